@@ -1,0 +1,42 @@
+// Reference-counted base of every engine object, with the selector types that point at its members.
+#pragma once
+
+namespace scene2d {
+
+class Ref;
+class Node;
+
+struct Zone {
+    Ref* copyObject = nullptr;  // the object to copy into; null makes a new one
+};
+
+class Ref {
+public:
+    Ref();
+    virtual ~Ref();
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+
+    void retain();
+    void release();       // deletes at zero
+    Ref* autorelease();   // released when the pool drains at the end of the frame
+    unsigned getRefCount() const { return refCount_; }
+
+    virtual Ref* copyWithZone(Zone* zone);
+    virtual void update(float dt);
+
+private:
+    unsigned refCount_ = 1;
+};
+
+using ScheduleFn = void (Ref::*)(float);
+using CallFn = void (Ref::*)();
+using NodeFn = void (Ref::*)(Node*);
+using ObjectFn = void (Ref::*)(Ref*);
+
+}  // namespace scene2d
+
+#define S2D_SCHEDULE(m) static_cast<scene2d::ScheduleFn>(&m)
+#define S2D_CALL(m) static_cast<scene2d::CallFn>(&m)
+#define S2D_NODEFN(m) static_cast<scene2d::NodeFn>(&m)
+#define S2D_OBJFN(m) static_cast<scene2d::ObjectFn>(&m)

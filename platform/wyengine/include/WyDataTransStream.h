@@ -1,0 +1,111 @@
+// One message of the wire protocol: a 16-bit id and its payload, with a write end for outgoing
+// messages and a read cursor for incoming ones. Reading past the end yields zeros and empty
+// strings and sets the sticky failed() flag.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "WyString.h"
+#include "scene2d/Ref.h"
+
+class WyHttpClient;
+
+// Where an incoming message came from.
+struct WyMessageSource {
+    enum Kind { Socket, Http };
+    Kind kind = Socket;
+    WyHttpClient* client = nullptr;  // the answering client for Http
+
+    static WyMessageSource socket() { return WyMessageSource(); }
+    static WyMessageSource http(WyHttpClient* c) {
+        WyMessageSource s;
+        s.kind = Http;
+        s.client = c;
+        return s;
+    }
+};
+
+// One typed field as written, for probes and tests.
+enum class WyFieldType { u8, i8, u16, i16, u32, i32, str, raw };
+
+struct WyField {
+    WyFieldType type = WyFieldType::u8;
+    int64_t number = 0;  // integer fields
+    std::string text;    // str: the UTF-8 bytes; raw: the bytes
+    bool operator==(const WyField& o) const { return type == o.type && number == o.number && text == o.text; }
+    bool operator!=(const WyField& o) const { return !(*this == o); }
+};
+
+class WyDataTransStream : public scene2d::Ref {
+public:
+    explicit WyDataTransStream(uint16_t id);  // outgoing
+    WyDataTransStream(uint16_t id, const uint8_t* payload, uint32_t len,
+                      WyMessageSource source = WyMessageSource());  // incoming, cursor at the payload start
+    ~WyDataTransStream() override;
+
+    uint16_t getMsgId() const { return id_; }
+    const WyMessageSource& getSource() const { return source_; }
+    uint32_t remaining() const { return static_cast<uint32_t>(payload_.size() - pos_); }
+    bool failed() const { return failed_; }
+
+    void writeByte(uint8_t v);
+    void writeChar(int8_t v);
+    void writeUShort(uint16_t v);
+    void writeShort(int16_t v);
+    void writeUInt(uint32_t v);
+    void writeInt(int32_t v);
+    void writeString(const char* s);  // null = empty; over 65535 bytes cut at a whole character
+    void writeString(const WyString& s);
+    void writeData(const void* data, uint32_t len);  // raw bytes, no length
+
+    WyDataTransStream& operator<<(uint8_t v) { writeByte(v); return *this; }
+    WyDataTransStream& operator<<(int8_t v) { writeChar(v); return *this; }
+    WyDataTransStream& operator<<(uint16_t v) { writeUShort(v); return *this; }
+    WyDataTransStream& operator<<(int16_t v) { writeShort(v); return *this; }
+    WyDataTransStream& operator<<(uint32_t v) { writeUInt(v); return *this; }
+    WyDataTransStream& operator<<(int32_t v) { writeInt(v); return *this; }
+    WyDataTransStream& operator<<(const char* s) { writeString(s); return *this; }
+    WyDataTransStream& operator<<(const WyString& s) { writeString(s); return *this; }
+
+    uint8_t readByte();
+    int8_t readChar();
+    uint16_t readUShort();
+    int16_t readShort();
+    uint32_t readUInt();
+    int32_t readInt();
+    WyString readString();
+    bool readString(WyString& out);  // false when missing or truncated
+    // The rest of the payload (owned by the stream; null when nothing is left).
+    const uint8_t* readData(uint32_t& size);
+
+    WyDataTransStream& operator>>(uint8_t& v) { v = readByte(); return *this; }
+    WyDataTransStream& operator>>(int8_t& v) { v = readChar(); return *this; }
+    WyDataTransStream& operator>>(uint16_t& v) { v = readUShort(); return *this; }
+    WyDataTransStream& operator>>(int16_t& v) { v = readShort(); return *this; }
+    WyDataTransStream& operator>>(uint32_t& v) { v = readUInt(); return *this; }
+    WyDataTransStream& operator>>(int32_t& v) { v = readInt(); return *this; }
+    WyDataTransStream& operator>>(WyString& v) { readString(v); return *this; }
+
+    const std::vector<WyField>& writtenFields() const { return fields_; }
+    const std::vector<uint8_t>& payload() const { return payload_; }
+    // The frame bytes (length, id, payload); empty for a failed stream, which is never sent.
+    std::vector<uint8_t> toFrame() const;
+
+    // An incoming stream holding the encoding of the fields; count 1, the caller releases it.
+    static WyDataTransStream* fromFields(uint16_t id, const std::vector<WyField>& fields,
+                                         WyMessageSource source = WyMessageSource());
+
+private:
+    bool reserve(uint32_t n);
+    bool take(uint32_t n);
+    void putBE(uint64_t v, int bytes);
+    uint64_t getBE(int bytes);
+
+    uint16_t id_;
+    WyMessageSource source_;
+    std::vector<uint8_t> payload_;
+    std::vector<WyField> fields_;
+    uint32_t pos_ = 0;
+    bool failed_ = false;
+};

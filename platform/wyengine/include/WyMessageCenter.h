@@ -1,0 +1,50 @@
+// Routes incoming messages by id to one handler each, on the engine thread.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "WyDataTransStream.h"
+#include "scene2d/Ref.h"
+
+using MsgFn = void (scene2d::Ref::*)(WyDataTransStream*);
+#define WY_MSGFN(m) static_cast<MsgFn>(&m)
+
+class WyMessageCenter {
+public:
+    static WyMessageCenter* getInstance();
+
+    // One route per id: registering an id again replaces its route. Targets are not retained;
+    // a destroyed target's routes are dropped.
+    void registCommand(uint16_t id, scene2d::Ref* target, MsgFn fn);
+    void unregistCommandForTarget(scene2d::Ref* target);
+    bool hasRoute(uint16_t id) const;
+
+    // Calls the route of the stream's id with the stream (the caller keeps it). Routes may change
+    // during the call; the change applies to the next message.
+    void dispatch(WyDataTransStream* stream);
+    // Builds the message, dispatches it and destroys it (engine thread).
+    void receive(uint16_t id, const uint8_t* payload, uint32_t len, WyMessageSource source);
+    // From any thread: the message is dispatched when the engine queue is next drained.
+    void post(uint16_t id, std::vector<uint8_t> payload, WyMessageSource source);
+
+    // Test seams: a message built from typed fields or field notation ("u8:5", "str:text", ...),
+    // dispatched at once (inject) or at the next drain (post). Notation that does not parse is
+    // logged and nothing is dispatched.
+    void inject(uint16_t id, const std::vector<WyField>& fields, WyMessageSource source = WyMessageSource());
+    void inject(uint16_t id, const std::vector<std::string>& notation, WyMessageSource source = WyMessageSource());
+    void post(uint16_t id, const std::vector<WyField>& fields, WyMessageSource source = WyMessageSource());
+    void post(uint16_t id, const std::vector<std::string>& notation, WyMessageSource source = WyMessageSource());
+
+    // Drops every route (between tests).
+    void reset();
+
+private:
+    WyMessageCenter();
+    struct Route {
+        scene2d::Ref* target = nullptr;
+        MsgFn fn = nullptr;
+    };
+    std::map<uint16_t, Route> routes_;
+};

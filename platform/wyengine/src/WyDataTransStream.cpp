@@ -1,0 +1,154 @@
+#include "WyDataTransStream.h"
+
+#include <cstring>
+
+#include "WyEncoding.h"
+#include "WyFrame.h"
+#include "scene2d/Log.h"
+
+WyDataTransStream::WyDataTransStream(uint16_t id) : id_(id) {}
+
+WyDataTransStream::WyDataTransStream(uint16_t id, const uint8_t* payload, uint32_t len, WyMessageSource source)
+    : id_(id), source_(source) {
+    if (payload && len) payload_.assign(payload, payload + len);
+}
+
+WyDataTransStream::~WyDataTransStream() = default;
+
+bool WyDataTransStream::reserve(uint32_t n) {
+    if (failed_) return false;
+    if (payload_.size() + n > kWyMaxPayload) {
+        failed_ = true;
+        scene2d::log("message %u: payload over the frame limit, not sent", static_cast<unsigned>(id_));
+        return false;
+    }
+    return true;
+}
+
+void WyDataTransStream::putBE(uint64_t v, int bytes) {
+    for (int i = bytes - 1; i >= 0; --i) payload_.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+void WyDataTransStream::writeByte(uint8_t v) {
+    if (!reserve(1)) return;
+    putBE(v, 1);
+    fields_.push_back({WyFieldType::u8, v, {}});
+}
+void WyDataTransStream::writeChar(int8_t v) {
+    if (!reserve(1)) return;
+    putBE(static_cast<uint8_t>(v), 1);
+    fields_.push_back({WyFieldType::i8, v, {}});
+}
+void WyDataTransStream::writeUShort(uint16_t v) {
+    if (!reserve(2)) return;
+    putBE(v, 2);
+    fields_.push_back({WyFieldType::u16, v, {}});
+}
+void WyDataTransStream::writeShort(int16_t v) {
+    if (!reserve(2)) return;
+    putBE(static_cast<uint16_t>(v), 2);
+    fields_.push_back({WyFieldType::i16, v, {}});
+}
+void WyDataTransStream::writeUInt(uint32_t v) {
+    if (!reserve(4)) return;
+    putBE(v, 4);
+    fields_.push_back({WyFieldType::u32, v, {}});
+}
+void WyDataTransStream::writeInt(int32_t v) {
+    if (!reserve(4)) return;
+    putBE(static_cast<uint32_t>(v), 4);
+    fields_.push_back({WyFieldType::i32, v, {}});
+}
+
+void WyDataTransStream::writeString(const char* s) { writeString(WyString(s)); }
+
+void WyDataTransStream::writeString(const WyString& s) {
+    std::size_t n = wyWireStringLength(s.getData(), static_cast<std::size_t>(s.length()));
+    if (n < static_cast<std::size_t>(s.length()))
+        scene2d::log("message %u: string of %d bytes cut to %u", static_cast<unsigned>(id_), s.length(),
+                     static_cast<unsigned>(n));
+    if (!reserve(static_cast<uint32_t>(2 + n))) return;
+    putBE(n, 2);
+    payload_.insert(payload_.end(), s.getData(), s.getData() + n);
+    fields_.push_back({WyFieldType::str, 0, std::string(s.getData(), n)});
+}
+
+void WyDataTransStream::writeData(const void* data, uint32_t len) {
+    if (!data && len) return;
+    if (!reserve(len)) return;
+    const uint8_t* p = static_cast<const uint8_t*>(data);
+    payload_.insert(payload_.end(), p, p + len);
+    fields_.push_back({WyFieldType::raw, 0, std::string(reinterpret_cast<const char*>(p), len)});
+}
+
+bool WyDataTransStream::take(uint32_t n) {
+    if (remaining() < n) {
+        failed_ = true;
+        pos_ = static_cast<uint32_t>(payload_.size());
+        return false;
+    }
+    return true;
+}
+
+uint64_t WyDataTransStream::getBE(int bytes) {
+    if (!take(static_cast<uint32_t>(bytes))) return 0;
+    uint64_t v = 0;
+    for (int i = 0; i < bytes; ++i) v = (v << 8) | payload_[pos_++];
+    return v;
+}
+
+uint8_t WyDataTransStream::readByte() { return static_cast<uint8_t>(getBE(1)); }
+int8_t WyDataTransStream::readChar() { return static_cast<int8_t>(static_cast<uint8_t>(getBE(1))); }
+uint16_t WyDataTransStream::readUShort() { return static_cast<uint16_t>(getBE(2)); }
+int16_t WyDataTransStream::readShort() { return static_cast<int16_t>(static_cast<uint16_t>(getBE(2))); }
+uint32_t WyDataTransStream::readUInt() { return static_cast<uint32_t>(getBE(4)); }
+int32_t WyDataTransStream::readInt() { return static_cast<int32_t>(static_cast<uint32_t>(getBE(4))); }
+
+bool WyDataTransStream::readString(WyString& out) {
+    out.erase();
+    if (!take(2)) return false;
+    uint32_t n = static_cast<uint32_t>(getBE(2));
+    if (!take(n)) return false;
+    out = WyString(reinterpret_cast<const char*>(payload_.data() + pos_), static_cast<int>(n));
+    pos_ += n;
+    return true;
+}
+
+WyString WyDataTransStream::readString() {
+    WyString out;
+    readString(out);
+    return out;
+}
+
+const uint8_t* WyDataTransStream::readData(uint32_t& size) {
+    size = remaining();
+    if (size == 0) return nullptr;
+    const uint8_t* p = payload_.data() + pos_;
+    pos_ = static_cast<uint32_t>(payload_.size());
+    return p;
+}
+
+std::vector<uint8_t> WyDataTransStream::toFrame() const {
+    if (failed_) return {};
+    return wyEncodeFrame(id_, payload_.data(), static_cast<uint32_t>(payload_.size()));
+}
+
+WyDataTransStream* WyDataTransStream::fromFields(uint16_t id, const std::vector<WyField>& fields,
+                                                 WyMessageSource source) {
+    WyDataTransStream out(id);
+    for (const WyField& f : fields) {
+        switch (f.type) {
+            case WyFieldType::u8: out.writeByte(static_cast<uint8_t>(f.number)); break;
+            case WyFieldType::i8: out.writeChar(static_cast<int8_t>(f.number)); break;
+            case WyFieldType::u16: out.writeUShort(static_cast<uint16_t>(f.number)); break;
+            case WyFieldType::i16: out.writeShort(static_cast<int16_t>(f.number)); break;
+            case WyFieldType::u32: out.writeUInt(static_cast<uint32_t>(f.number)); break;
+            case WyFieldType::i32: out.writeInt(static_cast<int32_t>(f.number)); break;
+            case WyFieldType::str: out.writeString(WyString(f.text.data(), static_cast<int>(f.text.size()))); break;
+            case WyFieldType::raw: out.writeData(f.text.data(), static_cast<uint32_t>(f.text.size())); break;
+        }
+    }
+    auto* in = new WyDataTransStream(id, out.payload_.data(), static_cast<uint32_t>(out.payload_.size()), source);
+    in->fields_ = out.fields_;
+    return in;
+}

@@ -1,0 +1,85 @@
+#include "WyDetectLog.h"
+
+#include <string>
+
+#include "WyPath.h"
+#include "scene2d/Log.h"
+
+namespace {
+constexpr std::size_t kRecorderLines = 4096;
+}
+
+WyDetectLog* WyDetectLog::getInstance() {
+    static WyDetectLog* instance = new WyDetectLog();
+    return instance;
+}
+
+void WyDetectLog::start() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (file_) return;
+    std::string dir = WyPath::getInstance()->getWritableDirectory();
+    if (dir.empty()) {
+        scene2d::log("trace log: no writable directory");
+        return;
+    }
+    path_ = dir + "trace.log";
+    file_ = std::fopen(path_.c_str(), "ab");
+    if (!file_) scene2d::log("trace log: cannot open %s", path_.c_str());
+}
+
+void WyDetectLog::writeLine(const std::string& text) {
+    std::string line(static_cast<std::size_t>(depth_) * 2, ' ');
+    line += text;
+    if (recorded_.size() >= kRecorderLines) recorded_.erase(recorded_.begin());
+    recorded_.push_back(line);
+    if (!file_) return;
+    if (std::ftell(file_) >= kRotateSize) {
+        std::fclose(file_);
+        std::rename(path_.c_str(), (path_ + ".1").c_str());
+        file_ = std::fopen(path_.c_str(), "wb");
+        if (!file_) {
+            scene2d::log("trace log: cannot reopen %s", path_.c_str());
+            return;
+        }
+    }
+    std::fputs(line.c_str(), file_);
+    std::fputc('\n', file_);
+    std::fflush(file_);
+}
+
+void WyDetectLog::pushLog(const char* line) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    writeLine(line ? line : "");
+    ++depth_;
+}
+
+void WyDetectLog::popLog() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (depth_ > 0) --depth_;
+}
+
+std::vector<std::string> WyDetectLog::recorded() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return recorded_;
+}
+
+void WyDetectLog::reset() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+    path_.clear();
+    depth_ = 0;
+    recorded_.clear();
+}
+
+WyDetectLogObject::WyDetectLogObject(const char* sourcePath, const char* function, int line) {
+    std::string text = "> ";
+    text += sourcePath ? sourcePath : "";
+    text += ' ';
+    text += function ? function : "";
+    text += ':';
+    text += std::to_string(line);
+    WyDetectLog::getInstance()->pushLog(text.c_str());
+}
+
+WyDetectLogObject::~WyDetectLogObject() { WyDetectLog::getInstance()->popLog(); }

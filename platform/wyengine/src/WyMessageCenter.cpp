@@ -1,0 +1,92 @@
+#include "WyMessageCenter.h"
+
+#include <utility>
+
+#include "WyTesting.h"
+#include "scene2d/EngineQueue.h"
+#include "scene2d/Log.h"
+
+WyMessageCenter::WyMessageCenter() = default;
+
+WyMessageCenter* WyMessageCenter::getInstance() {
+    static WyMessageCenter* instance = new WyMessageCenter();
+    return instance;
+}
+
+void WyMessageCenter::registCommand(uint16_t id, scene2d::Ref* target, MsgFn fn) {
+    if (!target || !fn) {
+        scene2d::log("registCommand %u: no target or handler", static_cast<unsigned>(id));
+        return;
+    }
+    auto it = routes_.find(id);
+    if (it != routes_.end() && it->second.target != target)
+        scene2d::log("message %u: route moved to another target", static_cast<unsigned>(id));
+    routes_[id] = Route{target, fn};
+}
+
+void WyMessageCenter::unregistCommandForTarget(scene2d::Ref* target) {
+    for (auto it = routes_.begin(); it != routes_.end();) {
+        if (it->second.target == target)
+            it = routes_.erase(it);
+        else
+            ++it;
+    }
+}
+
+bool WyMessageCenter::hasRoute(uint16_t id) const { return routes_.count(id) != 0; }
+
+void WyMessageCenter::dispatch(WyDataTransStream* stream) {
+    if (!stream) return;
+    auto it = routes_.find(stream->getMsgId());
+    if (it == routes_.end()) {
+        scene2d::log("no route for message %u", static_cast<unsigned>(stream->getMsgId()));
+        return;
+    }
+    // A copy: the handler may change the routes, the change applies to the next message.
+    Route route = it->second;
+    (route.target->*route.fn)(stream);
+}
+
+void WyMessageCenter::receive(uint16_t id, const uint8_t* payload, uint32_t len, WyMessageSource source) {
+    auto* stream = new WyDataTransStream(id, payload, len, source);
+    dispatch(stream);
+    stream->release();
+}
+
+void WyMessageCenter::post(uint16_t id, std::vector<uint8_t> payload, WyMessageSource source) {
+    scene2d::EngineQueue::post([id, bytes = std::move(payload), source]() {
+        WyMessageCenter::getInstance()->receive(id, bytes.data(), static_cast<uint32_t>(bytes.size()), source);
+    });
+}
+
+void WyMessageCenter::inject(uint16_t id, const std::vector<WyField>& fields, WyMessageSource source) {
+    WyDataTransStream* stream = WyDataTransStream::fromFields(id, fields, source);
+    dispatch(stream);
+    stream->release();
+}
+
+void WyMessageCenter::inject(uint16_t id, const std::vector<std::string>& notation, WyMessageSource source) {
+    std::vector<WyField> fields;
+    if (!wytest::parseFields(notation, fields)) {
+        scene2d::log("inject %u: fields do not parse", static_cast<unsigned>(id));
+        return;
+    }
+    inject(id, fields, source);
+}
+
+void WyMessageCenter::post(uint16_t id, const std::vector<WyField>& fields, WyMessageSource source) {
+    WyDataTransStream* stream = WyDataTransStream::fromFields(id, fields, source);
+    post(id, stream->payload(), source);
+    stream->release();
+}
+
+void WyMessageCenter::post(uint16_t id, const std::vector<std::string>& notation, WyMessageSource source) {
+    std::vector<WyField> fields;
+    if (!wytest::parseFields(notation, fields)) {
+        scene2d::log("post %u: fields do not parse", static_cast<unsigned>(id));
+        return;
+    }
+    post(id, fields, source);
+}
+
+void WyMessageCenter::reset() { routes_.clear(); }

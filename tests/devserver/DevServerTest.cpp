@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "RawClient.h"
+#include "devserver/DevServer.h"
+#include "devserver/WireCodec.h"
+
+using devserver::DevServer;
+using devtest::hex;
+using devtest::RawClient;
+using json = nlohmann::json;
+
+namespace {
+
+std::vector<uint8_t> frame(const std::string& idAndPayloadHex) {
+    std::vector<uint8_t> body = hex(idAndPayloadHex);
+    std::vector<uint8_t> out = {0, 0, static_cast<uint8_t>(body.size() >> 8), static_cast<uint8_t>(body.size())};
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+bool hasEvent(const DevServer& s, const std::string& kind, const std::function<bool(const json&)>& more = nullptr) {
+    return s.waitForEvent([&](const json& e) { return e.value("event", "") == kind && (!more || more(e)); });
+}
+
+std::filesystem::path tempDir(const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() / ("devserver_" + name + "_" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+}  // namespace
+
+TEST(DevServer_Codec, FieldNotationRoundTrips) {
+    std::vector<devserver::FieldSpec> specs;
+    std::string error;
+    ASSERT_TRUE(devserver::parseFields({"u8:5", "i16:-3", "u32:4000000000", "str:Hé", "raw:0a0b"}, specs, &error));
+    std::vector<uint8_t> payload;
+    ASSERT_TRUE(devserver::encodePayload(specs, payload, &error));
+    EXPECT_EQ(devserver::toHex(payload), "05fffdee6b2800000348c3a90a0b");
+    std::vector<std::string> got;
+    std::string why;
+    EXPECT_TRUE(devserver::matchPayload(specs, payload.data(), payload.size(), got, why)) << why;
+    EXPECT_EQ(got[1], "i16:-3");
+}
+
+TEST(DevServer_Codec, BadNotationIsRefused) {
+    for (const char* bad : {"u8:256", "i8:-129", "u16", "x8:1", "raw:0g", "u32:", "i32:12abc"}) {
+        devserver::FieldSpec f;
+        std::string error;
+        EXPECT_FALSE(devserver::parseField(bad, f, &error)) << bad;
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(DevServer_Game, PlaysStepsInOrder) {
+    DevServer s;
+    std::string error;
+    ASSERT_TRUE(s.load(json::parse(R"({"game": [
+        {"expect_raw": "0102"},
+        {"expect": 1052, "fields": ["u32:1001", "u32:*", "u8:255", "str:*", "i32:306"]},
+        {"send": 1080, "fields": ["u8:1", "str:Hero", "i32:${game_port}"]},
+        {"send_bytes": "00000002abcd"},
+        {"close": true}]})"), "", &error)) << error;
+    ASSERT_TRUE(s.start(0, 0, &error)) << error;
+    RawClient c;
+    ASSERT_TRUE(c.connect(s.gamePort()));
+    ASSERT_TRUE(c.send(hex("0102")));
+    ASSERT_TRUE(c.send(frame("041c" "000003e9" "00000007" "ff" "0002" "6162" "00000132")));
+    std::vector<uint8_t> got;
+    ASSERT_TRUE(c.readExactly(4 + 2 + 1 + 6 + 4, got));
+    uint16_t port = s.gamePort();
+    char portHex[5];
+    std::snprintf(portHex, sizeof portHex, "%04x", port);
+    EXPECT_EQ(got, frame(std::string("0438" "01" "0004" "4865726f" "0000") + portHex));
+    ASSERT_TRUE(c.readExactly(6, got));
+    EXPECT_EQ(got, hex("00000002abcd"));
+    EXPECT_TRUE(c.readEof());
+    ASSERT_TRUE(hasEvent(s, "closed"));
+    std::vector<std::string> kinds;
+    for (const auto& e : s.events()) kinds.push_back(e["event"]);
+    EXPECT_EQ(kinds, (std::vector<std::string>{"connected", "received", "received", "sent", "sent", "closed"}));
+    EXPECT_EQ(s.events()[2]["fields"][3], "str:ab");
+}
+
+TEST(DevServer_Game, MismatchesCloseTheConnection) {
+    struct Case {
+        const char* name;
+        const char* step;
+        std::string sent;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"raw bytes", R"({"expect_raw": "0102"})", "0103", "raw bytes differ"},
+        {"message id", R"({"expect": 7})", "00000002" "0008", "expected message 7"},
+        {"field value", R"({"expect": 7, "fields": ["u8:1"]})", "00000003" "0007" "02", "field 0: expected 1"},
+        {"unread payload", R"({"expect": 7, "fields": ["u8:1"]})", "00000004" "0007" "0102", "1 unread payload bytes"},
+        {"short payload", R"({"expect": 7, "fields": ["u32:*"]})", "00000003" "0007" "01", "field 0: payload too short"},
+        {"framing", R"({"expect": 7})", "00000001" "00", "framing error: length 1"},
+        {"oversized", R"({"expect": 7})", "00100001" "0007", "framing error: length 1048577"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DevServer s;
+        ASSERT_TRUE(s.load(json::parse(std::string(R"({"game": [)") + c.step + R"(, {"send": 9}]})")));
+        ASSERT_TRUE(s.start());
+        RawClient client;
+        ASSERT_TRUE(client.connect(s.gamePort()));
+        ASSERT_TRUE(client.send(hex(c.sent)));
+        EXPECT_TRUE(client.readEof());
+        EXPECT_TRUE(hasEvent(s, "mismatch", [&](const json& e) { return e["reason"] == c.reason; }));
+        for (const auto& e : s.events()) EXPECT_NE(e["event"], "sent");
+    }
+}
+
+TEST(DevServer_Game, RestMarkerAcceptsExtraPayloadAndIdleFramesAreRecorded) {
+    DevServer s;
+    ASSERT_TRUE(s.load(json::parse(R"({"game": [{"expect": 7, "fields": ["u8:1", "..."]}]})")));
+    ASSERT_TRUE(s.start());
+    RawClient c;
+    ASSERT_TRUE(c.connect(s.gamePort()));
+    ASSERT_TRUE(c.send(frame("0007" "01020304")));
+    ASSERT_TRUE(c.send(frame("0063" "aa")));
+    ASSERT_TRUE(hasEvent(s, "received", [](const json& e) { return e["id"] == 99 && e["payload"] == "aa"; }));
+    c.close();
+    EXPECT_TRUE(hasEvent(s, "closed"));
+    for (const auto& e : s.events()) EXPECT_NE(e["event"], "mismatch");
+}
+
+TEST(DevServer_Game, ExpectationTimesOutAfterFiveSeconds) {
+    DevServer s;
+    ASSERT_TRUE(s.load(json::parse(R"({"game": [{"expect": 7}]})")));
+    ASSERT_TRUE(s.start());
+    RawClient c;
+    ASSERT_TRUE(c.connect(s.gamePort()));
+    auto begin = std::chrono::steady_clock::now();
+    EXPECT_TRUE(s.waitForEvent([](const json& e) { return e["event"] == "mismatch" && e["reason"] == "timeout"; }, 8));
+    double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    EXPECT_GT(waited, 4.5);
+    EXPECT_TRUE(c.readEof());
+}
+
+TEST(DevServer_Http, RulesMatchByIdInOrderWithTimes) {
+    DevServer s;
+    ASSERT_TRUE(s.load(json::parse(R"({"http": [
+        {"on": 1067, "times": 1, "reply": [{"id": 1052, "fields": ["i32:${http_port}"]}, {"id": 3, "fields": []}]},
+        {"on": 1067, "status": 500},
+        {"on": 1504, "reply_bytes": "ffff"}]})")));
+    ASSERT_TRUE(s.start());
+    auto first = devtest::httpRequest(s.httpPort(), "POST", "/", frame("042b" "01"));
+    EXPECT_EQ(first.status, 200);
+    std::vector<devserver::Frame> frames;
+    ASSERT_TRUE(devserver::splitFrames(first.body.data(), first.body.size(), frames, nullptr));
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].id, 1052);
+    uint16_t port = s.httpPort();
+    EXPECT_EQ(frames[0].payload, (std::vector<uint8_t>{0, 0, uint8_t(port >> 8), uint8_t(port)}));
+    EXPECT_EQ(frames[1].id, 3);
+    EXPECT_EQ(devtest::httpRequest(s.httpPort(), "POST", "/", frame("042b")).status, 500);
+    auto garbage = devtest::httpRequest(s.httpPort(), "POST", "/", frame("05e0"));
+    EXPECT_EQ(garbage.status, 200);
+    EXPECT_EQ(garbage.body, hex("ffff"));
+    EXPECT_EQ(devtest::httpRequest(s.httpPort(), "POST", "/", frame("0001")).status, 404);
+    EXPECT_EQ(devtest::httpRequest(s.httpPort(), "POST", "/", hex("00000001")).status, 400);
+    EXPECT_TRUE(hasEvent(s, "mismatch", [](const json& e) { return e["reason"] == "no rule for message 1"; }));
+}
+
+TEST(DevServer_Http, ServesConfinedFiles) {
+    auto dir = tempDir("files");
+    std::filesystem::create_directories(dir / "packages");
+    std::ofstream(dir / "packages" / "pkg_1.zip") << "0123456789";
+    std::ofstream(dir / "secret.txt") << "secret";
+    DevServer s;
+    ASSERT_TRUE(s.load(json::parse(R"({"files": "packages"})"), dir.string()));
+    ASSERT_TRUE(s.start());
+    auto ok = devtest::httpRequest(s.httpPort(), "GET", "/files/pkg_1.zip");
+    EXPECT_EQ(ok.status, 200);
+    EXPECT_EQ(std::string(ok.body.begin(), ok.body.end()), "0123456789");
+    EXPECT_TRUE(hasEvent(s, "file_served", [](const json& e) { return e["complete"] == true && e["bytes"] == 10; }));
+    for (const char* bad : {"/files/../secret.txt", "/files/..%2fsecret.txt", "/files/missing.zip", "/files/",
+                            "/files/.hidden", "/other"})
+        EXPECT_EQ(devtest::httpRequest(s.httpPort(), "GET", bad).status, 404) << bad;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(DevServer_Http, FileFailsOrThrottlesOnRequest) {
+    auto dir = tempDir("throttle");
+    std::ofstream(dir / "f.bin") << std::string(3000, 'x');
+    {
+        DevServer s;
+        ASSERT_TRUE(s.load(json{{"files", dir.string()}, {"fail_file_after_bytes", 1000}}));
+        ASSERT_TRUE(s.start());
+        auto cut = devtest::httpRequest(s.httpPort(), "GET", "/files/f.bin");
+        EXPECT_EQ(cut.status, 200);
+        EXPECT_EQ(cut.body.size(), 1000u);
+        EXPECT_FALSE(cut.complete);
+    }
+    {
+        DevServer s;
+        ASSERT_TRUE(s.load(json{{"files", dir.string()}, {"throttle_bps", 10000}}));
+        ASSERT_TRUE(s.start());
+        auto begin = std::chrono::steady_clock::now();
+        auto slow = devtest::httpRequest(s.httpPort(), "GET", "/files/f.bin");
+        double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        EXPECT_TRUE(slow.complete);
+        EXPECT_GT(took, 0.2);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(DevServer_Load, BadScenariosAreRefusedWithAReason) {
+    const char* bad[] = {
+        R"([])",
+        R"({"game": {}})",
+        R"({"game": [{"jump": 1}]})",
+        R"({"game": [{"expect_raw": "01x2"}]})",
+        R"({"game": [{"expect": 70000}]})",
+        R"({"game": [{"send": 1, "fields": ["u32:*"]}]})",
+        R"({"game": [{"expect": 1, "fields": ["...", "u8:1"]}]})",
+        R"({"http": [{"times": 1}]})",
+        R"({"http": [{"on": 1, "status": 42}]})",
+        R"({"http": [{"on": 1, "reply": [{"fields": []}]}]})",
+        R"({"throttle_bps": -1})",
+    };
+    for (const char* text : bad) {
+        DevServer s;
+        std::string error;
+        EXPECT_FALSE(s.load(json::parse(text), "", &error)) << text;
+        EXPECT_FALSE(error.empty()) << text;
+    }
+}
+
+TEST(DevServer_Program, PrintsPortsThenEvents) {
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        dup2(out[1], 1);
+        ::close(out[0]);
+        execl(DEVSERVER_PROGRAM, DEVSERVER_PROGRAM, "--demo", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ::close(out[1]);
+    FILE* in = fdopen(out[0], "r");
+    char line[512];
+    ASSERT_NE(fgets(line, sizeof line, in), nullptr);
+    json ports = json::parse(line);
+    uint16_t gamePort = ports["game_port"];
+    ASSERT_GT(gamePort, 0);
+    ASSERT_GT(ports["http_port"].get<int>(), 0);
+    {
+        RawClient c;
+        ASSERT_TRUE(c.connect(gamePort));
+    }
+    ASSERT_NE(fgets(line, sizeof line, in), nullptr);
+    EXPECT_EQ(json::parse(line)["event"], "connected");
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    fclose(in);
+}

@@ -1,0 +1,47 @@
+// Stand-in game server (TCP) and HTTP server on loopback, playing a scenario on background threads.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace devserver {
+
+class DevServer {
+public:
+    DevServer();
+    ~DevServer();
+    DevServer(const DevServer&) = delete;
+    DevServer& operator=(const DevServer&) = delete;
+
+    // Before start(). False with the reason when the scenario is malformed.
+    bool load(const nlohmann::json& scenario, const std::string& baseDir = "", std::string* error = nullptr);
+    bool loadFile(const std::string& path, std::string* error = nullptr);
+
+    // Binds both listeners on 127.0.0.1 (port 0 = any free port) and starts serving.
+    bool start(uint16_t gamePort = 0, uint16_t httpPort = 0, std::string* error = nullptr);
+    // Closes the listeners and every connection; safe to call twice.
+    void stop();
+
+    uint16_t gamePort() const;
+    uint16_t httpPort() const;
+
+    // Events in order: {"event": "connected" | "received" | "sent" | "mismatch" | "closed" | "file_served", ...}.
+    std::vector<nlohmann::json> events() const;
+    // Waits up to timeoutSeconds of real time for an event that satisfies pred.
+    bool waitForEvent(const std::function<bool(const nlohmann::json&)>& pred, double timeoutSeconds = 5.0) const;
+    // Called on the server thread for each event as it happens (the program prints them).
+    void setEventSink(std::function<void(const nlohmann::json&)> sink);
+
+    // The built-in scenario of --demo.
+    static const char* demoScenario();
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace devserver

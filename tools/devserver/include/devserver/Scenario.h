@@ -1,0 +1,46 @@
+// A dev-server scenario: the scripted game connection, the HTTP rules and the file directory.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace devserver {
+
+struct GameStep {
+    enum class Kind { ExpectRaw, Expect, Send, SendBytes, Close };
+    Kind kind = Kind::Close;
+    int id = 0;                       // Expect, Send
+    std::vector<std::string> fields;  // notation; ${game_port}/${http_port} expand when used
+    std::vector<uint8_t> bytes;       // ExpectRaw, SendBytes
+};
+
+struct ReplyFrame {
+    int id = 0;
+    std::vector<std::string> fields;
+};
+
+struct HttpRule {
+    int on = 0;          // request message id
+    int times = -1;      // -1: unlimited
+    int status = 200;
+    std::vector<ReplyFrame> reply;
+    std::vector<uint8_t> replyBytes;  // "reply_bytes": a body sent as it stands (after the frames)
+    int replyRepeat = 1;              // "reply_repeat": the frames this many times
+    bool stall = false;               // "stall": never answer
+};
+
+struct Scenario {
+    std::vector<GameStep> game;
+    std::vector<HttpRule> http;
+    std::string filesDir;  // absolute or empty
+    int64_t throttleBps = 0;
+    int64_t failFileAfterBytes = -1;
+    int64_t stallFileAfterBytes = -1;
+
+    // False with the reason when the JSON is not a valid scenario. Relative "files" start at baseDir.
+    bool parse(const nlohmann::json& json, const std::string& baseDir, std::string* error);
+};
+
+}  // namespace devserver

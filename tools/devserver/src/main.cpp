@@ -1,0 +1,86 @@
+// zerithol-devserver: the dev server as a program. Prints {"game_port": N, "http_port": M}, then one JSON
+// line per event, until SIGINT or SIGTERM.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <mutex>
+#include <string>
+
+#include "devserver/DevServer.h"
+
+namespace {
+
+void usage() {
+    std::fprintf(stderr, "usage: zerithol-devserver [--game-port N] [--http-port N] (--demo | scenario.json)\n");
+}
+
+bool readPort(const char* text, uint16_t& port) {
+    char* end = nullptr;
+    long v = std::strtol(text, &end, 10);
+    if (!*text || *end || v < 0 || v > 65535) return false;
+    port = static_cast<uint16_t>(v);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    uint16_t gamePort = 0, httpPort = 0;
+    bool demo = false;
+    std::string scenarioPath;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--demo")) {
+            demo = true;
+        } else if (!std::strcmp(argv[i], "--game-port") && i + 1 < argc) {
+            if (!readPort(argv[++i], gamePort)) return usage(), 2;
+        } else if (!std::strcmp(argv[i], "--http-port") && i + 1 < argc) {
+            if (!readPort(argv[++i], httpPort)) return usage(), 2;
+        } else if (argv[i][0] != '-' && scenarioPath.empty()) {
+            scenarioPath = argv[i];
+        } else {
+            usage();
+            return 2;
+        }
+    }
+    if (demo == !scenarioPath.empty()) {
+        usage();
+        return 2;
+    }
+
+    devserver::DevServer server;
+    std::string error;
+    bool loaded = demo ? server.load(nlohmann::json::parse(devserver::DevServer::demoScenario()), ".", &error)
+                       : server.loadFile(scenarioPath, &error);
+    if (!loaded) {
+        std::fprintf(stderr, "zerithol-devserver: %s\n", error.c_str());
+        return 1;
+    }
+
+    // The server threads inherit the blocked signals; this thread waits for them.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    std::mutex printMutex;
+    server.setEventSink([&printMutex](const nlohmann::json& ev) {
+        std::lock_guard<std::mutex> lock(printMutex);
+        std::cout << ev.dump() << std::endl;
+    });
+    {
+        std::lock_guard<std::mutex> lock(printMutex);
+        if (!server.start(gamePort, httpPort, &error)) {
+            std::fprintf(stderr, "zerithol-devserver: %s\n", error.c_str());
+            return 1;
+        }
+        nlohmann::json ports = {{"game_port", server.gamePort()}, {"http_port", server.httpPort()}};
+        std::cout << ports.dump() << std::endl;
+    }
+    int sig = 0;
+    sigwait(&signals, &sig);
+    server.stop();
+    return 0;
+}

@@ -33,6 +33,14 @@ using ScheduleFn = void (Ref::*)(float);
 using CallFn = void (Ref::*)();
 using NodeFn = void (Ref::*)(Node*);
 using ObjectFn = void (Ref::*)(Ref*);
+using NodeCallback = NodeFn;
+
+// Called from every Ref destructor (after the scheduler, action manager, touch dispatcher and
+// script engine have dropped the object), so other layers can forget routes to a dying object.
+// The object's own destructor bodies have already run: use the pointer only as a key.
+using RefDestroyHook = void (*)(Ref*);
+void addRefDestroyHook(RefDestroyHook hook);  // adding the same hook twice keeps one
+void removeRefDestroyHook(RefDestroyHook hook);
 
 }  // namespace scene2d
 

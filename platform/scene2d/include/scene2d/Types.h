@@ -5,6 +5,9 @@ namespace scene2d {
 
 constexpr int kTagInvalid = -1;
 
+// Frame times are seconds.
+using FrameTime = float;
+
 enum class Orientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
 
 struct Point {

@@ -1,0 +1,247 @@
+#!/usr/bin/env python3
+"""Writes the sample images under resources/ (simple coloured PNGs and two JPEG backgrounds).
+
+Standard library only: PNGs through zlib, JPEGs through a tiny baseline encoder whose 8x8 blocks are flat
+(only the DC coefficient is coded). Run: tools/rescompile/make_sample_images.py [resources-dir]
+"""
+import math
+import os
+import struct
+import sys
+import zlib
+
+
+class Canvas:
+    def __init__(self, w, h, colour=(0, 0, 0, 0)):
+        self.w, self.h = w, h
+        self.px = [list(colour) for _ in range(w * h)]
+
+    def set(self, x, y, c):
+        if 0 <= x < self.w and 0 <= y < self.h:
+            self.px[y * self.w + x] = list(c)
+
+    def rect(self, x, y, w, h, c):
+        for yy in range(y, y + h):
+            for xx in range(x, x + w):
+                self.set(xx, yy, c)
+
+    def frame(self, x, y, w, h, t, c):
+        self.rect(x, y, w, t, c)
+        self.rect(x, y + h - t, w, t, c)
+        self.rect(x, y, t, h, c)
+        self.rect(x + w - t, y, t, h, c)
+
+    def disc(self, cx, cy, r, c):
+        for yy in range(int(cy - r), int(cy + r) + 1):
+            for xx in range(int(cx - r), int(cx + r) + 1):
+                if (xx - cx) ** 2 + (yy - cy) ** 2 <= r * r:
+                    self.set(xx, yy, c)
+
+    def line(self, x0, y0, x1, y1, t, c):
+        steps = max(abs(x1 - x0), abs(y1 - y0), 1)
+        for i in range(steps + 1):
+            self.disc(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps, t / 2, c)
+
+    def png(self):
+        raw = b"".join(b"\0" + bytes(v for p in self.px[y * self.w:(y + 1) * self.w] for v in p)
+                       for y in range(self.h))
+
+        def chunk(kind, data):
+            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def huffman_codes(bits, values):
+    codes, code, k = {}, 0, 0
+    for length in range(1, 17):
+        for _ in range(bits[length - 1]):
+            codes[values[k]] = (code, length)
+            code += 1
+            k += 1
+        code <<= 1
+    return codes
+
+
+DC_BITS = [0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0]
+DC_VALUES = list(range(12))
+AC_BITS = [1] + [0] * 15  # one symbol: end of block
+AC_VALUES = [0]
+
+
+def jpeg(w, h, colour_at):
+    """Baseline JPEG, 4:4:4, every 8x8 block flat with the colour at its centre."""
+    assert w % 8 == 0 and h % 8 == 0
+    dc = huffman_codes(DC_BITS, DC_VALUES)
+    eob = huffman_codes(AC_BITS, AC_VALUES)[0]
+    out = bytearray()
+    acc, nbits = 0, 0
+
+    def put(code, length):
+        nonlocal acc, nbits
+        acc = (acc << length) | code
+        nbits += length
+        while nbits >= 8:
+            byte = (acc >> (nbits - 8)) & 0xFF
+            out.append(byte)
+            if byte == 0xFF:
+                out.append(0)
+            nbits -= 8
+
+    pred = [0, 0, 0]
+    for by in range(h // 8):
+        for bx in range(w // 8):
+            r, g, b = colour_at(bx * 8 + 4, by * 8 + 4)
+            ycc = (0.299 * r + 0.587 * g + 0.114 * b,
+                   128 - 0.168736 * r - 0.331264 * g + 0.5 * b,
+                   128 + 0.5 * r - 0.418688 * g - 0.081312 * b)
+            for c in range(3):
+                value = int(round(8 * (max(0, min(255, ycc[c])) - 128)))
+                diff = value - pred[c]
+                pred[c] = value
+                size = abs(diff).bit_length()
+                put(*dc[size])
+                if size:
+                    put(diff if diff > 0 else diff + (1 << size) - 1, size)
+                put(*eob)
+    if nbits:
+        put((1 << (8 - nbits)) - 1, 8 - nbits)
+
+    def segment(marker, data):
+        return struct.pack(">BBH", 0xFF, marker, len(data) + 2) + data
+
+    head = b"\xff\xd8" + segment(0xE0, b"JFIF\0\x01\x01\0\0\x01\0\x01\0\0")
+    head += segment(0xDB, b"\0" + bytes([1] * 64))
+    head += segment(0xC0, struct.pack(">BHHB", 8, h, w, 3) + b"\x01\x11\x00\x02\x11\x00\x03\x11\x00")
+    head += segment(0xC4, b"\x00" + bytes(DC_BITS) + bytes(DC_VALUES))
+    head += segment(0xC4, b"\x10" + bytes(AC_BITS) + bytes(AC_VALUES))
+    head += segment(0xDA, b"\x03\x01\x00\x02\x00\x03\x00\x00\x3f\x00")
+    return head + bytes(out) + b"\xff\xd9"
+
+
+def tiles():
+    # 4 x 2 tiles of 60 px: grass, dirt, stone, water / flowers, path, wall, sand.
+    base = [(70, 150, 60), (140, 100, 60), (130, 130, 130), (50, 90, 200),
+            (80, 160, 70), (190, 170, 120), (90, 70, 60), (220, 200, 140)]
+    c = Canvas(240, 120)
+    for i, col in enumerate(base):
+        x, y = (i % 4) * 60, (i // 4) * 60
+        c.rect(x, y, 60, 60, col + (255,))
+        c.frame(x, y, 60, 60, 1, tuple(max(0, v - 30) for v in col) + (255,))
+        if i == 4:
+            for fx, fy in ((15, 15), (40, 25), (25, 45)):
+                c.disc(x + fx, y + fy, 4, (230, 80, 120, 255))
+        if i == 6:
+            for row in range(4):
+                c.rect(x, y + row * 15, 60, 2, (50, 40, 35, 255))
+    return c
+
+
+def tree():
+    c = Canvas(60, 90)
+    c.rect(25, 55, 10, 35, (110, 70, 40, 255))
+    c.disc(30, 32, 26, (40, 120, 50, 255))
+    c.disc(22, 26, 10, (60, 150, 70, 255))
+    return c
+
+
+def figure_sheet(body, head, extra=None):
+    # 4 x 2 cells of 48 x 64: cells 0-1 stand, 2-5 walk.
+    c = Canvas(192, 128)
+    for cell in range(8):
+        x, y = (cell % 4) * 48, (cell // 4) * 64
+        swing = [0, 0, -6, 0, 6, 0, 0, 0][cell]
+        bob = 1 if cell == 1 else 0
+        c.disc(x + 24, y + 14 + bob, 9, head)
+        c.rect(x + 16, y + 24 + bob, 16, 22, body)
+        c.line(x + 20, y + 46, x + 20 + swing, y + 61, 5, body)
+        c.line(x + 28, y + 46, x + 28 - swing, y + 61, 5, body)
+        if extra:
+            extra(c, x, y)
+    return c
+
+
+def spinner():
+    c = Canvas(256, 32)
+    for frame in range(8):
+        for dot in range(8):
+            a = (dot - frame) * math.pi / 4
+            shade = 255 - ((dot - frame) % 8) * 28
+            c.disc(frame * 32 + 16 + 10 * math.cos(a), 16 + 10 * math.sin(a), 3, (shade, shade, shade, 255))
+    return c
+
+
+def panel(w, h, border, fill, edge):
+    c = Canvas(w, h, fill)
+    c.frame(0, 0, w, h, border, edge)
+    c.frame(border - 2, border - 2, w - 2 * border + 4, h - 2 * border + 4, 1, (255, 255, 255, 120))
+    return c
+
+
+def cross(colour):
+    c = Canvas(24, 24)
+    c.disc(12, 12, 11, colour)
+    c.line(7, 7, 17, 17, 3, (255, 255, 255, 255))
+    c.line(17, 7, 7, 17, 3, (255, 255, 255, 255))
+    return c
+
+
+def arrow(colour):
+    c = Canvas(24, 24)
+    c.disc(12, 12, 11, colour)
+    c.line(15, 6, 8, 12, 3, (255, 255, 255, 255))
+    c.line(8, 12, 15, 18, 3, (255, 255, 255, 255))
+    return c
+
+
+def airship():
+    c = Canvas(64, 32)
+    c.disc(24, 12, 11, (200, 200, 210, 255))
+    c.disc(40, 12, 11, (200, 200, 210, 255))
+    c.rect(24, 1, 16, 22, (200, 200, 210, 255))
+    c.rect(26, 24, 12, 6, (120, 80, 50, 255))
+    return c
+
+
+def sky(shift):
+    def colour_at(x, y):
+        t = y / 480.0
+        hills = 330 + 30 * math.sin((x + shift) / 60.0)
+        if y > hills:
+            return (60, 120 + int(20 * math.sin(x / 17.0)), 60)
+        return (int(90 + 80 * t), int(140 + 70 * t), 230)
+    return colour_at
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "resources")
+    armour = lambda c, x, y: c.rect(x + 14, y + 26, 20, 10, (200, 170, 60, 255))
+    pngs = {
+        "img/map/tiles_1001.png": tiles(),
+        "img/map/tree.png": tree(),
+        "img/ani/101000.png": figure_sheet((60, 80, 160, 255), (240, 200, 170, 255)),
+        "img/ani/100.png": spinner(),
+        "ani/img/1001.png": figure_sheet((0, 0, 0, 0), (0, 0, 0, 0), armour),
+        "img/btn_normal.png": panel(96, 32, 3, (70, 110, 170, 255), (30, 50, 90, 255)),
+        "img/btn_pressed.png": panel(96, 32, 3, (40, 80, 130, 255), (20, 30, 60, 255)),
+        "img/edit_bg.png": panel(160, 28, 2, (250, 250, 240, 255), (120, 120, 120, 255)),
+        "img/airship.png": airship(),
+        "kernal/window.png": panel(48, 48, 16, (40, 40, 60, 230), (150, 120, 70, 255)),
+        "kernal/close-normal.png": cross((180, 50, 50, 255)),
+        "kernal/close-selected.png": cross((230, 90, 90, 255)),
+        "kernal/back.png": arrow((60, 110, 60, 255)),
+        "kernal/back-selected.png": arrow((90, 160, 90, 255)),
+    }
+    for name, canvas in pngs.items():
+        path = os.path.join(root, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(canvas.png())
+    for name, shift in (("img/loginBg00.jpg", 0), ("img/loginBg01.jpg", 240)):
+        with open(os.path.join(root, name), "wb") as f:
+            f.write(jpeg(512, 480, sky(shift)))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,60 @@
+#include "PackageBuilder.h"
+
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <zip.h>
+
+#include "ResourceCompiler.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool addEntry(zip_t* archive, const std::string& name, const std::vector<uint8_t>& bytes) {
+    zip_source_t* src = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
+    if (!src) return false;
+    if (zip_file_add(archive, name.c_str(), src, ZIP_FL_ENC_UTF_8) < 0) {
+        zip_source_free(src);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool buildWindowPackage(const fs::path& source, int64_t window, int64_t version, const fs::path& out,
+                        CompileError& err) {
+    SourceTree tree(source);
+    std::vector<CompiledFile> files;
+    if (!compileWindowDirectory(tree, window, files, err)) return false;
+    std::string versionText = std::to_string(version);
+    files.insert(files.begin(), CompiledFile{"version.dat", std::vector<uint8_t>(versionText.begin(), versionText.end())});
+
+    // The buffers stay alive until zip_close reads them; the archive replaces `out` only when complete.
+    fs::path temp = out;
+    temp += ".partial";
+    std::error_code ec;
+    fs::remove(temp, ec);
+    int code = 0;
+    zip_t* archive = zip_open(temp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!archive) return err.set(out.string(), "", "cannot be created");
+    for (const CompiledFile& file : files) {
+        if (!addEntry(archive, file.name, file.bytes)) {
+            zip_discard(archive);
+            return err.set(out.string(), file.name, "cannot be added");
+        }
+    }
+    if (zip_close(archive) != 0) {
+        zip_discard(archive);
+        fs::remove(temp, ec);
+        return err.set(out.string(), "", "cannot be written");
+    }
+    fs::rename(temp, out, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        return err.set(out.string(), "", "cannot be replaced");
+    }
+    return true;
+}

@@ -89,8 +89,7 @@ bool compileAnimationGroup(const Json& src, int32_t groupId, JsonFields& f, Sour
     out.u16(static_cast<uint16_t>(animations->size()));
     int maxCell = -1;
     for (size_t i = 0; i < animations->size(); ++i) {
-        if (!compileAnimation((*animations)[i], JsonFields::item("animations", i), sheet, cellW > 0, f, out,
-                              maxCell)) {
+        if (!compileAnimation((*animations)[i], JsonFields::item("animations", i), sheet, cellW > 0, f, out, maxCell)) {
             return false;
         }
     }

@@ -14,7 +14,7 @@ struct AnimationGroupInfo {
     std::string layout;  // empty when none
     int cellW = 0;
     int cellH = 0;
-    int maxCell = -1;    // highest appearance cell a frame uses, -1 none
+    int maxCell = -1;  // highest appearance cell a frame uses, -1 none
 };
 
 bool compileAnimationGroup(const Json& src, int32_t groupId, JsonFields& f, SourceTree& tree, ByteWriter& out,

@@ -3,8 +3,8 @@
 #include <string>
 
 struct CompileError {
-    std::string file;     // source name relative to the resource root (or a path given on the command line)
-    std::string field;    // JSON path such as "layers[0].tiles[2][5]"; empty for file-level errors
+    std::string file;   // source name relative to the resource root (or a path given on the command line)
+    std::string field;  // JSON path such as "layers[0].tiles[2][5]"; empty for file-level errors
     std::string message;
 
     bool set(const std::string& f, const std::string& fld, const std::string& msg) {

@@ -1,5 +1,8 @@
 #include "ImageProbe.h"
 
+#include <jpeglib.h>
+#include <png.h>
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -7,9 +10,6 @@
 #include <fstream>
 #include <iterator>
 #include <vector>
-
-#include <jpeglib.h>
-#include <png.h>
 
 namespace {
 

@@ -17,9 +17,7 @@ std::string JsonFields::member(const std::string& path, const std::string& key) 
     return path.empty() ? key : path + "." + key;
 }
 
-std::string JsonFields::item(const std::string& path, size_t index) {
-    return path + "[" + std::to_string(index) + "]";
-}
+std::string JsonFields::item(const std::string& path, size_t index) { return path + "[" + std::to_string(index) + "]"; }
 
 bool JsonFields::object(const Json& v, const std::string& path, std::initializer_list<const char*> allowed) {
     if (!v.is_object()) return fail(path.empty() ? "(top)" : path, "must be an object");
@@ -38,8 +36,8 @@ bool JsonFields::integer(const Json& v, const std::string& field, int64_t min, i
     }
     int64_t n = v.get<int64_t>();
     if (n < min || n > max) {
-        return fail(field, "value " + std::to_string(n) + " out of range " + std::to_string(min) + ".." +
-                               std::to_string(max));
+        return fail(field,
+                    "value " + std::to_string(n) + " out of range " + std::to_string(min) + ".." + std::to_string(max));
     }
     out = n;
     return true;

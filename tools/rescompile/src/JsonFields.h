@@ -3,10 +3,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "CompileError.h"
 
@@ -39,8 +38,8 @@ public:
     // `out` points at the array, or is null when the optional key is absent.
     bool getArray(const Json& obj, const std::string& path, const char* key, const Json*& out);
     bool optArray(const Json& obj, const std::string& path, const char* key, const Json*& out);
-    bool intList(const Json& obj, const std::string& path, const char* key, int64_t min, int64_t max,
-                 size_t minCount, size_t maxCount, std::vector<int64_t>& out);
+    bool intList(const Json& obj, const std::string& path, const char* key, int64_t min, int64_t max, size_t minCount,
+                 size_t maxCount, std::vector<int64_t>& out);
     bool stringList(const Json& obj, const std::string& path, const char* key, size_t maxCount,
                     std::vector<std::string>& out);
 

@@ -1,10 +1,10 @@
 #include "PackageBuilder.h"
 
+#include <zip.h>
+
 #include <string>
 #include <system_error>
 #include <vector>
-
-#include <zip.h>
 
 #include "ResourceCompiler.h"
 
@@ -30,7 +30,8 @@ bool buildWindowPackage(const fs::path& source, int64_t window, int64_t version,
     std::vector<CompiledFile> files;
     if (!compileWindowDirectory(tree, window, files, err)) return false;
     std::string versionText = std::to_string(version);
-    files.insert(files.begin(), CompiledFile{"version.dat", std::vector<uint8_t>(versionText.begin(), versionText.end())});
+    files.insert(files.begin(),
+                 CompiledFile{"version.dat", std::vector<uint8_t>(versionText.begin(), versionText.end())});
 
     // The buffers stay alive until zip_close reads them; the archive replaces `out` only when complete.
     fs::path temp = out;

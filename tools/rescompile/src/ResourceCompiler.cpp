@@ -75,9 +75,9 @@ bool checkNinePatch(const std::string& rel, const std::string& text, const Image
         }
         if (v.size() == 5 && v[4] != 0 && v[4] != 1) return err.set(rel, "centre", "must be 0 or 1");
         if (v[0] + v[2] > image.width || v[1] + v[3] > image.height) {
-            return err.set(rel, "insets",
-                           "do not fit the " + std::to_string(image.width) + "x" + std::to_string(image.height) +
-                               " image");
+            return err.set(
+                rel, "insets",
+                "do not fit the " + std::to_string(image.width) + "x" + std::to_string(image.height) + " image");
         }
         return true;
     }
@@ -375,9 +375,10 @@ bool ResourceCompiler::compileAnimations(CompileError& err) {
         if (!probeImage(source_ / sheet, size, why)) return err.set(sheet, "", why);
         int64_t cells = static_cast<int64_t>(size.width / layout.cellW) * (size.height / layout.cellH);
         if (cells <= layout.maxCell) {
-            return err.set(sheet, "", "holds " + std::to_string(cells) + " cells of " + std::to_string(layout.cellW) +
-                                          "x" + std::to_string(layout.cellH) + "; " + layout.file + " uses cell " +
-                                          std::to_string(layout.maxCell));
+            return err.set(sheet, "",
+                           "holds " + std::to_string(cells) + " cells of " + std::to_string(layout.cellW) + "x" +
+                               std::to_string(layout.cellH) + "; " + layout.file + " uses cell " +
+                               std::to_string(layout.maxCell));
         }
     }
     return true;

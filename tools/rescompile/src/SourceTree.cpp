@@ -16,7 +16,8 @@ bool isConfinedName(const std::string& name) {
 namespace {
 
 bool inShippedImageDir(const std::string& name) {
-    static const char* const kDirs[] = {"img/", "icon/", "item/", "ani/img/", "battleImg/", "mainInterface/", "kernal/"};
+    static const char* const kDirs[] = {"img/",       "icon/",          "item/",  "ani/img/",
+                                        "battleImg/", "mainInterface/", "kernal/"};
     for (const char* d : kDirs) {
         if (name.rfind(d, 0) == 0) return true;
     }

@@ -34,9 +34,9 @@ enum ElementType : int {
 constexpr int64_t kI16Min = -32768, kI16Max = 32767;
 constexpr size_t kMaxCount = 255;  // counted lists and the element count are one byte
 
-const char* const kTypeNames[] = {"button", "checkbox", "node",       "edit",     "formset", "window",
-                                  "label",  "list",     "pagehint",   "pagescroll", "progress", "radio",
-                                  "scroll", "text",     "image",      "multipage"};
+const char* const kTypeNames[] = {"button", "checkbox", "node",     "edit",       "formset",  "window",
+                                  "label",  "list",     "pagehint", "pagescroll", "progress", "radio",
+                                  "scroll", "text",     "image",    "multipage"};
 
 const std::vector<const char*>& typeFields(int type) {
     static const std::vector<std::vector<const char*>> kFields = {
@@ -317,8 +317,8 @@ bool checkTree(const Json& elements, JsonFields& f) {
         if (!f.optInt(elements[i], path, "parent", INT32_MIN, INT32_MAX, 0, parent)) return false;
         auto [it, fresh] = index.emplace(id, i);
         if (!fresh) {
-            return f.fail(JsonFields::member(path, "id"),
-                          "duplicate id " + std::to_string(id) + " (also elements[" + std::to_string(it->second) + "])");
+            return f.fail(JsonFields::member(path, "id"), "duplicate id " + std::to_string(id) + " (also elements[" +
+                                                              std::to_string(it->second) + "])");
         }
         ids.push_back(id);
         parents.push_back(parent);

@@ -1,0 +1,52 @@
+#include "AppDelegate.h"
+
+#include <cstdint>
+
+#include "Script/ScriptExport.h"
+#include "Update/UpdateScene.h"
+#include "World/HostCalls.h"
+#include "World/ShellHelpers.h"
+#include "WyAnimationFactory.h"
+#include "WyDetectLog.h"
+#include "WyDevice.h"
+#include "scene2d/Director.h"
+#include "scene2d/GLView.h"
+#include "scene2d/LuaEngine.h"
+#include "scene2d/ScriptEngine.h"
+
+int shared_app_did_enter_bkg = 0;
+
+bool AppDelegate::onLaunched() {
+    scene2d::Director* director = scene2d::Director::getInstance();
+    director->setGLView(scene2d::GLView::shared());
+    director->setProjection2D();
+    director->enableRetinaDisplay(true);
+    director->setAnimationInterval(1.0 / 24);
+
+    // The script interface is registered before the engine is installed.
+    scene2d::LuaEngine* engine = scene2d::LuaEngine::create();
+    if (engine) {
+        tolua_scriptexport_open(engine->getLuaState());
+        scene2d::ScriptEngineManager::getInstance()->setScriptEngine(engine);
+    } else {
+        wyLog("launch: no script engine");
+    }
+
+    WyDetectLog::getInstance()->start();
+
+    char host[100] = {0};
+    uint16_t port = 0;
+    if (isCMWAP(host, port)) WyDevice::setIsCMWAP(true, host, port);
+
+    delApk();
+
+    director->runScene(UpdateScene::node());
+    return true;
+}
+
+void AppDelegate::onEnterBackground() {
+    shared_app_did_enter_bkg = 1;
+    WyAnimationFactory::getInstance()->forceRemoveUnusedAnimation();
+}
+
+void AppDelegate::onEnterForeground() {}

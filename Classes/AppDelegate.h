@@ -1,0 +1,14 @@
+// The application object: the engine calls it when the application has launched and when it
+// goes to the background or comes back.
+#pragma once
+#include "scene2d/Application.h"
+
+// Set to 1 at the first move to the background; never cleared.
+extern int shared_app_did_enter_bkg;
+
+class AppDelegate : public scene2d::Application {
+public:
+    bool onLaunched() override;
+    void onEnterBackground() override;
+    void onEnterForeground() override;
+};

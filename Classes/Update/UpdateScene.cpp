@@ -1,0 +1,7 @@
+#include "Update/UpdateScene.h"
+
+UpdateScene* UpdateScene::node() {
+    UpdateScene* scene = new UpdateScene();
+    scene->autorelease();
+    return scene->init() ? scene : nullptr;
+}

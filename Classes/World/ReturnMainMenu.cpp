@@ -1,0 +1,65 @@
+#include "World/ReturnMainMenu.h"
+
+#include <climits>
+
+#include "Game/src/WyNode.h"
+#include "World/ShellHelpers.h"
+#include "WyAnimationFactory.h"
+#include "scene2d/Director.h"
+#include "scene2d/Scene.h"
+
+MainMenuSeams& mainMenuSeams() {
+    static MainMenuSeams seams;
+    return seams;
+}
+
+void returnMainMenu(const WyString& text) {
+    const MainMenuSeams& seams = mainMenuSeams();
+    if (!seams.isPreLoadingOver || !seams.updateCompleted) {
+        wyLog("returnMainMenu: no update processor");
+        return;
+    }
+    // Before the preload has ended the hand-over to it starts again instead.
+    if (!seams.isPreLoadingOver()) {
+        seams.updateCompleted();
+        return;
+    }
+
+    WyEngine::WyNode* box = seams.createMessageBox ? seams.createMessageBox(text.getData(), 5.0f) : nullptr;
+    if (!box) wyLog("returnMainMenu: no message box");
+
+    scene2d::Director* director = scene2d::Director::getInstance();
+    scene2d::Scene* running = director->getRunningScene();
+    // The box goes onto the scene the player sees after the call.
+    scene2d::Scene* shown = running;
+    if (running && running->getTag() == kGameSceneTag) {
+        scene2d::Scene* login = seams.createLoginScene ? seams.createLoginScene() : nullptr;
+        if (login) {
+            director->replaceScene(login);
+            shown = login;
+        } else {
+            wyLog("returnMainMenu: no login scene");
+        }
+    } else if (running && running->getTag() == kLoginSceneTag) {
+        if (seams.removeTopControllerUnlessTag) {
+            while (seams.removeTopControllerUnlessTag(running, kLoginWindowTag)) {
+            }
+        } else {
+            wyLog("returnMainMenu: no window stack");
+        }
+    }
+
+    if (box) {
+        WyEngine::WyNode* ui = shown && seams.getSceneUINode ? seams.getSceneUINode(shown) : nullptr;
+        if (ui) ui->addChild(box, INT_MAX);
+        box->release();
+    }
+
+    if (seams.finalization && seams.initialization) {
+        seams.finalization();
+        seams.initialization();
+    } else {
+        wyLog("returnMainMenu: no game singletons");
+    }
+    WyAnimationFactory::getInstance()->forceRemoveUnusedAnimation();
+}

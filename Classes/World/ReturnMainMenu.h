@@ -1,0 +1,41 @@
+// Leaving the running game for the login scene with the game singletons rebuilt.
+//
+// The steps that need the update processor, the message box, the login scene, the window stack
+// and the singleton set go through MainMenuSeams, which the classes that own them install. A step
+// whose seam is not installed is skipped with one log line; without the update processor's two
+// seams nothing is done, since the call cannot tell whether the preload is over.
+#pragma once
+#include "WyString.h"
+
+namespace scene2d {
+class Scene;
+}  // namespace scene2d
+namespace WyEngine {
+class WyNode;
+}  // namespace WyEngine
+
+struct MainMenuSeams {
+    // The update processor (created if absent): has the preload ended; finish the update step.
+    bool (*isPreLoadingOver)() = nullptr;
+    void (*updateCompleted)() = nullptr;
+    // A message box with the text closing itself after `seconds`; the caller owns one reference.
+    WyEngine::WyNode* (*createMessageBox)(const char* text, float seconds) = nullptr;
+    // A new login scene (autoreleased).
+    scene2d::Scene* (*createLoginScene)() = nullptr;
+    // The scene's UI node, or null.
+    WyEngine::WyNode* (*getSceneUINode)(scene2d::Scene* scene) = nullptr;
+    // Removes the scene's top window controller unless its tag is `tag`; false when none was removed.
+    bool (*removeTopControllerUnlessTag)(scene2d::Scene* scene, int tag) = nullptr;
+    void (*finalization)() = nullptr;
+    void (*initialization)() = nullptr;
+};
+
+MainMenuSeams& mainMenuSeams();
+
+enum : int {
+    kLoginSceneTag = 1,      // the login scene
+    kGameSceneTag = 2,       // the game scene
+    kLoginWindowTag = 3600,  // the login window, kept on the login scene's stack
+};
+
+void returnMainMenu(const WyString& text);

@@ -33,7 +33,7 @@ void writeAll(const TempTree& t, const std::map<std::string, std::string>& files
 
 }  // namespace
 
-TEST(Rescompile, BadSourcesNameFileAndField) {
+TEST(Rescompile_Checks, BadSourcesNameFileAndField) {
     const std::vector<BadCase> cases = {
         {"missing tile sheet", {{"maps/m.json", kGoodMap}}, "maps/m.json", "layers[0].image", "missing"},
         {"tile index beyond the sheet",
@@ -209,7 +209,7 @@ TEST(Rescompile, BadSourcesNameFileAndField) {
     }
 }
 
-TEST(Rescompile, CopiesShippedTreesAndSkipsTheRest) {
+TEST(Rescompile_Tree, CopiesShippedTreesAndSkipsTheRest) {
     TempTree t;
     t.png("img/a.png", 2, 2);
     t.png("icon/sub/b.png", 2, 2);
@@ -239,7 +239,7 @@ TEST(Rescompile, CopiesShippedTreesAndSkipsTheRest) {
     EXPECT_NE(compiler.warnings()[0].find("notes/"), std::string::npos);
 }
 
-TEST(Rescompile, RebuildRemovesStaleOutputButRefusesForeignDirectories) {
+TEST(Rescompile_Tree, RebuildRemovesStaleOutputButRefusesForeignDirectories) {
     TempTree t;
     t.write("version.txt", "resVer 1\n");
     t.write("records/a.json", R"({"records": []})");

@@ -7,7 +7,7 @@
 using rctest::Reader;
 using rctest::TempTree;
 
-TEST(Rescompile, MapFieldsInOrder) {
+TEST(Rescompile_Map, FieldsInOrder) {
     TempTree t;
     t.png("img/map/sheet.png", 120, 120);  // 2 x 2 tiles of 60
     t.png("img/map/rock.png", 40, 50);
@@ -43,7 +43,7 @@ TEST(Rescompile, MapFieldsInOrder) {
     EXPECT_TRUE(r.atEnd());
 }
 
-TEST(Rescompile, AnimationGroupAndDescriptionFile) {
+TEST(Rescompile_Animation, GroupAndDescriptionFile) {
     TempTree t;
     t.png("img/ani/5.png", 96, 64);
     t.png("ani/img/77.png", 96, 64);  // 2 x 1 cells of 48 x 64
@@ -151,7 +151,7 @@ std::vector<std::string> strings(Reader& r) {
 
 }  // namespace
 
-TEST(Rescompile, WindowFileEveryElementType) {
+TEST(Rescompile_Window, EveryElementType) {
     TempTree t;
     t.png("img/bg.png", 8, 8);
     t.png("img/down.png", 8, 8);
@@ -322,7 +322,7 @@ TEST(Rescompile, WindowFileEveryElementType) {
     EXPECT_TRUE(sub.atEnd());
 }
 
-TEST(Rescompile, CompactIntegersTakeTheirShortestForm) {
+TEST(Rescompile_Records, IntegersTakeTheirShortestForm) {
     struct Case {
         int32_t value;
         std::vector<uint8_t> bytes;

@@ -56,7 +56,7 @@ std::string asText(const std::vector<uint8_t>& v) { return std::string(v.begin()
 
 }  // namespace
 
-TEST(Rescompile, PackageHoldsVersionAndWindowFiles) {
+TEST(Rescompile_Package, HoldsVersionAndWindowFiles) {
     TempTree t;
     t.png("img/p.png", 4, 4);
     t.write("ui/2100/2100.json", R"({"elements": [{"id": 2100, "type": "window"},
@@ -76,7 +76,7 @@ TEST(Rescompile, PackageHoldsVersionAndWindowFiles) {
     EXPECT_FALSE(std::filesystem::exists(zipPath + ".partial"));
 }
 
-TEST(Rescompile, PackageStopsAtTheFirstError) {
+TEST(Rescompile_Package, StopsAtTheFirstError) {
     TempTree t;
     t.write("ui/2100/2100.json", R"({"elements": [{"id": 1, "type": "image", "image": "gone.png"}]})");
     std::string zipPath = (t.root() / "2100.zip").string();
@@ -89,7 +89,7 @@ TEST(Rescompile, PackageStopsAtTheFirstError) {
     EXPECT_EQ(err.file, "ui/2300");
 }
 
-TEST(Rescompile, CommandLineReportsFileAndField) {
+TEST(Rescompile_CommandLine, ReportsFileAndField) {
     TempTree t;
     t.write("ui/1/1.json", R"({"elements": [{"id": 1, "type": "label"}]})");
     RunResult ok = run(t.src().string() + " " + t.out().string());
@@ -112,7 +112,7 @@ TEST(Rescompile, CommandLineReportsFileAndField) {
     EXPECT_EQ(run("package --window 1 --src a --version 1").status, 2);
 }
 
-TEST(Rescompile, BuildTreeHoldsTheSampleResources) {
+TEST(Rescompile_Shipped, BuildTreeHoldsTheSampleResources) {
     const std::filesystem::path res = std::filesystem::path(ZERITHOL_BINARY_DIR) / "res";
     for (const char* rel :
          {"version.txt", "fenbaoid.o", "map/map_1001.map", "ani/101000.ani", "ani/100.ani", "ui/3600/3600.ui",

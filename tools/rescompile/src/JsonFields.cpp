@@ -4,12 +4,41 @@
 #include <fstream>
 #include <iterator>
 
+namespace {
+
+// Finds where a text stops being JSON, for the error line.
+struct ErrorFinder : nlohmann::json_sax<Json> {
+    std::string where;
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override {
+        where = " (at byte " + std::to_string(position) + ")";
+        return false;
+    }
+};
+
+}  // namespace
+
 bool loadJsonFile(const std::filesystem::path& path, const std::string& name, Json& out, CompileError& err) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return err.set(name, "", "cannot be read");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     out = Json::parse(text, nullptr, false);
-    if (out.is_discarded()) return err.set(name, "", "not valid JSON");
+    if (out.is_discarded()) {
+        ErrorFinder finder;
+        Json::sax_parse(text, &finder, Json::input_format_t::json, false);
+        return err.set(name, "", "not valid JSON" + finder.where);
+    }
     return true;
 }
 

@@ -1,0 +1,62 @@
+// A picture uploaded to GL. It remembers where its pixels came from, so it can be uploaded again
+// after the context is lost.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "scene2d/Ref.h"
+#include "scene2d/Types.h"
+
+namespace scene2d {
+
+class Image;
+
+class Texture2D : public Ref {
+public:
+    Texture2D();
+    ~Texture2D() override;
+
+    // Uploads the image. With a source path the texture reloads from that file, else from a copy.
+    bool initWithImage(Image* image, const std::string& sourcePath = std::string());
+    // A label texture: the text rendered by TextRenderer in white at `size` pixels.
+    bool initWithText(const std::string& text, const std::string& font, float size);
+
+    int getPixelWidth() const { return pixelWidth_; }
+    int getPixelHeight() const { return pixelHeight_; }
+    Size getContentSizeInPixels() const { return Size(float(pixelWidth_), float(pixelHeight_)); }
+    // Pixels ÷ the director's content scale factor.
+    Size getContentSize() const;
+
+    void setSmoothFiltering(bool smooth);
+    bool isSmoothFiltering() const { return smooth_; }
+
+    // Draw the whole texture in the current node space (points).
+    void drawAtPoint(const Point& p);
+    void drawInRect(const Rect& r);
+
+    // The GL name, 0 when there is none (not loaded, or lost with the context).
+    unsigned getName() const;
+    const std::string& getSourcePath() const { return sourcePath_; }
+    // Uploads again from the remembered source with a new GL name.
+    bool reload();
+
+    // Every live texture, for reloading after a context loss.
+    static std::vector<Texture2D*> liveTextures();
+
+private:
+    enum class Source { None, File, Pixels, Text };
+    bool upload(const Image& image);
+    void deleteName();
+
+    unsigned name_ = 0;
+    unsigned generation_ = 0;
+    int pixelWidth_ = 0, pixelHeight_ = 0;
+    bool smooth_ = true;
+    Source source_ = Source::None;
+    std::string sourcePath_;
+    std::vector<unsigned char> pixels_;  // for Source::Pixels
+    std::string text_, font_;
+    float textSize_ = 0;
+};
+
+}  // namespace scene2d

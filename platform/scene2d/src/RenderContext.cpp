@@ -1,0 +1,85 @@
+#include "scene2d/RenderContext.h"
+
+#include <GL/gl.h>
+#include <GL/osmesa.h>
+
+#include <vector>
+
+#include "scene2d/Director.h"
+#include "scene2d/GLView.h"
+
+namespace scene2d::render {
+
+namespace {
+
+float contentScale() {
+    float s = Director::getInstance()->getContentScaleFactor();
+    return s > 0 ? s : 1.0f;
+}
+
+bool glReady() { return GLView::shared()->hasContext() && GLView::shared()->makeCurrent(); }
+
+// Our own model-view stack: node trees can nest deeper than GL's matrix stack.
+std::vector<AffineTransform>& stack() {
+    static std::vector<AffineTransform> s{AffineTransform::identity()};
+    return s;
+}
+
+void loadModelView(const AffineTransform& t) {
+    const GLfloat m[16] = {t.a, t.b, 0, 0, t.c, t.d, 0, 0, 0, 0, 1, 0, t.tx, t.ty, 0, 1};
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(m);
+}
+
+}  // namespace
+
+bool beginFrame() {
+    GLView* view = GLView::shared();
+    Size frame = view->getFrameSize();
+    if (frame.width < 1 || frame.height < 1 || !view->makeCurrent()) return false;
+    Size window = view->getDesignSize().width > 0 ? view->getDesignSize() : frame;
+    float scale = contentScale();
+    if (scale <= 0) scale = 1;
+
+    glViewport(0, 0, GLsizei(frame.width), GLsizei(frame.height));
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);   // the frame stays opaque under blending
+    view->setScissorEnabled(view->isScissorEnabled());  // back to the view's own state
+
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+
+    // Points, origin bottom-left; the viewport maps the window's points onto the frame's pixels.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, window.width / scale, 0, window.height / scale, -1024, 1024);
+    stack().assign(1, AffineTransform::identity());
+    loadModelView(stack().back());
+    return true;
+}
+
+void endFrame() {
+    if (glReady()) glFlush();
+    stack().assign(1, AffineTransform::identity());
+}
+
+void pushTransform(const AffineTransform& t) {
+    stack().push_back(stack().back().after(t));
+    if (glReady()) loadModelView(stack().back());
+}
+
+void popTransform() {
+    if (stack().size() > 1) stack().pop_back();
+    if (glReady()) loadModelView(stack().back());
+}
+
+AffineTransform currentTransform() { return stack().back(); }
+
+}  // namespace scene2d::render

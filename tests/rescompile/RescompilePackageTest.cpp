@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <map>
+#include <set>
 
 #include "PackageBuilder.h"
 #include "RescompileTestSupport.h"
@@ -53,6 +54,75 @@ RunResult run(const std::string& args) {
 }
 
 std::string asText(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
+
+std::vector<uint8_t> readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void skipList16(Reader& r) {
+    for (uint8_t n = r.u8(), i = 0; i < n; ++i) r.i16();
+}
+
+void skipStrings(Reader& r) {
+    for (uint8_t n = r.u8(), i = 0; i < n; ++i) r.str();
+}
+
+// Walks one element's extras by its type, as the window builder reads them.
+void skipExtras(int type, Reader& r) {
+    switch (type) {
+        case 2:
+            r.str(), r.str(), r.u8(), r.str(), r.i32(), r.str(), r.i16(), r.str();
+            break;
+        case 3:
+            r.str(), r.u8();
+            break;
+        case 4:
+            r.u8(), r.u8();
+            break;
+        case 5:
+            r.str(), r.str(), r.u8(), r.i16(), r.i16(), r.u8(), r.i32(), r.i16();
+            break;
+        case 6:
+            for (int i = 0; i < 5; ++i) r.i16();
+            skipList16(r);
+            break;
+        case 7:
+            r.u8();
+            break;
+        case 8:
+        case 15:
+            r.str(), r.i16(), r.str();
+            break;
+        case 9:
+            r.i16(), skipList16(r), skipList16(r), r.i16();
+            break;
+        case 10:
+            r.i32(), r.u8();
+            break;
+        case 11:
+            r.i16(), skipList16(r);
+            break;
+        case 12:
+            r.i16(), r.i16();
+            break;
+        case 13:
+            for (int i = 0; i < 4; ++i) skipList16(r);
+            skipStrings(r), r.i16(), r.i16();
+            break;
+        case 14:
+            r.i32();
+            break;
+        case 16:
+            r.str(), r.u8(), skipList16(r);
+            break;
+        case 17:
+            r.u8(), skipStrings(r), skipList16(r);
+            break;
+        default:
+            ADD_FAILURE() << "element type " << type;
+    }
+}
 
 }  // namespace
 
@@ -140,4 +210,26 @@ TEST(Rescompile_Shipped, BuildTreeHoldsTheSampleResources) {
     }
     EXPECT_EQ(keys, std::vector<int32_t>({10, 20}));
     EXPECT_TRUE(r.atEnd());
+
+    // Every shipped window file reads to its last byte, with unique ids.
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(res / "ui")) {
+        if (entry.path().extension() != ".ui") continue;
+        SCOPED_TRACE(entry.path().string());
+        ++files;
+        Reader ui(readFile(entry.path()));
+        std::set<int32_t> ids;
+        for (uint8_t n = ui.u8(), i = 0; i < n; ++i) {
+            uint8_t type = ui.u8();
+            int32_t id = ui.i32();
+            EXPECT_EQ(ui.u8(), type);
+            EXPECT_TRUE(ids.insert(id).second) << id;
+            ui.str(), ui.str();
+            for (int k = 0; k < 4; ++k) ui.i16();
+            ui.i32(), ui.i16(), ui.i16(), ui.str();
+            skipExtras(type, ui);
+        }
+        EXPECT_TRUE(ui.atEnd());
+    }
+    EXPECT_GE(files, 3);
 }

@@ -1,0 +1,357 @@
+// zerithol-host: the headless host. It loads the game library through its two entry points and
+// runs frames off-screen, feeding scripted input and writing screenshots.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "WyPath.h"
+#include "host/EntryPoints.h"
+#include "host/HostBridge.h"
+#include "host/KeyStore.h"
+#include "scene2d/Director.h"
+#include "scene2d/GLView.h"
+#include "scene2d/MessageBox.h"
+#include "scene2d/Testing.h"
+
+namespace {
+
+struct Options {
+    int width = 640, height = 960;
+    bool retina = false;
+    std::string resources = ".";
+    std::string update;
+    std::string data;
+    std::string wap = "0 none 0";
+    double seconds = -1;  // < 0: no limit
+    long frames = -1;     // < 0: no limit
+    bool realtime = false;
+    std::string input;
+    long screenshotEvery = 0;
+    std::string out = ".";
+    bool seeded = false;
+    long seed = 0;
+};
+
+struct Command {
+    double at = 0;
+    int line = 0;
+    std::string verb;
+    int id = 0;
+    float x = 0, y = 0;
+    std::string text;  // type text, screenshot name
+};
+
+void usage() {
+    std::fprintf(stderr,
+                 "usage: zerithol-host [--size WxH] [--retina] [--resources DIR] [--update DIR] [--data DIR]\n"
+                 "                     [--wap TEXT] [--seconds S | --frames N] [--realtime] [--input FILE]\n"
+                 "                     [--screenshot-every N] [--out DIR] [--seed N]\n");
+}
+
+bool parseNumber(const std::string& s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return !s.empty() && end && *end == '\0';
+}
+
+bool parseLong(const std::string& s, long& out) {
+    char* end = nullptr;
+    out = std::strtol(s.c_str(), &end, 10);
+    return !s.empty() && end && *end == '\0';
+}
+
+bool parseOptions(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--retina") {
+            o.retina = true;
+        } else if (arg == "--realtime") {
+            o.realtime = true;
+        } else if (arg == "--size") {
+            if (!value(v) || std::sscanf(v.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width <= 0 ||
+                o.height <= 0 || o.width > 8192 || o.height > 8192)
+                return false;
+        } else if (arg == "--resources") {
+            if (!value(o.resources)) return false;
+        } else if (arg == "--update") {
+            if (!value(o.update)) return false;
+        } else if (arg == "--data") {
+            if (!value(o.data)) return false;
+        } else if (arg == "--wap") {
+            if (!value(o.wap)) return false;
+        } else if (arg == "--seconds") {
+            if (!value(v) || !parseNumber(v, o.seconds) || o.seconds < 0 || o.frames >= 0) return false;
+        } else if (arg == "--frames") {
+            if (!value(v) || !parseLong(v, o.frames) || o.frames < 0 || o.seconds >= 0) return false;
+        } else if (arg == "--input") {
+            if (!value(o.input)) return false;
+        } else if (arg == "--screenshot-every") {
+            if (!value(v) || !parseLong(v, o.screenshotEvery) || o.screenshotEvery < 0) return false;
+        } else if (arg == "--out") {
+            if (!value(o.out)) return false;
+        } else if (arg == "--seed") {
+            if (!value(v) || !parseLong(v, o.seed)) return false;
+            o.seeded = true;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Reads a quoted text with \" \\ and \n escapes; false when unterminated.
+bool readQuoted(std::istream& in, std::string& out) {
+    in >> std::ws;
+    if (in.get() != '"') return false;
+    out.clear();
+    for (int c = in.get(); c != EOF; c = in.get()) {
+        if (c == '"') return true;
+        if (c == '\\') {
+            int e = in.get();
+            if (e == 'n') out += '\n';
+            else if (e == '"' || e == '\\') out += char(e);
+            else return false;
+        } else {
+            out += char(c);
+        }
+    }
+    return false;
+}
+
+// "at <seconds> <command>" lines; blank lines and lines starting with '#' are skipped.
+bool parseInput(const std::string& path, std::vector<Command>& commands) {
+    std::ifstream file(path);
+    if (!file) {
+        std::fprintf(stderr, "zerithol-host: cannot read %s\n", path.c_str());
+        return false;
+    }
+    std::string line;
+    for (int number = 1; std::getline(file, line); ++number) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::istringstream in(line);
+        std::string word;
+        if (!(in >> word) || word[0] == '#') continue;
+        Command c;
+        c.line = number;
+        bool ok = word == "at" && (in >> c.at) && c.at >= 0 && (in >> c.verb);
+        if (ok) {
+            if (c.verb == "tap") {
+                ok = bool(in >> c.x >> c.y);
+            } else if (c.verb == "down" || c.verb == "move" || c.verb == "up") {
+                ok = bool(in >> c.id >> c.x >> c.y);
+            } else if (c.verb == "type") {
+                ok = readQuoted(in, c.text);
+            } else if (c.verb == "screenshot") {
+                ok = bool(in >> c.text) && WyPath::isSafeName(c.text);
+            } else {
+                ok = c.verb == "return" || c.verb == "backspace" || c.verb == "background" ||
+                     c.verb == "foreground" || c.verb == "quit";
+            }
+        }
+        std::string rest;
+        if (!ok || (in >> rest)) {
+            std::fprintf(stderr, "zerithol-host: %s:%d: bad input line: %s\n", path.c_str(), number, line.c_str());
+            return false;
+        }
+        commands.push_back(c);
+    }
+    std::stable_sort(commands.begin(), commands.end(), [](const Command& a, const Command& b) { return a.at < b.at; });
+    return true;
+}
+
+bool makeDirectories(const std::string& path) {
+    std::string partial;
+    std::istringstream parts(path);
+    std::string part;
+    if (!path.empty() && path[0] == '/') partial = "/";
+    while (std::getline(parts, part, '/')) {
+        if (part.empty()) continue;
+        partial += part + "/";
+        if (mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    return true;
+}
+
+std::string absolute(const std::string& path) {
+    if (path.empty() || path[0] == '/') return path;
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd)) return path;
+    return std::string(cwd) + "/" + path;
+}
+
+std::string withSlash(std::string path) {
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path;
+}
+
+const char* kindName(host::HostBridge::Call::Kind kind) {
+    switch (kind) {
+        case host::HostBridge::Call::Lookup: return "lookup";
+        case host::HostBridge::Call::CallVoid: return "call";
+        case host::HostBridge::Call::CallString: return "call";
+        case host::HostBridge::Call::DeleteRef: return "release";
+    }
+    return "?";
+}
+
+class HostRun {
+public:
+    explicit HostRun(const Options& o) : options_(o) {}
+
+    int run(std::vector<Command> commands) {
+        commands_ = std::move(commands);
+        scene2d::Director* director = scene2d::Director::getInstance();
+        host::HostBridge& bridge = host::HostBridge::instance();
+        bridge.setExitHandler([this](int code) {
+            exitCode_ = code;
+            exited_ = true;
+        });
+        director->setClockMode(options_.realtime ? scene2d::Director::ClockMode::Real
+                                                 : scene2d::Director::ClockMode::Manual);
+        director->setHostInputHook([this] { dispatchInput(); });
+        scene2d::GLView::shared()->setFrameSize(float(options_.width), float(options_.height));
+
+        // A stand-in virtual machine: the game only keeps the pointer.
+        static char vmStorage[16];
+        static char envStorage[16];
+        JNI_OnLoad(reinterpret_cast<JavaVM*>(vmStorage), nullptr);
+        if (!exited_) {
+            Java_com_orvane_zerithol_ZeritholRenderer_nativeInit(reinterpret_cast<JNIEnv*>(envStorage), nullptr,
+                                                                 options_.width, options_.height);
+        }
+
+        const auto wallStart = std::chrono::steady_clock::now();
+        long frames = 0;
+        while (!exited_ && !director->isEnded()) {
+            if (options_.frames >= 0 && frames >= options_.frames) break;
+            double elapsed = options_.realtime
+                                 ? std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count()
+                                 : director->getTotalTime();
+            if (options_.seconds >= 0 && elapsed >= options_.seconds) break;
+            const double interval = director->getAnimationInterval();
+            if (options_.realtime) {
+                const auto frameStart = std::chrono::steady_clock::now();
+                director->mainLoop();
+                std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(interval));
+            } else {
+                director->tick(float(interval));
+            }
+            ++frames;
+            if (options_.screenshotEvery > 0 && frames % options_.screenshotEvery == 0) {
+                screenshot("frame_" + std::to_string(frames));
+            }
+        }
+        std::printf("host: stopped after %ld frames (%s)\n", frames,
+                    exited_ ? "exit" : director->isEnded() ? "director ended" : "limit reached");
+        std::fflush(stdout);
+        return exitCode_;
+    }
+
+private:
+    void screenshot(const std::string& name) {
+        const std::string path = options_.out + name + ".png";
+        if (scene2d::GLView::shared()->saveFrameToPng(path)) {
+            std::printf("host: screenshot %s\n", path.c_str());
+        } else {
+            std::printf("host: screenshot %s failed\n", path.c_str());
+        }
+    }
+
+    // Step 3 of a frame: every command whose time has come.
+    void dispatchInput() {
+        const double now = scene2d::Director::getInstance()->getTotalTime();
+        while (next_ < commands_.size() && commands_[next_].at <= now + 1e-9 && !exited_) {
+            const Command& c = commands_[next_++];
+            const scene2d::Point p(c.x, c.y);
+            if (c.verb == "tap") touches_.tapInView(p);
+            else if (c.verb == "down") touches_.beganInView(c.id, p);
+            else if (c.verb == "move") touches_.movedInView(c.id, p);
+            else if (c.verb == "up") touches_.endedInView(c.id, p);
+            else if (c.verb == "type") scene2d::test::typeText(c.text);
+            else if (c.verb == "return") scene2d::test::pressReturn();
+            else if (c.verb == "backspace") scene2d::test::pressBackspace();
+            else if (c.verb == "screenshot") screenshot(c.text);
+            else if (c.verb == "background") host::HostBridge::instance().enterBackground();
+            else if (c.verb == "foreground") host::HostBridge::instance().enterForeground();
+            else if (c.verb == "quit") host::HostBridge::instance().exitProcess(0);
+        }
+    }
+
+    Options options_;
+    std::vector<Command> commands_;
+    size_t next_ = 0;
+    scene2d::test::TouchInjector touches_;
+    bool exited_ = false;
+    int exitCode_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parseOptions(argc, argv, options)) {
+        usage();
+        return 2;
+    }
+    if (options.data.empty()) {
+        const char* home = std::getenv("HOME");
+        if (!home || !*home) {
+            std::fprintf(stderr, "zerithol-host: HOME is not set; pass --data\n");
+            return 2;
+        }
+        options.data = std::string(home) + "/.local/share/zerithol/";
+    }
+    options.resources = withSlash(absolute(options.resources));
+    options.update = withSlash(absolute(options.update));
+    options.data = withSlash(absolute(options.data));
+    options.out = withSlash(absolute(options.out));
+    if (!makeDirectories(options.data) || (!options.update.empty() && !makeDirectories(options.update)) ||
+        ((options.screenshotEvery > 0 || !options.input.empty()) && !makeDirectories(options.out))) {
+        std::fprintf(stderr, "zerithol-host: cannot make the data, update or output directory\n");
+        return 2;
+    }
+    std::vector<Command> commands;
+    if (!options.input.empty() && !parseInput(absolute(options.input), commands)) return 2;
+    if (options.seeded) srand48(options.seed);
+
+    WyPath::getInstance()->setRoots(options.resources.c_str(), options.update.c_str(), options.data.c_str());
+    host::KeyStore::setWritableDirectory(options.data);
+    if (chdir(options.resources.c_str()) != 0) {
+        std::fprintf(stderr, "zerithol-host: cannot enter %s\n", options.resources.c_str());
+        return 2;
+    }
+
+    host::HostBridge& bridge = host::HostBridge::instance();
+    bridge.defineDefaultMethods(options.wap);
+    bridge.setAllowRetina(options.retina);
+    bridge.setCallListener([](const host::HostBridge::Call& c) {
+        std::printf("host: %s %s.%s %s%s%s%s\n", kindName(c.kind), c.classPath.c_str(), c.name.c_str(),
+                    c.signature.c_str(), c.found ? "" : " (missing)", c.kind == host::HostBridge::Call::CallString ? " -> " : "",
+                    c.kind == host::HostBridge::Call::CallString ? c.result.c_str() : "");
+    });
+    scene2d::MessageBox::setListener([](const scene2d::MessageBox::Shown& box) {
+        std::printf("host: message box [%s] %s\n", box.title.c_str(), box.text.c_str());
+    });
+
+    HostRun run(options);
+    int code = run.run(std::move(commands));
+    std::fflush(stdout);
+    std::fflush(stderr);
+    return code;
+}

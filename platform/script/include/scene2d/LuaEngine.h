@@ -1,0 +1,56 @@
+// The Lua script host: owns the Lua state with a limited set of libraries and the engine bindings,
+// runs text chunks, global functions and registry-referenced handlers in protected calls, and keeps
+// tolua++'s object tables free of destroyed engine objects.
+#pragma once
+
+#include "scene2d/ScriptEngine.h"
+
+struct lua_State;
+
+namespace scene2d {
+
+class LuaEngine : public ScriptEngine {
+public:
+    // A ready engine, or null (one log line) when the state or a binding cannot be opened.
+    static LuaEngine* create();
+    ~LuaEngine() override;
+    LuaEngine(const LuaEngine&) = delete;
+    LuaEngine& operator=(const LuaEngine&) = delete;
+
+    lua_State* getLuaState() const { return state_; }
+
+    // Runs return 1 when the chunk or function ran to its end, 0 after a logged failure.
+    int runFile(const std::string& path) override;
+    int runString(const std::string& chunk) override;
+    int runGlobal(const std::string& name) override;
+    int runHandler(int handler) override;
+    int runHandler(int handler, int a) override;
+    int runHandler(int handler, int a, int b) override;
+    int runHandler(int handler, int a, const char* s) override;
+    int runHandler(int handler, int a, int b, int c) override;
+    int runHandler(int handler, int a, int b, const char* s) override;
+
+    void releaseHandler(int handler) override;
+    bool isFunctionHandler(int handler) override;
+    void onObjectDestroyed(void* object) override;
+    int callDepth() const override { return depth_; }
+
+    // Clears the state pointer first, so collectors running during the close reach a closed engine.
+    void close();
+
+private:
+    LuaEngine() = default;
+    bool open();
+    // Loads `size` bytes as a text chunk; false (logged) for a precompiled or broken chunk.
+    bool loadChunk(const char* data, unsigned long size, const char* chunkName);
+    // Calls the function below `nargs` arguments on the top of the stack, protected, with a traceback.
+    int call(int nargs);
+    int pushHandler(int handler);
+    void rebuildUboxCache();
+
+    lua_State* state_ = nullptr;
+    int depth_ = 0;
+    bool uboxCacheFinal_ = false;  // rebuilt once more when the first script runs (bindings complete)
+};
+
+}  // namespace scene2d

@@ -1,0 +1,38 @@
+// Helpers the generated bindings call: function arguments as registry references, and integer
+// conversion through 64 bits.
+#pragma once
+
+#include <cmath>
+
+#include "tolua++.h"
+
+#ifdef TOLUA_RELEASE
+#error "The bindings rely on their argument checks; TOLUA_RELEASE must not be defined."
+#endif
+
+// Passes when position `lo` holds a function (nil refused), or is absent and `def` allows it.
+inline int host_isfunction(lua_State* L, int lo, const char* type, int def, tolua_Error* err) {
+    if (def && lua_gettop(L) < (lo < 0 ? -lo : lo)) return 1;
+    if (lua_isfunction(L, lo)) return 1;
+    err->index = lo;
+    err->array = 0;
+    err->type = type;
+    return 0;
+}
+
+// A registry reference to the function at `lo` (the receiver owns it), or `def` when absent.
+inline int host_ref_function(lua_State* L, int lo, int def) {
+    if (!lua_isfunction(L, lo)) return def;
+    lua_pushvalue(L, lo);
+    return luaL_ref(L, LUA_REGISTRYINDEX);
+}
+
+// The number at `lo` truncated toward zero into 64 bits; NaN becomes 0, out-of-range values clamp.
+inline long long host_tointeger(lua_State* L, int lo, long long def) {
+    if (lua_gettop(L) < (lo < 0 ? -lo : lo)) return def;
+    lua_Number n = lua_tonumber(L, lo);
+    if (std::isnan(n)) return 0;
+    if (n >= 9223372036854775807.0) return 9223372036854775807LL;
+    if (n <= -9223372036854775808.0) return -9223372036854775807LL - 1;
+    return static_cast<long long>(n);
+}

@@ -1,0 +1,193 @@
+-- Generator plug-in for tolua++ 1.0.93, loaded with -L before the package is read.
+--
+-- * `LUA_FUNCTION` arguments become registry references (int) taken after every check has passed;
+--   nil is refused.
+-- * Integer parameters and variables are converted through 64 bits (host_tointeger), so large,
+--   negative or NaN numbers never reach an out-of-range float-to-integer conversion.
+-- * Out-parameters with a pointer default (`bool* ok = NULL`) start from zero instead of the pointer.
+-- * Array positions skip lua_State* arguments the way the declarations do.
+-- * The generated header includes what it uses.
+-- * `$usertype NAME` registers a type name that has no class of its own.
+-- * `-E depfile=PATH -E deptarget=OUT -E srcdir=DIR` writes the files the package read (relative
+--   names taken from DIR), for the build's dependency tracking.
+
+local kFunctionType = 'LUA_FUNCTION'
+
+local function strip_const(t)
+    return (string.gsub(t or '', '^%s*const%s+', ''))
+end
+
+local function is_function_type(t)
+    return strip_const(t) == kFunctionType
+end
+
+-- True for number types that hold integers (char, short, int, long, unsigned..., enumerations).
+local function is_integer_type(t)
+    local nc = strip_const(t)
+    if isenum(nc) then
+        return true
+    end
+    if isbasic(nc) ~= 'number' then
+        return false
+    end
+    local _, resolved = applytypedef('', nc)
+    return resolved ~= 'float' and resolved ~= 'double' and resolved ~= 'lua_Number'
+end
+
+-- Files opened while reading the package ($pfile, $cfile, ...), for the dependency file.
+local read_files = {}
+if flags and flags.f then
+    table.insert(read_files, flags.f)
+end
+local base_openfile = openfile
+openfile = function(name, mode)
+    if mode == nil or string.find(mode, 'r') then
+        table.insert(read_files, name)
+    end
+    return base_openfile(name, mode)
+end
+
+local function write_depfile()
+    local path = _extra_parameters and _extra_parameters.depfile
+    local target = _extra_parameters and _extra_parameters.deptarget
+    if not path or path == true or not target or target == true then
+        return
+    end
+    local f = io.open(path, 'w')
+    if not f then
+        return
+    end
+    local dir = _extra_parameters.srcdir
+    local function esc(name)
+        return (string.gsub(name, '([ #])', '\\%1'))
+    end
+    f:write(esc(target), ':')
+    for _, name in ipairs(read_files) do
+        if dir and dir ~= true and string.sub(name, 1, 1) ~= '/' then
+            name = dir .. '/' .. name
+        end
+        f:write(' \\\n  ', esc(name))
+    end
+    f:write('\n')
+    f:close()
+end
+
+-- `$usertype NAME` lines: names registered with tolua_usertype and nothing else.
+local extra_types = {}
+function preprocess_hook(p)
+    p.code = string.gsub(p.code .. '\n', '\n[ \t]*%$usertype[ \t]+([%w_:]+)[^\n]*', function(name)
+        table.insert(extra_types, name)
+        return '\n'
+    end)
+end
+
+function pre_output_hook(p)
+    for _, name in ipairs(extra_types) do
+        _usertype[name] = name
+    end
+    output('#include "scene2d/ToluaHost.h"\n')
+end
+
+function post_output_hook(p)
+    write_depfile()
+end
+
+-- Argument checks ------------------------------------------------------------------------------
+
+local base_outchecktype = classDeclaration.outchecktype
+function classDeclaration:outchecktype(narg)
+    if is_function_type(self.type) and self.dim == '' then
+        local def = 0
+        if self.def ~= '' then
+            def = 1
+        end
+        return '!host_isfunction(tolua_S,' .. narg .. ',"' .. kFunctionType .. '",' .. def .. ',&tolua_err)'
+    end
+    return base_outchecktype(self, narg)
+end
+
+-- Declarations ---------------------------------------------------------------------------------
+
+local function is_null_default(d)
+    return d == 'NULL' or d == '0' or d == 'nullptr' or d == '0L'
+end
+
+local base_builddeclaration = classDeclaration.builddeclaration
+function classDeclaration:builddeclaration(narg, cplusplus)
+    self._host_narg = narg
+    if is_function_type(self.type) and self.dim == '' then
+        -- The reference is taken in getarray, after the self check, so a failed call leaks none.
+        return '  int ' .. self.name .. ' = 0;\n'
+    end
+    local saved_def = self.def
+    if self.ret ~= '' and is_null_default(self.def) then
+        if isbasic(self.type) == 'boolean' then
+            self.def = 'false'
+        else
+            self.def = '0'
+        end
+    end
+    local line = base_builddeclaration(self, narg, cplusplus)
+    self.def = saved_def
+    if self.dim == '' and is_integer_type(self.type) then
+        line = string.gsub(line, 'tolua_tonumber%(', 'host_tointeger(')
+    end
+    return line
+end
+
+local base_getarray = classDeclaration.getarray
+function classDeclaration:getarray(narg)
+    narg = self._host_narg or narg
+    if is_function_type(self.type) and self.dim == '' then
+        local def = 0
+        if self.def ~= '' then
+            def = self.def
+        end
+        output('  ' .. self.name .. ' = host_ref_function(tolua_S,' .. narg .. ',' .. def .. ');')
+        return
+    end
+    return base_getarray(self, narg)
+end
+
+local base_setarray = classDeclaration.setarray
+function classDeclaration:setarray(narg)
+    return base_setarray(self, self._host_narg or narg)
+end
+
+-- Variables: integer members assigned through 64 bits -----------------------------------------
+
+local base_variable_supcode = classVariable.supcode
+function classVariable:supcode()
+    if self.dim ~= '' or not is_integer_type(self.type) then
+        return base_variable_supcode(self)
+    end
+    local base_output = output
+    -- (the generator's loader gives every vararg function an `arg` table)
+    output = function(...)
+        local args = arg
+        for i = 1, args.n do
+            if args[i] == 'tolua_tonumber' then
+                args[i] = 'host_tointeger'
+            end
+        end
+        return base_output(unpack(args, 1, args.n))
+    end
+    local ok, err = pcall(base_variable_supcode, self)
+    output = base_output
+    if not ok then
+        error(err, 0)
+    end
+end
+
+-- Header ---------------------------------------------------------------------------------------
+
+function classPackage:header()
+    output('/*\n')
+    output('** Lua binding: ' .. self.name .. '\n')
+    output('** Generated automatically by ' .. TOLUA_VERSION .. '.\n')
+    output('*/\n\n')
+    output('#pragma once\n')
+    output('#include "tolua++.h"\n\n')
+    output('TOLUA_API int tolua_' .. self.name .. '_open (lua_State* tolua_S);\n')
+    output('TOLUA_API int luaopen_' .. self.name .. ' (lua_State* tolua_S);\n')
+end

@@ -1,8 +1,11 @@
 // Routes incoming messages by id to one handler each, on the engine thread.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <map>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "WyDataTransStream.h"
@@ -36,15 +39,27 @@ public:
     void inject(uint16_t id, const std::vector<std::string>& notation, WyMessageSource source = WyMessageSource());
     void post(uint16_t id, const std::vector<WyField>& fields, WyMessageSource source = WyMessageSource());
     void post(uint16_t id, const std::vector<std::string>& notation, WyMessageSource source = WyMessageSource());
+    // Braced notation lists: inject(1052, {"u32:1001", "str:Hero"}).
+    void inject(uint16_t id, std::initializer_list<std::string> notation, WyMessageSource source = WyMessageSource()) {
+        inject(id, std::vector<std::string>(notation), source);
+    }
+    void post(uint16_t id, std::initializer_list<std::string> notation, WyMessageSource source = WyMessageSource()) {
+        post(id, std::vector<std::string>(notation), source);
+    }
 
     // Drops every route (between tests).
     void reset();
 
 private:
     WyMessageCenter();
+    static void onRefDestroyed(scene2d::Ref* ref);
+    void eraseTargetLocked(scene2d::Ref* target);
     struct Route {
         scene2d::Ref* target = nullptr;
         MsgFn fn = nullptr;
     };
+    // Refs may die on any thread, so the tables are guarded; handlers run unlocked.
+    mutable std::mutex mutex_;
     std::map<uint16_t, Route> routes_;
+    std::unordered_map<scene2d::Ref*, int> routeCount_;  // routes per target
 };

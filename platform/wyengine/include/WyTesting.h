@@ -1,10 +1,15 @@
 // Test seams of the engine library: field notation ("u8:5", "i16:-3", "u32:*", "str:text",
 // "raw:0a0b") and resetting the library's singletons between tests.
 #pragma once
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "WyDataTransStream.h"
+#include "WyString.h"
+
+// Lets GoogleTest print strings in failure messages.
+inline void PrintTo(const WyString& s, std::ostream* os) { *os << '"' << s.str() << '"'; }
 
 namespace wytest {
 

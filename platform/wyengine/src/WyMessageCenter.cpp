@@ -6,11 +6,17 @@
 #include "scene2d/EngineQueue.h"
 #include "scene2d/Log.h"
 
-WyMessageCenter::WyMessageCenter() = default;
+WyMessageCenter::WyMessageCenter() { scene2d::addRefDestroyHook(&WyMessageCenter::onRefDestroyed); }
 
 WyMessageCenter* WyMessageCenter::getInstance() {
     static WyMessageCenter* instance = new WyMessageCenter();
     return instance;
+}
+
+void WyMessageCenter::onRefDestroyed(scene2d::Ref* ref) {
+    WyMessageCenter* self = getInstance();
+    std::lock_guard<std::mutex> lock(self->mutex_);
+    if (self->routeCount_.count(ref)) self->eraseTargetLocked(ref);
 }
 
 void WyMessageCenter::registCommand(uint16_t id, scene2d::Ref* target, MsgFn fn) {
@@ -18,32 +24,55 @@ void WyMessageCenter::registCommand(uint16_t id, scene2d::Ref* target, MsgFn fn)
         scene2d::log("registCommand %u: no target or handler", static_cast<unsigned>(id));
         return;
     }
+    std::lock_guard<std::mutex> lock(mutex_);
     auto it = routes_.find(id);
-    if (it != routes_.end() && it->second.target != target)
-        scene2d::log("message %u: route moved to another target", static_cast<unsigned>(id));
+    if (it != routes_.end()) {
+        if (it->second.target != target) {
+            scene2d::log("message %u: route moved to another target", static_cast<unsigned>(id));
+            if (--routeCount_[it->second.target] == 0) routeCount_.erase(it->second.target);
+            ++routeCount_[target];
+        }
+        it->second = Route{target, fn};
+        return;
+    }
     routes_[id] = Route{target, fn};
+    ++routeCount_[target];
 }
 
-void WyMessageCenter::unregistCommandForTarget(scene2d::Ref* target) {
+void WyMessageCenter::eraseTargetLocked(scene2d::Ref* target) {
     for (auto it = routes_.begin(); it != routes_.end();) {
         if (it->second.target == target)
             it = routes_.erase(it);
         else
             ++it;
     }
+    routeCount_.erase(target);
 }
 
-bool WyMessageCenter::hasRoute(uint16_t id) const { return routes_.count(id) != 0; }
+void WyMessageCenter::unregistCommandForTarget(scene2d::Ref* target) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    eraseTargetLocked(target);
+}
+
+bool WyMessageCenter::hasRoute(uint16_t id) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return routes_.count(id) != 0;
+}
 
 void WyMessageCenter::dispatch(WyDataTransStream* stream) {
     if (!stream) return;
-    auto it = routes_.find(stream->getMsgId());
-    if (it == routes_.end()) {
+    Route route;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = routes_.find(stream->getMsgId());
+        if (it != routes_.end()) route = it->second;
+    }
+    if (!route.target) {
         scene2d::log("no route for message %u", static_cast<unsigned>(stream->getMsgId()));
         return;
     }
-    // A copy: the handler may change the routes, the change applies to the next message.
-    Route route = it->second;
+    // The handler runs unlocked on a copy of the route: it may change the routes, and the
+    // change applies to the next message.
     (route.target->*route.fn)(stream);
 }
 
@@ -89,4 +118,8 @@ void WyMessageCenter::post(uint16_t id, const std::vector<std::string>& notation
     post(id, fields, source);
 }
 
-void WyMessageCenter::reset() { routes_.clear(); }
+void WyMessageCenter::reset() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    routes_.clear();
+    routeCount_.clear();
+}

@@ -20,6 +20,7 @@ namespace {
 constexpr unsigned char kPrecompiledMark = 27;  // first byte of a precompiled chunk
 constexpr int kMaxTracebackFrames = 12;
 char uboxCacheKey;  // registry key of the cached list of tolua++ object tables
+char tracebackKey;  // registry key of the message handler
 
 bool isPrecompiled(const char* data, size_t size) {
     return size > 0 && static_cast<unsigned char>(data[0]) == kPrecompiledMark;
@@ -161,6 +162,10 @@ int openLibraries(lua_State* L) {
     lua_pushnil(L);
     lua_setfield(L, LUA_REGISTRYINDEX, "_LOADED");
 
+    lua_pushlightuserdata(L, &tracebackKey);
+    lua_pushcfunction(L, traceback);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+
     tolua_open(L);
     tolua_engine_open(L);
     if (tolua_wyengine_open) tolua_wyengine_open(L);
@@ -276,7 +281,8 @@ int LuaEngine::call(int nargs) {
         rebuildUboxCache();
     }
     int base = lua_gettop(L) - nargs;  // the function's index
-    lua_pushcfunction(L, traceback);
+    lua_pushlightuserdata(L, &tracebackKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
     lua_insert(L, base);
     ++depth_;
     int status = lua_pcall(L, nargs, 0, base);

@@ -1,0 +1,47 @@
+// Unpacks a zip archive into a directory on a worker thread. Every entry is checked before anything
+// is written; the delegate hears about it on the engine thread.
+#pragma once
+#include <memory>
+#include <string>
+
+class WyZip;
+
+class WyZipDelegate {
+public:
+    virtual ~WyZipDelegate() = default;
+    virtual void onZipUncompressBegin(WyZip* /*zip*/, const char* /*archive*/) {}
+    // After each entry: entries done x 100 / entries.
+    virtual void onZipUncompressing(WyZip* /*zip*/, const char* /*entryName*/, int /*percent*/) {}
+    virtual void onZipUncompressCompleted(WyZip* /*zip*/, const char* /*archive*/) {}
+    virtual void onZipUncompressError(WyZip* /*zip*/, const char* /*archive*/) {}
+};
+
+class WyZip {
+public:
+    WyZip();
+    ~WyZip();  // stops; no callback follows
+    WyZip(const WyZip&) = delete;
+    WyZip& operator=(const WyZip&) = delete;
+
+    void setDelegate(WyZipDelegate* delegate) { delegate_ = delegate; }  // not retained
+    WyZipDelegate* getDelegate() const { return delegate_; }
+
+    // Queues the archive; archives are unpacked one at a time in order.
+    void uncompressFile(const char* archive, const char* directory);
+    // Stops after the current entry and drops queued archives; no callback follows.
+    void stopUncompress();
+    bool isUncompressing() const;
+
+    // Limits of one archive.
+    static constexpr int kMaxEntries = 10000;
+    static constexpr unsigned long long kMaxTotalBytes = 512ULL * 1024 * 1024;
+
+    // True when a zip entry name stays inside the target directory (no "..", leading '/', drive
+    // letter, backslash or control byte).
+    static bool isSafeEntryName(const std::string& name);
+
+private:
+    struct Shared;
+    std::shared_ptr<Shared> shared_;
+    WyZipDelegate* delegate_ = nullptr;
+};

@@ -1,0 +1,469 @@
+#include "WyHttpClient.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "WyDataTransStream.h"
+#include "WyDevice.h"
+#include "WyFrame.h"
+#include "WyMessageCenter.h"
+#include "WyNetProbe.h"
+#include "WyPath.h"
+#include "scene2d/EngineQueue.h"
+#include "scene2d/Log.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::mutex g_limitsMutex;
+WyHttpClient::Limits g_limits;
+
+void initCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool startsWithNoCase(const std::string& s, const char* prefix) {
+    for (size_t i = 0; prefix[i]; ++i)
+        if (i >= s.size() || std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+    return true;
+}
+
+// Options every transfer shares: protocols, proxy, certificates, no signals.
+void commonOptions(CURL* curl, char* errorBuffer) {
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    char proxyHost[100] = {0};
+    uint16_t proxyPort = 0;
+    if (WyDevice::isCMWAP(proxyHost, proxyPort) && proxyHost[0]) {
+        curl_easy_setopt(curl, CURLOPT_PROXY, proxyHost);
+        curl_easy_setopt(curl, CURLOPT_PROXYPORT, static_cast<long>(proxyPort));
+        curl_easy_setopt(curl, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP));
+    } else {
+        curl_easy_setopt(curl, CURLOPT_PROXY, "");  // no proxy from the environment either
+    }
+}
+
+}  // namespace
+
+struct WyHttpClient::Shared {
+    WyHttpClient* owner = nullptr;  // engine thread only; null once the client is gone
+    std::atomic<int> generation{0};
+
+    struct Job {
+        bool download = false;
+        std::string url;
+        std::string path;                // download target
+        std::vector<uint8_t> body;       // request frame
+        int generation = 0;
+    };
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Job> jobs;
+    bool quitting = false;
+    std::thread worker;
+
+    bool stale(int gen) const { return gen != generation.load(); }
+
+    // Runs call on the engine thread when the client still lives and was not stopped since.
+    void post(const std::shared_ptr<Shared>& self, int gen,
+              std::function<void(WyHttpClient*, WyHttpClientDelegate*)> call) {
+        scene2d::EngineQueue::post([self, gen, call] {
+            WyHttpClient* c = self->owner;
+            if (!c || self->stale(gen)) return;
+            if (WyHttpClientDelegate* d = c->getDelegate()) call(c, d);
+        });
+    }
+
+    void requestError(const std::shared_ptr<Shared>& self, int gen) {
+        post(self, gen, [](WyHttpClient* c, WyHttpClientDelegate* d) { d->onHttpRequestError(c); });
+    }
+
+    void run(std::shared_ptr<Shared> self) {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                wake.wait(lock, [&] { return quitting || !jobs.empty(); });
+                if (quitting) return;
+                job = std::move(jobs.front());
+                jobs.pop_front();
+            }
+            if (stale(job.generation)) continue;
+            if (job.download)
+                download(self, job);
+            else
+                request(self, job);
+        }
+    }
+
+    // --- POST of one frame --------------------------------------------------------------------
+
+    struct RequestState {
+        Shared* shared;
+        int gen;
+        std::vector<uint8_t> answer;
+        unsigned long maxBytes;
+        bool tooLong = false;
+    };
+
+    static size_t onAnswerBytes(char* data, size_t size, size_t count, void* user) {
+        auto* st = static_cast<RequestState*>(user);
+        const size_t n = size * count;
+        if (st->answer.size() + n > st->maxBytes) {
+            st->tooLong = true;
+            return 0;
+        }
+        st->answer.insert(st->answer.end(), data, data + n);
+        return n;
+    }
+
+    static int onRequestProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+        auto* st = static_cast<RequestState*>(user);
+        return st->shared->stale(st->gen) ? 1 : 0;
+    }
+
+    void request(const std::shared_ptr<Shared>& self, const Job& job) {
+        const Limits limits = WyHttpClient::limits();
+        RequestState st{this, job.generation, {}, limits.maxAnswerBytes};
+        char errorBuffer[CURL_ERROR_SIZE] = {0};
+        CURL* curl = curl_easy_init();
+        if (!curl) return requestError(self, job.generation);
+        curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/octet-stream");
+        headers = curl_slist_append(headers, "Expect:");
+        commonOptions(curl, errorBuffer);
+        curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, job.body.data());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job.body.size()));
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, limits.requestTimeoutMs);
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Shared::onAnswerBytes);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &st);
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Shared::onRequestProgress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &st);
+        const CURLcode rc = curl_easy_perform(curl);
+        long status = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        curl_slist_free_all(headers);
+        curl_easy_cleanup(curl);
+        if (stale(job.generation)) return;
+
+        std::string why;
+        std::vector<WyFrame> frames;
+        if (st.tooLong) {
+            why = "answer over " + std::to_string(limits.maxAnswerBytes) + " bytes";
+        } else if (rc != CURLE_OK) {
+            why = errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc);
+        } else if (status != 200) {
+            why = "status " + std::to_string(status);
+        } else if (st.answer.empty()) {
+            why = "empty answer";
+        } else {
+            WyFrameSplitter splitter;
+            splitter.feed(st.answer.data(), st.answer.size());
+            WyFrame f;
+            while (splitter.next(f)) {
+                frames.push_back(std::move(f));
+                f = WyFrame();
+            }
+            if (splitter.failed() || splitter.buffered() != 0) why = "malformed answer";
+        }
+        if (!why.empty()) {
+            std::string url = job.url;
+            post(self, job.generation, [url, why](WyHttpClient* c, WyHttpClientDelegate* d) {
+                scene2d::log("request to %s failed: %s", url.c_str(), why.c_str());
+                d->onHttpRequestError(c);
+            });
+            return;
+        }
+        // The frames go out in order; a handler that stops or deletes the client ends the rest.
+        auto shared = std::make_shared<std::vector<WyFrame>>(std::move(frames));
+        const int gen = job.generation;
+        scene2d::EngineQueue::post([self, gen, shared] {
+            for (const WyFrame& f : *shared) {
+                WyHttpClient* c = self->owner;
+                if (!c || self->stale(gen)) return;
+                WyMessageCenter::getInstance()->receive(f.id, f.payload.data(), static_cast<uint32_t>(f.payload.size()),
+                                                        WyMessageSource::http(c));
+            }
+        });
+    }
+
+    // --- GET into a file ------------------------------------------------------------------------
+
+    struct DownloadState {
+        Shared* shared;
+        std::shared_ptr<Shared> self;
+        int gen;
+        std::string url;
+        FILE* file = nullptr;
+        CURL* curl = nullptr;
+        unsigned long maxBytes = 0;
+        curl_off_t written = 0;
+        bool began = false;
+        bool tooLarge = false;
+        bool writeFailed = false;
+        Clock::time_point lastProgress;
+        bool progressSent = false;
+        Clock::time_point speedStart;
+        curl_off_t speedBytes = 0;
+    };
+
+    int totalOf(DownloadState& st) {
+        curl_off_t length = -1;
+        curl_easy_getinfo(st.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        return length < 0 ? -1 : static_cast<int>(length);
+    }
+
+    void begin(DownloadState& st) {
+        if (st.began) return;
+        st.began = true;
+        const int total = totalOf(st);
+        const std::string url = st.url;
+        post(st.self, st.gen, [url, total](WyHttpClient* c, WyHttpClientDelegate* d) {
+            d->onHttpGetBegin(c, url.c_str(), total);
+        });
+    }
+
+    void progress(DownloadState& st, bool atEnd) {
+        const auto now = Clock::now();
+        if (!atEnd && st.progressSent && now - st.lastProgress < std::chrono::milliseconds(100)) return;
+        st.progressSent = true;
+        st.lastProgress = now;
+        const int total = totalOf(st);
+        const int done = static_cast<int>(st.written);
+        const std::string url = st.url;
+        post(st.self, st.gen, [url, total, done](WyHttpClient* c, WyHttpClientDelegate* d) {
+            d->onHttpGetting(c, url.c_str(), total, done);
+        });
+    }
+
+    static size_t onFileBytes(char* data, size_t size, size_t count, void* user) {
+        auto* st = static_cast<DownloadState*>(user);
+        const size_t n = size * count;
+        if (static_cast<unsigned long>(st->written) + n > st->maxBytes) {
+            st->tooLarge = true;
+            return 0;
+        }
+        st->shared->begin(*st);
+        if (std::fwrite(data, 1, n, st->file) != n) {
+            st->writeFailed = true;
+            return 0;
+        }
+        st->written += static_cast<curl_off_t>(n);
+        return n;
+    }
+
+    static int onDownloadProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+        auto* st = static_cast<DownloadState*>(user);
+        Shared* s = st->shared;
+        if (s->stale(st->gen)) return 1;
+        if (st->began && st->written > 0) s->progress(*st, false);
+        const auto now = Clock::now();
+        const double elapsed = std::chrono::duration<double>(now - st->speedStart).count();
+        if (elapsed >= 1.0) {
+            const int bps = static_cast<int>((st->written - st->speedBytes) / elapsed);
+            st->speedStart = now;
+            st->speedBytes = st->written;
+            s->post(st->self, st->gen, [bps](WyHttpClient* c, WyHttpClientDelegate* d) { d->onHttpSpeed(c, bps); });
+        }
+        return 0;
+    }
+
+    void download(const std::shared_ptr<Shared>& self, const Job& job) {
+        const Limits limits = WyHttpClient::limits();
+        const std::string path = job.path;
+        auto getError = [&](const std::string& why) {
+            if (stale(job.generation)) return;
+            std::string url = job.url;
+            post(self, job.generation, [url, path, why](WyHttpClient* c, WyHttpClientDelegate* d) {
+                scene2d::log("download of %s failed: %s", url.c_str(), why.c_str());
+                d->onHttpGetError(c, path.c_str());
+            });
+        };
+        DownloadState st;
+        st.shared = this;
+        st.self = self;
+        st.gen = job.generation;
+        st.url = job.url;
+        st.maxBytes = limits.maxFileBytes;
+        st.speedStart = Clock::now();
+        st.file = std::fopen(path.c_str(), "wb");
+        if (!st.file) return getError("cannot write the target file");
+        char errorBuffer[CURL_ERROR_SIZE] = {0};
+        CURL* curl = curl_easy_init();
+        if (!curl) {
+            std::fclose(st.file);
+            return getError("no transfer handle");
+        }
+        st.curl = curl;
+        commonOptions(curl, errorBuffer);
+        curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
+        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, limits.maxRedirects);
+        curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxFileBytes));
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedTimeSec);
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Shared::onFileBytes);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &st);
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Shared::onDownloadProgress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &st);
+        const CURLcode rc = curl_easy_perform(curl);
+        long status = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        const bool closed = std::fclose(st.file) == 0;
+        if (stale(job.generation)) {
+            curl_easy_cleanup(curl);
+            return;
+        }
+        std::string why;
+        if (st.tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
+            why = "file over " + std::to_string(limits.maxFileBytes) + " bytes";
+        else if (st.writeFailed || !closed)
+            why = "cannot write the target file";
+        else if (rc != CURLE_OK)
+            why = errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc);
+        else if (status != 200)
+            why = "status " + std::to_string(status);
+        if (!why.empty()) {
+            curl_easy_cleanup(curl);
+            return getError(why);
+        }
+        begin(st);
+        progress(st, true);
+        curl_easy_cleanup(curl);
+        post(self, job.generation, [path](WyHttpClient* c, WyHttpClientDelegate* d) {
+            d->onHttpGetCompleted(c, path.c_str());
+        });
+    }
+};
+
+WyHttpClient::WyHttpClient() : shared_(std::make_shared<Shared>()) {
+    initCurlOnce();
+    shared_->owner = this;
+    std::shared_ptr<Shared> s = shared_;
+    shared_->worker = std::thread([s] { s->run(s); });
+}
+
+WyHttpClient::~WyHttpClient() {
+    stop();
+    shared_->owner = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(shared_->mutex);
+        shared_->quitting = true;
+    }
+    shared_->wake.notify_all();
+    if (shared_->worker.joinable()) shared_->worker.join();
+}
+
+bool WyHttpClient::isValidHost(const std::string& host) {
+    if (host.empty() || host.size() > 253) return false;
+    if (host.front() == '[') {
+        if (host.size() < 4 || host.back() != ']') return false;
+        bool colon = false;
+        for (size_t i = 1; i + 1 < host.size(); ++i) {
+            char c = host[i];
+            if (c == ':') colon = true;
+            else if (!std::isxdigit(static_cast<unsigned char>(c)) && c != '.') return false;
+        }
+        return colon;
+    }
+    for (char c : host)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != '_') return false;
+    return true;
+}
+
+void WyHttpClient::requestWithStream(const char* host, uint16_t port, WyDataTransStream* stream) {
+    const std::string h = host ? host : "";
+    const int gen = shared_->generation.load();
+    if (!stream) return;
+    std::vector<uint8_t> frame = stream->toFrame();
+    if (frame.empty()) {
+        scene2d::log("requestWithStream %u: the message is too long", static_cast<unsigned>(stream->getMsgId()));
+        shared_->requestError(shared_, gen);
+        return;
+    }
+    WySentMessage m;
+    m.channel = WyNetChannel::Http;
+    m.host = h;
+    m.port = port;
+    m.id = stream->getMsgId();
+    m.fields = stream->writtenFields();
+    m.bytes = frame;
+    WyNetProbe::record(std::move(m));
+    if (WyNetProbe::isOffline()) return;
+    if (!isValidHost(h)) {
+        scene2d::log("requestWithStream: host refused");
+        shared_->requestError(shared_, gen);
+        return;
+    }
+    Shared::Job job;
+    job.url = "http://" + h + ":" + std::to_string(port) + "/";
+    job.body = std::move(frame);
+    job.generation = gen;
+    {
+        std::lock_guard<std::mutex> lock(shared_->mutex);
+        shared_->jobs.push_back(std::move(job));
+    }
+    shared_->wake.notify_all();
+}
+
+void WyHttpClient::getFile(const char* url, const char* path) {
+    const std::string u = url ? url : "";
+    const std::string p = path ? path : "";
+    const int gen = shared_->generation.load();
+    auto refuse = [&](const char* why) {
+        scene2d::log("getFile: %s", why);
+        shared_->post(shared_, gen, [p](WyHttpClient* c, WyHttpClientDelegate* d) { d->onHttpGetError(c, p.c_str()); });
+    };
+    if (!startsWithNoCase(u, "http://") && !startsWithNoCase(u, "https://")) return refuse("only http and https");
+    if (p.empty() || !WyPath::getInstance()->isInsideWritableOrUpdate(p))
+        return refuse("target outside the update and writable directories");
+    Shared::Job job;
+    job.download = true;
+    job.url = u;
+    job.path = p;
+    job.generation = gen;
+    {
+        std::lock_guard<std::mutex> lock(shared_->mutex);
+        shared_->jobs.push_back(std::move(job));
+    }
+    shared_->wake.notify_all();
+}
+
+void WyHttpClient::stop() {
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    shared_->jobs.clear();
+    ++shared_->generation;
+}
+
+void WyHttpClient::setLimitsForTest(const Limits& limits) {
+    std::lock_guard<std::mutex> lock(g_limitsMutex);
+    g_limits = limits;
+}
+
+WyHttpClient::Limits WyHttpClient::limits() {
+    std::lock_guard<std::mutex> lock(g_limitsMutex);
+    return g_limits;
+}

@@ -1,0 +1,264 @@
+#include "WyZip.h"
+
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <atomic>
+#include <cctype>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "scene2d/EngineQueue.h"
+#include "scene2d/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Entry {
+    zip_uint64_t index = 0;
+    std::string name;
+    zip_uint64_t size = 0;
+    bool directory = false;
+};
+
+// Reads the directory and refuses the whole archive when one entry is unsafe or the limits are passed.
+bool checkEntries(zip_t* za, const std::string& archive, std::vector<Entry>& out) {
+    zip_int64_t count = zip_get_num_entries(za, 0);
+    if (count < 0 || count > WyZip::kMaxEntries) {
+        scene2d::log("unzip %s: %lld entries refused", archive.c_str(), static_cast<long long>(count));
+        return false;
+    }
+    unsigned long long total = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(za, i, ZIP_FL_ENC_RAW, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
+            !(st.valid & ZIP_STAT_SIZE)) {
+            scene2d::log("unzip %s: unreadable entry %lld", archive.c_str(), static_cast<long long>(i));
+            return false;
+        }
+        Entry e;
+        e.index = static_cast<zip_uint64_t>(i);
+        e.name = st.name;
+        e.size = st.size;
+        if (!WyZip::isSafeEntryName(e.name)) {
+            scene2d::log("unzip %s: unsafe entry name refused", archive.c_str());
+            return false;
+        }
+        if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
+            scene2d::log("unzip %s: encrypted entry refused", archive.c_str());
+            return false;
+        }
+        zip_uint8_t opsys = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(za, e.index, 0, &opsys, &attributes) == 0 && opsys == ZIP_OPSYS_UNIX) {
+            const unsigned type = (attributes >> 16) & S_IFMT;
+            if (type != 0 && type != S_IFREG && type != S_IFDIR) {
+                scene2d::log("unzip %s: link or special entry refused", archive.c_str());
+                return false;
+            }
+        }
+        e.directory = e.name.back() == '/';
+        if (e.directory && e.size != 0) return false;
+        total += e.size;
+        if (total > WyZip::kMaxTotalBytes) {
+            scene2d::log("unzip %s: content over %llu bytes refused", archive.c_str(), WyZip::kMaxTotalBytes);
+            return false;
+        }
+        out.push_back(std::move(e));
+    }
+    return true;
+}
+
+// Writes one entry under a temporary name and renames it into place.
+bool writeEntry(zip_t* za, const Entry& e, const fs::path& target) {
+    std::error_code ec;
+    fs::create_directories(target.parent_path(), ec);
+    if (ec) return false;
+    const fs::path temp = target.string() + ".unzip-part";
+    zip_file_t* zf = zip_fopen_index(za, e.index, 0);
+    if (!zf) return false;
+    FILE* out = std::fopen(temp.c_str(), "wb");
+    if (!out) {
+        zip_fclose(zf);
+        return false;
+    }
+    std::vector<char> buf(256 * 1024);
+    zip_uint64_t written = 0;
+    bool ok = true;
+    for (;;) {
+        zip_int64_t n = zip_fread(zf, buf.data(), buf.size());
+        if (n < 0) {
+            ok = false;  // corrupt data or a bad checksum
+            break;
+        }
+        if (n == 0) break;
+        written += static_cast<zip_uint64_t>(n);
+        if (written > e.size || std::fwrite(buf.data(), 1, static_cast<size_t>(n), out) != static_cast<size_t>(n)) {
+            ok = false;
+            break;
+        }
+    }
+    if (zip_fclose(zf) != 0) ok = false;
+    if (std::fclose(out) != 0) ok = false;
+    if (ok && written != e.size) ok = false;
+    if (ok) {
+        fs::rename(temp, target, ec);
+        ok = !ec;
+    }
+    if (!ok) fs::remove(temp, ec);
+    return ok;
+}
+
+}  // namespace
+
+struct WyZip::Shared {
+    WyZip* owner = nullptr;  // engine thread only; null once the unpacker is gone
+    std::atomic<int> generation{0};
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    struct Job {
+        std::string archive, directory;
+        int generation;
+    };
+    std::deque<Job> jobs;
+    bool busy = false;
+    bool quitting = false;
+    std::thread worker;
+
+    // Posts a delegate call that runs only while the unpacker lives and was not stopped since.
+    void post(int gen, std::function<void(WyZip*, WyZipDelegate*)> call, const std::shared_ptr<Shared>& self) {
+        scene2d::EngineQueue::post([self, gen, call] {
+            WyZip* zip = self->owner;
+            if (!zip || gen != self->generation.load()) return;
+            if (WyZipDelegate* d = zip->getDelegate()) call(zip, d);
+        });
+    }
+
+    bool stale(int gen) const { return gen != generation.load(); }
+
+    void run(std::shared_ptr<Shared> self) {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                wake.wait(lock, [&] { return quitting || !jobs.empty(); });
+                if (quitting) return;
+                job = jobs.front();
+                jobs.pop_front();
+                busy = true;
+            }
+            unpack(job, self);
+            std::lock_guard<std::mutex> lock(mutex);
+            busy = false;
+        }
+    }
+
+    void unpack(const Job& job, const std::shared_ptr<Shared>& self) {
+        const int gen = job.generation;
+        if (stale(gen)) return;
+        const std::string archive = job.archive;
+        post(gen, [archive](WyZip* z, WyZipDelegate* d) { d->onZipUncompressBegin(z, archive.c_str()); }, self);
+        auto fail = [&] {
+            post(gen, [archive](WyZip* z, WyZipDelegate* d) { d->onZipUncompressError(z, archive.c_str()); }, self);
+        };
+        int err = 0;
+        zip_t* za = zip_open(archive.c_str(), ZIP_RDONLY, &err);
+        if (!za) {
+            scene2d::log("unzip %s: cannot open (libzip error %d)", archive.c_str(), err);
+            return fail();
+        }
+        std::vector<Entry> entries;
+        if (!checkEntries(za, archive, entries)) {
+            zip_discard(za);
+            return fail();
+        }
+        const fs::path dir(job.directory);
+        const size_t total = entries.size();
+        for (size_t i = 0; i < total; ++i) {
+            if (stale(gen)) {
+                zip_discard(za);
+                return;
+            }
+            const Entry& e = entries[i];
+            const fs::path target = dir / e.name;
+            std::error_code ec;
+            bool ok = e.directory ? (fs::create_directories(target, ec), !ec || fs::is_directory(target))
+                                  : writeEntry(za, e, target);
+            if (!ok) {
+                scene2d::log("unzip %s: entry %zu cannot be written", archive.c_str(), i);
+                zip_discard(za);
+                return fail();
+            }
+            const int percent = static_cast<int>((i + 1) * 100 / total);
+            const std::string name = e.name;
+            post(gen, [name, percent](WyZip* z, WyZipDelegate* d) { d->onZipUncompressing(z, name.c_str(), percent); },
+                 self);
+        }
+        zip_discard(za);
+        post(gen, [archive](WyZip* z, WyZipDelegate* d) { d->onZipUncompressCompleted(z, archive.c_str()); }, self);
+    }
+};
+
+bool WyZip::isSafeEntryName(const std::string& name) {
+    if (name.empty() || name[0] == '/') return false;
+    if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) return false;
+    for (unsigned char c : name)
+        if (c == '\\' || c < 0x20) return false;  // backslash, NUL and control bytes
+    size_t start = 0;
+    for (;;) {
+        size_t slash = name.find('/', start);
+        std::string part = name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (part == "..") return false;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return true;
+}
+
+WyZip::WyZip() : shared_(std::make_shared<Shared>()) {
+    shared_->owner = this;
+    std::shared_ptr<Shared> s = shared_;
+    shared_->worker = std::thread([s] { s->run(s); });
+}
+
+WyZip::~WyZip() {
+    stopUncompress();
+    shared_->owner = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(shared_->mutex);
+        shared_->quitting = true;
+    }
+    shared_->wake.notify_all();
+    if (shared_->worker.joinable()) shared_->worker.join();
+}
+
+void WyZip::uncompressFile(const char* archive, const char* directory) {
+    if (!archive || !*archive || !directory || !*directory) {
+        scene2d::log("uncompressFile: no archive or directory");
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(shared_->mutex);
+        shared_->jobs.push_back({archive, directory, shared_->generation.load()});
+    }
+    shared_->wake.notify_all();
+}
+
+void WyZip::stopUncompress() {
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    shared_->jobs.clear();
+    ++shared_->generation;
+}
+
+bool WyZip::isUncompressing() const {
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    return shared_->busy || !shared_->jobs.empty();
+}

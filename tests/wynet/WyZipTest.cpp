@@ -1,0 +1,175 @@
+// Unpacking real archives built here: progress, hostile entries that must write nothing, corrupt
+// members, limits and stopping.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "WyNetTestSupport.h"
+#include "WyZip.h"
+
+using namespace wynet;
+using scene2d::test::pumpUntil;
+using scene2d::test::tick;
+namespace fs = std::filesystem;
+
+namespace {
+
+class WyZipTest : public NetTest {
+protected:
+    void SetUp() override {
+        NetTest::SetUp();
+        zip.setDelegate(&rec);
+        out = root() + "out/";
+        fs::create_directories(out);
+    }
+
+    bool finished() {
+        return !rec.calls.empty() && (rec.calls.back() == "completed" || rec.calls.back() == "error");
+    }
+
+    // Every regular file under the temporary root, relative to it.
+    std::vector<std::string> filesUnder(const std::string& dir) {
+        std::vector<std::string> names;
+        for (auto& e : fs::recursive_directory_iterator(dir))
+            if (!e.is_directory()) names.push_back(fs::relative(e.path(), dir).string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    WyZip zip;
+    ZipRecorder rec;
+    std::string out;
+};
+
+// Sets the declared uncompressed size of the first entry in both headers of an archive.
+void patchDeclaredSize(const std::string& path, uint32_t size) {
+    std::string bytes = readFile(path);
+    auto put = [&](size_t at) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((size >> (8 * i)) & 0xff);
+    };
+    put(bytes.find("PK\x03\x04") + 22);
+    put(bytes.find("PK\x01\x02") + 24);
+    writeFile(path, bytes);
+}
+
+}  // namespace
+
+TEST_F(WyZipTest, UnpacksEveryEntryWithProgress) {
+    const std::string archive = root() + "pkg.zip";
+    ASSERT_TRUE(buildZip(archive, {{"version.txt", "resVer 7\n"},
+                                   {"ui/", ""},
+                                   {"ui/3000/3000.ui", std::string(100000, 'u')},
+                                   {"lua/x.lua", "print(1)"}}));
+    zip.uncompressFile(archive.c_str(), out.c_str());
+    ASSERT_TRUE(pumpUntil([&] { return finished(); }));
+    EXPECT_EQ(rec.calls, (std::vector<std::string>{"begin", "completed"}));
+    EXPECT_EQ(rec.progress, (std::vector<std::pair<std::string, int>>{
+                                {"version.txt", 25}, {"ui/", 50}, {"ui/3000/3000.ui", 75}, {"lua/x.lua", 100}}));
+    EXPECT_EQ(readFile(out + "ui/3000/3000.ui"), std::string(100000, 'u'));
+    EXPECT_EQ(readFile(out + "version.txt"), "resVer 7\n");
+    EXPECT_EQ(filesUnder(out), (std::vector<std::string>{"lua/x.lua", "ui/3000/3000.ui", "version.txt"}));
+    EXPECT_FALSE(zip.isUncompressing());
+}
+
+TEST_F(WyZipTest, HostileArchivesFailWholeAndWriteNothing) {
+    struct Case {
+        const char* name;
+        ZipEntry entry;
+    };
+    const Case cases[] = {
+        {"parent directory", {"../evil.txt", "x"}},
+        {"nested parent", {"ui/../../evil.txt", "x"}},
+        {"parent at the end", {"ui/..", "x"}},
+        {"absolute", {"/tmp/evil.txt", "x"}},
+        {"drive letter", {"C:evil.txt", "x"}},
+        {"backslash", {"ui\\..\\evil.txt", "x"}},
+        {"control byte", {"a\x01.txt", "x"}},
+        {"symlink", {"link", "/etc/passwd", S_IFLNK | 0777}},
+        {"device", {"dev", "", S_IFCHR | 0600}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rec = ZipRecorder();
+        const std::string archive = root() + "hostile.zip";
+        ASSERT_TRUE(buildZip(archive, {{"good.txt", "fine"}, c.entry}));
+        zip.uncompressFile(archive.c_str(), out.c_str());
+        ASSERT_TRUE(pumpUntil([&] { return finished(); }));
+        EXPECT_EQ(rec.calls, (std::vector<std::string>{"begin", "error"}));
+        EXPECT_TRUE(rec.progress.empty());
+        EXPECT_TRUE(filesUnder(out).empty());
+    }
+    EXPECT_EQ(filesUnder(root()), std::vector<std::string>{"hostile.zip"});
+}
+
+TEST_F(WyZipTest, LimitsFailTheWholeArchive) {
+    const std::string many = root() + "many.zip";
+    std::vector<ZipEntry> entries;
+    for (int i = 0; i <= WyZip::kMaxEntries; ++i) entries.push_back({"f" + std::to_string(i), ""});
+    ASSERT_TRUE(buildZip(many, entries));
+    const std::string huge = root() + "huge.zip";
+    ASSERT_TRUE(buildZip(huge, {{"big.bin", "small really"}}, true));
+    patchDeclaredSize(huge, 600u * 1024 * 1024);
+    for (const std::string& archive : {many, huge}) {
+        SCOPED_TRACE(archive);
+        rec = ZipRecorder();
+        zip.uncompressFile(archive.c_str(), out.c_str());
+        ASSERT_TRUE(pumpUntil([&] { return finished(); }, 20));
+        EXPECT_EQ(rec.calls.back(), "error");
+        EXPECT_TRUE(filesUnder(out).empty());
+    }
+}
+
+TEST_F(WyZipTest, CorruptMemberOrNonArchiveFails) {
+    const std::string archive = root() + "corrupt.zip";
+    ASSERT_TRUE(buildZip(archive, {{"a.txt", "first entry"}, {"b.txt", std::string(4000, 'b')}}, true));
+    std::string bytes = readFile(archive);
+    size_t data = bytes.find(std::string(100, 'b'));
+    ASSERT_NE(data, std::string::npos);
+    bytes[data + 50] = 'X';  // the checksum no longer matches
+    writeFile(archive, bytes);
+    zip.uncompressFile(archive.c_str(), out.c_str());
+    ASSERT_TRUE(pumpUntil([&] { return finished(); }));
+    EXPECT_EQ(rec.calls.back(), "error");
+    EXPECT_FALSE(fs::exists(out + "b.txt"));
+    EXPECT_FALSE(fs::exists(out + "b.txt.unzip-part"));
+
+    for (std::string path : {root() + "missing.zip", root() + "junk.zip"}) {
+        writeFile(root() + "junk.zip", "this is not a zip archive");
+        rec = ZipRecorder();
+        zip.uncompressFile(path.c_str(), out.c_str());
+        ASSERT_TRUE(pumpUntil([&] { return finished(); }));
+        EXPECT_EQ(rec.calls, (std::vector<std::string>{"begin", "error"}));
+    }
+}
+
+TEST_F(WyZipTest, StopAndDestructionSilenceTheDelegate) {
+    const std::string archive = root() + "many.zip";
+    std::vector<ZipEntry> entries;
+    for (int i = 0; i < 400; ++i) entries.push_back({"d/f" + std::to_string(i), std::string(20000, 'z')});
+    ASSERT_TRUE(buildZip(archive, entries));
+    zip.uncompressFile(archive.c_str(), out.c_str());
+    zip.uncompressFile(archive.c_str(), out.c_str());  // queued, dropped by the stop
+    ASSERT_TRUE(pumpUntil([&] { return !rec.progress.empty(); }));
+    zip.stopUncompress();
+    const size_t seen = rec.progress.size();
+    ASSERT_TRUE(waitRealTime([&] { return !zip.isUncompressing(); }));
+    tick(0);
+    EXPECT_EQ(rec.progress.size(), seen);
+    EXPECT_EQ(rec.calls, std::vector<std::string>{"begin"});
+    EXPECT_LT(filesUnder(out).size(), 400u);
+
+    ZipRecorder other;
+    auto* doomed = new WyZip();
+    doomed->setDelegate(&other);
+    doomed->uncompressFile(archive.c_str(), (root() + "out2/").c_str());
+    delete doomed;
+    tick(0);
+    EXPECT_TRUE(other.calls.empty());
+}
+
+TEST(WyZip_Names, EntryNameRules) {
+    for (const char* ok : {"a.txt", "ui/3000/3000.ui", "dir/", "a..b", "..a", "x/.../y"}) EXPECT_TRUE(WyZip::isSafeEntryName(ok)) << ok;
+    for (const char* bad : {"", "..", "../a", "a/../b", "a/..", "/a", "c:a", "Z:/a", "a\\b", "a\x01b"})
+        EXPECT_FALSE(WyZip::isSafeEntryName(bad)) << bad;
+}

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "Game/src/WyNode.h"
+#include "WorldTestSupport.h"
+#include "World/ReturnMainMenu.h"
+#include "WyDetectLog.h"
+#include "scene2d/Director.h"
+#include "scene2d/Scene.h"
+
+using WyEngine::WyNode;
+
+namespace {
+
+// Stand-ins for the classes that install the seams: a scene with a UI node and a window stack of
+// tags, a preload flag, and a journal of what was called.
+struct Stage {
+    bool preloadOver = true;
+    std::vector<std::string> journal;
+    std::vector<int> stack;  // window tags on the login scene, top last
+    scene2d::Scene* loginScene = nullptr;
+    std::string boxText;
+};
+Stage* s_stage = nullptr;
+
+const int kUiTag = 77;
+
+scene2d::Scene* sceneWithUi(int tag) {
+    scene2d::Scene* scene = scene2d::Scene::create();
+    scene->setTag(tag);
+    WyNode* ui = WyNode::node();
+    scene->addChild(ui, 0, kUiTag);
+    return scene;
+}
+
+void installSeams() {
+    MainMenuSeams& seams = mainMenuSeams();
+    seams.isPreLoadingOver = [] { return s_stage->preloadOver; };
+    seams.updateCompleted = [] { s_stage->journal.push_back("updateCompleted"); };
+    seams.createMessageBox = [](const char* text, float seconds) -> WyNode* {
+        s_stage->journal.push_back("box " + std::to_string(static_cast<int>(seconds)));
+        s_stage->boxText = text;
+        WyNode* box = new WyNode();
+        box->init();
+        return box;
+    };
+    seams.createLoginScene = [] {
+        s_stage->journal.push_back("login scene");
+        s_stage->loginScene = sceneWithUi(kLoginSceneTag);
+        return s_stage->loginScene;
+    };
+    seams.getSceneUINode = [](scene2d::Scene* scene) { return dynamic_cast<WyNode*>(scene->getChildByTag(kUiTag)); };
+    seams.removeTopControllerUnlessTag = [](scene2d::Scene*, int tag) {
+        if (s_stage->stack.empty() || s_stage->stack.back() == tag) return false;
+        s_stage->journal.push_back("remove " + std::to_string(s_stage->stack.back()));
+        s_stage->stack.pop_back();
+        return true;
+    };
+    seams.finalization = [] { s_stage->journal.push_back("finalization"); };
+    seams.initialization = [] { s_stage->journal.push_back("initialization"); };
+}
+
+class MainMenuWorld {
+public:
+    MainMenuWorld() {
+        s_stage = &m_stage;
+        mainMenuSeams() = MainMenuSeams();
+        installSeams();
+    }
+    ~MainMenuWorld() {
+        mainMenuSeams() = MainMenuSeams();
+        s_stage = nullptr;
+    }
+    Stage& stage() { return m_stage; }
+
+    // Runs the scene and switches to it.
+    static scene2d::Scene* run(scene2d::Scene* scene) {
+        scene2d::Director::getInstance()->runScene(scene);
+        scene2d::test::tick(0);
+        return scene;
+    }
+
+private:
+    WorldFixture m_world;
+    Stage m_stage;
+};
+
+WyNode* uiOf(scene2d::Scene* scene) { return dynamic_cast<WyNode*>(scene->getChildByTag(kUiTag)); }
+
+}  // namespace
+
+TEST(World, ReturnMainMenuFromTheGameScene) {
+    MainMenuWorld world;
+    scene2d::Scene* game = MainMenuWorld::run(sceneWithUi(kGameSceneTag));
+    returnMainMenu("net disconnect");
+    EXPECT_EQ(world.stage().journal,
+              (std::vector<std::string>{"box 5", "login scene", "finalization", "initialization"}));
+    EXPECT_EQ(world.stage().boxText, "net disconnect");
+    ASSERT_NE(world.stage().loginScene, nullptr);
+    EXPECT_EQ(scene2d::Director::getInstance()->getNextScene(), world.stage().loginScene);
+    // The box is on the scene the player sees next, on top of everything.
+    WyNode* ui = uiOf(world.stage().loginScene);
+    ASSERT_EQ(ui->getChildrenCount(), 1);
+    scene2d::Node* box = ui->getChildren()->at(0);
+    EXPECT_EQ(box->getZOrder(), INT_MAX);
+    EXPECT_EQ(box->getRefCount(), 1u);  // only the UI node holds it
+    EXPECT_EQ(uiOf(game)->getChildrenCount(), 0);
+    scene2d::test::tick(0);
+    EXPECT_EQ(scene2d::Director::getInstance()->getRunningScene(), world.stage().loginScene);
+}
+
+TEST(World, ReturnMainMenuOnTheLoginSceneUnwindsToTheLoginWindow) {
+    MainMenuWorld world;
+    scene2d::Scene* login = MainMenuWorld::run(sceneWithUi(kLoginSceneTag));
+    world.stage().stack = {3600, 3500, 3700};
+    returnMainMenu("text");
+    EXPECT_EQ(world.stage().stack, std::vector<int>{3600});
+    EXPECT_EQ(world.stage().journal,
+              (std::vector<std::string>{"box 5", "remove 3700", "remove 3500", "finalization", "initialization"}));
+    EXPECT_EQ(uiOf(login)->getChildrenCount(), 1);
+    EXPECT_EQ(scene2d::Director::getInstance()->getNextScene(), nullptr);
+
+    // Without the login window every controller goes.
+    world.stage().stack = {3500, 3700};
+    world.stage().journal.clear();
+    returnMainMenu("text");
+    EXPECT_TRUE(world.stage().stack.empty());
+}
+
+TEST(World, ReturnMainMenuBeforeThePreloadFinishesTheUpdateStep) {
+    MainMenuWorld world;
+    MainMenuWorld::run(sceneWithUi(kGameSceneTag));
+    world.stage().preloadOver = false;
+    returnMainMenu("net disconnect");
+    EXPECT_EQ(world.stage().journal, std::vector<std::string>{"updateCompleted"});
+    EXPECT_EQ(scene2d::Director::getInstance()->getNextScene(), nullptr);
+}
+
+TEST(World, ReturnMainMenuOnAnotherSceneKeepsIt) {
+    MainMenuWorld world;
+    scene2d::Scene* other = MainMenuWorld::run(sceneWithUi(5));
+    returnMainMenu("x");
+    EXPECT_EQ(world.stage().journal, (std::vector<std::string>{"box 5", "finalization", "initialization"}));
+    EXPECT_EQ(uiOf(other)->getChildrenCount(), 1);
+}
+
+TEST(World, ReturnMainMenuWithoutTheUpdateProcessorDoesNothing) {
+    MainMenuWorld world;
+    mainMenuSeams() = MainMenuSeams();
+    MainMenuWorld::run(sceneWithUi(kGameSceneTag));
+    returnMainMenu("x");
+    EXPECT_TRUE(world.stage().journal.empty());
+    EXPECT_EQ(scene2d::Director::getInstance()->getNextScene(), nullptr);
+    auto lines = WyDetectLog::getInstance()->recorded();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "returnMainMenu: no update processor");
+}

@@ -1,0 +1,47 @@
+// Shared set-up of the World tests: an engine harness with temporary roots for the path service,
+// and the game's own state put back between tests.
+#pragma once
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "Game/src/LanguageTextParser.h"
+#include "World/ShellHelpers.h"
+#include "WyPath.h"
+#include "WyTesting.h"
+#include "host/Testing.h"
+#include "scene2d/Testing.h"
+
+class WorldFixture {
+public:
+    explicit WorldFixture(const scene2d::test::Harness::Options& options = {}) : m_harness(options) {
+        reset();
+        m_resources = m_harness.tempRoot() + "res/";
+        m_update = m_harness.tempRoot() + "upd/";
+        m_writable = m_harness.tempRoot() + "data/";
+        for (const std::string& dir : {m_resources, m_update, m_writable}) std::filesystem::create_directories(dir);
+        WyPath::getInstance()->setRoots(m_resources.c_str(), m_update.c_str(), m_writable.c_str());
+    }
+    ~WorldFixture() { reset(); }
+
+    scene2d::test::Harness& harness() { return m_harness; }
+    const std::string& resources() const { return m_resources; }
+    const std::string& writable() const { return m_writable; }
+
+    static void writeFile(const std::string& path, const std::string& bytes) {
+        std::ofstream out(path, std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+private:
+    static void reset() {
+        wytest::resetEngineLibrary();
+        host::test::resetHost();
+        if (LanguageTextParser::_singleton) LanguageTextParser::_singleton->release();
+        resetShellHelperCaches();
+        setUpdateRealIPSource(nullptr);
+    }
+
+    scene2d::test::Harness m_harness;
+    std::string m_resources, m_update, m_writable;
+};

@@ -205,7 +205,7 @@ private:
         uint64_t activeFrom = 0;
         bool alive = true;
     };
-    void finish(Entry& e, bool callStop);
+    void finish(size_t index, bool callStop);
     void compact();
 
     uint64_t frame_ = 0;

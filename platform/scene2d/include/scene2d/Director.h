@@ -72,6 +72,7 @@ public:
 
     // One frame with dt seconds (negative counts as 0).
     void tick(float dt);
+    void tickMicroseconds(int64_t us);
     // Frames of `step` (default: the animation interval) until `seconds` have passed exactly.
     void advance(float seconds, float step = 0);
     // One frame with the wall time elapsed since the previous call.
@@ -91,6 +92,8 @@ public:
     // Off: step 7 still visits (touch re-ranking), but nothing is drawn and no GL call is made.
     void setDrawEnabled(bool enabled) { drawEnabled_ = enabled; }
     bool isDrawEnabled() const { return drawEnabled_; }
+    // True inside step 7 of a frame whose GL frame began (nodes then draw).
+    bool isDrawingFrame() const { return drawingFrame_; }
 
     // Step 6 callbacks with the frame's dt, in the order added. The id removes it again.
     int addFrameHook(std::function<void(float)> hook);
@@ -126,6 +129,7 @@ private:
     float lastDt_ = 0;
     bool inFrame_ = false;
     bool drawEnabled_ = true;
+    bool drawingFrame_ = false;
     int64_t lastMainLoopUs_ = -1;
     int nextHookId_ = 1;
     std::map<int, std::function<void(float)>> hooks_;

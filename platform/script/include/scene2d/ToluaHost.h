@@ -1,8 +1,29 @@
-// Helpers the generated bindings call: function arguments as registry references, and integer
-// conversion through 64 bits.
+// Helpers the generated bindings call: function arguments as registry references, integer
+// conversion through 64 bits, and reference-aware deletion.
 #pragma once
 
 #include <cmath>
+#include <type_traits>
+
+#include "scene2d/Ref.h"
+
+namespace scene2d::tolua_host {
+
+// What a binding's `delete` and collectors do: reference-counted engine objects give up the
+// script's reference (others may still hold the object), everything else is deleted.
+template <class T>
+void destroy(T* object) {
+    if constexpr (std::is_base_of<Ref, T>::value) {
+        if (object) object->release();
+    } else {
+        delete object;
+    }
+}
+
+}  // namespace scene2d::tolua_host
+
+// (defined before tolua++.h, which keeps a definition made earlier)
+#define Mtolua_delete(EXP) scene2d::tolua_host::destroy(EXP)
 
 #include "tolua++.h"
 

@@ -131,3 +131,25 @@ TEST(World, TextTablesReloadKeepsEarlierTextsValid) {
     EXPECT_STREQ(LanguageTextParser::getSingleton()->valueOfKey("title"), "Pack");
     EXPECT_STREQ(before, "Bag");
 }
+
+TEST(World, ShippedTextTablesHoldTheKeysTheClientUses) {
+    LanguageTextParser::Table table;
+    {
+        WyInputStream in(ZERITHOL_SOURCE_DIR "/resources/zh-cn.txt");
+        ASSERT_GT(in.getSize(), 0);
+        LanguageTextParser::parseLines(&in, table);
+    }
+    for (const char* key : {"renlei", "jingling", "mozu", "soilder", "batter", "fashi", "mushi"}) {
+        EXPECT_NE(valueIn(table, key), "<absent>") << key;
+        EXPECT_NE(valueIn(table, key), "") << key;
+    }
+    {
+        WyInputStream in(ZERITHOL_SOURCE_DIR "/resources/srv.txt");
+        LanguageTextParser::parseLines(&in, table);
+    }
+    EXPECT_EQ(valueIn(table, "OrvUpdateServerIP"), "127.0.0.1");
+    EXPECT_EQ(valueIn(table, "OrvUpdateIP"), "18080");
+    EXPECT_EQ(valueIn(table, "OrvaneAddr"), "127.0.0.1");
+    EXPECT_EQ(valueIn(table, "OrvanePort"), "18080");
+    EXPECT_NE(valueIn(table, "AndroidSDPathEx"), "<absent>");
+}

@@ -58,5 +58,3 @@ void BM_CFunctionThroughLuaApi(benchmark::State& state) {
 BENCHMARK(BM_CFunctionThroughLuaApi);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -9,6 +9,7 @@
 #include "WyMessageCenter.h"
 #include "WyTesting.h"
 #include "scene2d/EngineQueue.h"
+#include "scene2d/Log.h"
 
 namespace {
 
@@ -127,4 +128,39 @@ TEST_F(WyMessageCenterTest, BadNotationDispatchesNothing) {
     mc->post(1, {"u8:300"});
     scene2d::EngineQueue::drain();
     EXPECT_TRUE(a.seen.empty());
+}
+
+TEST_F(WyMessageCenterTest, NoRouteIsLoggedAndDropped) {
+    scene2d::clearLog();
+    mc->inject(4321, {"u8:1"});
+    EXPECT_TRUE(scene2d::logContains("no route for message 4321"));
+}
+
+TEST_F(WyMessageCenterTest, MovingARouteToAnotherTargetIsLogged) {
+    Handler a("a"), b("b");
+    mc->registCommand(8, &a, WY_MSGFN(Handler::onMessage));
+    scene2d::clearLog();
+    mc->registCommand(8, &a, WY_MSGFN(Handler::onMessage));
+    EXPECT_TRUE(scene2d::recentLogLines().empty());
+    mc->registCommand(8, &b, WY_MSGFN(Handler::onMessage));
+    EXPECT_TRUE(scene2d::logContains("message 8"));
+    // a lost its only route; unregistering it leaves b's route in place.
+    mc->unregistCommandForTarget(&a);
+    EXPECT_TRUE(mc->hasRoute(8));
+}
+
+TEST_F(WyMessageCenterTest, DestroyedTargetLosesItsRoutes) {
+    auto* a = new Handler("a");
+    Handler b("b");
+    mc->registCommand(1, a, WY_MSGFN(Handler::onMessage));
+    mc->registCommand(2, a, WY_MSGFN(Handler::onMessage));
+    mc->registCommand(3, &b, WY_MSGFN(Handler::onMessage));
+    mc->post(1, {"i32:1"});  // queued before the target dies
+    a->release();
+    EXPECT_FALSE(mc->hasRoute(1));
+    EXPECT_FALSE(mc->hasRoute(2));
+    EXPECT_TRUE(mc->hasRoute(3));
+    scene2d::EngineQueue::drain();  // dropped, no call into the dead object
+    mc->inject(3, {"i32:3"});
+    EXPECT_EQ(b.values, (std::vector<int>{3}));
 }

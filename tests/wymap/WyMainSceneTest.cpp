@@ -458,3 +458,47 @@ TEST_F(wymap_Drawn, WyMainScene_DrawsItsTileLayer) {
     ASSERT_TRUE(GLView::shared()->readPixels(shot));
     EXPECT_EQ(shot.getPixel(130, 230), red);
 }
+
+TEST_F(wymap_Scene, WyMainScene_KeepsTitleNodesAboveTheirRoles) {
+    writeMap("map_1", wallMap());
+    WyAnimationGroupData g;
+    WyAnimationData a;
+    a.key = 10;
+    a.flags = WyAnimationData::kFlagLoop;
+    a.frames = {frame(0, 0, 40, 50, -20, -50, 100)};
+    g.animations = {a};
+    ASSERT_TRUE(WyAnimationFactory::getInstance()->defineGroupForTest(51, g));
+    RecordingMapScene* scene = launch("map_1");
+    auto* role = new WyRole();
+    EXPECT_FALSE(role->isReadyForImages());
+    role->setAnimation(WyAnimationFactory::getInstance()->generateAnimationById(51, 10));
+    EXPECT_TRUE(role->isReadyForImages());
+    role->setPosition(Point(90, 200));
+    scene->addElement(role, 3);
+    EXPECT_EQ(role->getMainScene(), scene);
+    EXPECT_EQ(role->getTitleNode()->getParent(), scene);
+    // A second scene cannot take it.
+    RecordingMapScene* other = RecordingMapScene::make();
+    other->addElement(role, 4);
+    EXPECT_EQ(other->getElementByTag(4), nullptr);
+    EXPECT_EQ(role->getTag(), 3);
+
+    test::tick(0);
+    // Top centre of the frame (70, 150, 40, 50), in node space (map height 600).
+    EXPECT_EQ(role->getTitleNode()->getPosition(), Point(90, 450));
+    EXPECT_TRUE(role->getTitleNode()->getIsVisible());
+    role->setIsVisibled(false);
+    test::tick(0);
+    EXPECT_FALSE(role->getTitleNode()->getIsVisible());
+
+    s_need_to_reflash_map_texture = 1;
+    test::tick(0);
+    EXPECT_EQ(s_need_to_reflash_map_texture, 0);
+
+    scene->removeElementWithTag(3);
+    EXPECT_EQ(role->getMainScene(), nullptr);
+    EXPECT_EQ(role->getTitleNode()->getParent(), nullptr);
+    EXPECT_EQ(scene->getElements()->count(), 0);
+    EXPECT_EQ(role->getRefCount(), 1u);
+    role->release();
+}

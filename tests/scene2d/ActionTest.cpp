@@ -93,10 +93,10 @@ TEST_F(ActionTest, Action_MoveByAddsDelta) {
 
 TEST_F(ActionTest, Action_SequenceWithCallsRunsInOrderAndCarriesTime) {
     Listener l;
-    node->runAction(Sequence::create(MoveTo::create(0.2f, Point(100, 0)), CallFunc::create(&l, S2D_CALL(Listener::done)),
-                                     CallFuncNode::create(&l, S2D_NODEFN(Listener::withNode)),
-                                     DelayTime::create(0.1f), CallFunc::create(&l, S2D_CALL(Listener::second)),
-                                     nullptr));
+    node->runAction(Sequence::create(MoveTo::create(0.2f, Point(100, 0)),
+                                     CallFunc::create(&l, S2D_CALL(Listener::done)),
+                                     CallFuncNode::create(&l, S2D_NODEFN(Listener::withNode)), DelayTime::create(0.1f),
+                                     CallFunc::create(&l, S2D_CALL(Listener::second)), nullptr));
     test::tick(0);
     test::tick(0.1f);
     EXPECT_TRUE(calls.empty());
@@ -117,7 +117,8 @@ TEST_F(ActionTest, Action_SequenceLeftoverTimeGoesToNextStep) {
 
 TEST_F(ActionTest, Action_CallFuncRetainsItsTargetUntilRunOrStopped) {
     auto* l = new Listener();
-    Action* a = node->runAction(Sequence::create(DelayTime::create(1), CallFunc::create(l, S2D_CALL(Listener::done)), nullptr));
+    Action* a =
+        node->runAction(Sequence::create(DelayTime::create(1), CallFunc::create(l, S2D_CALL(Listener::done)), nullptr));
     EXPECT_EQ(l->getRefCount(), 2u);
     a->retain();
     node->stopAction(a);
@@ -137,7 +138,7 @@ TEST_F(ActionTest, Action_RunningActionHoldsItsNode) {
     scene->addChild(n);
     n->runAction(MoveTo::create(1, Point(1, 1)));
     EXPECT_EQ(n->getRefCount(), 3u);  // autorelease pool, parent, action
-    test::tick(0);                     // the pool drains
+    test::tick(0);                    // the pool drains
     EXPECT_EQ(n->getRefCount(), 2u);
     n->stopAllActions();
     EXPECT_EQ(n->getRefCount(), 1u);

@@ -6,9 +6,11 @@
 #include "scene2d/Action.h"
 #include "scene2d/AutoreleasePool.h"
 #include "scene2d/Director.h"
+#include "scene2d/GLView.h"
 #include "scene2d/Layer.h"
 #include "scene2d/Log.h"
 #include "scene2d/Node.h"
+#include "scene2d/RenderContext.h"
 #include "scene2d/Scene.h"
 #include "scene2d/Scheduler.h"
 #include "scene2d/ScriptEngine.h"
@@ -76,8 +78,8 @@ TEST_F(NodeTest, Node_AddRefusesNullSelfAncestorAndParented) {
 
     root->addChild(nullptr);
     root->addChild(root);
-    grandchild->addChild(root);   // an ancestor
-    root->addChild(grandchild);   // already has a parent
+    grandchild->addChild(root);  // an ancestor
+    root->addChild(grandchild);  // already has a parent
     EXPECT_EQ(root->getChildrenCount(), 1);
     EXPECT_EQ(child->getChildrenCount(), 1);
     EXPECT_EQ(grandchild->getChildrenCount(), 0);
@@ -315,4 +317,43 @@ TEST_F(NodeTest, Node_ContentSizeInPixelsFollowsScale) {
     Node* n = Node::create();
     n->setContentSize(Size(10, 20));
     EXPECT_EQ(n->getContentSizeInPixels(), Size(20, 40));
+}
+
+namespace {
+// Notes the transform the drawing code holds while the node draws.
+class DrawProbe : public Node {
+public:
+    void draw() override {
+        ++draws;
+        seen = render::currentTransform().apply(Point(1, 1));
+    }
+    int draws = 0;
+    Point seen;
+};
+}  // namespace
+
+TEST(NodeDrawTest, Node_DrawRunsInsideTheNodeTransformOnlyWhenDrawing) {
+    test::Harness::Options options;
+    options.drawing = true;
+    test::Harness harness(options);
+    Scene* scene = harness.runNewScene();
+    Node* parent = Node::create();
+    parent->setPosition(100, 50);
+    auto* probe = new DrawProbe();
+    probe->setPosition(10, 20);
+    probe->setScale(2);
+    parent->addChild(probe);
+    probe->release();
+    scene->addChild(parent);
+    test::tick(0);
+    if (!GLView::shared()->hasContext()) GTEST_SKIP() << "no off-screen GL context";
+    EXPECT_EQ(probe->draws, 1);
+    EXPECT_EQ(probe->seen, probe->toWorld(Point(1, 1)));
+    EXPECT_EQ(probe->seen, Point(112, 72));
+
+    Director::getInstance()->setDrawEnabled(false);
+    test::tick(0);
+    EXPECT_EQ(probe->draws, 1);
+    probe->visit();  // outside a frame nothing draws either
+    EXPECT_EQ(probe->draws, 1);
 }

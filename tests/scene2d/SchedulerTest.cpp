@@ -133,9 +133,7 @@ TEST_F(SchedulerTest, Scheduler_UpdatesByPriorityThenTimersInFirstScheduledOrder
 
 TEST_F(SchedulerTest, Scheduler_MadeDuringFrameAdvancesFromNextFrame) {
     Target a("a"), b("b");
-    a.action = [&b](Target*) {
-        Scheduler::getInstance()->schedule(S2D_SCHEDULE(Target::other), &b, 0, false);
-    };
+    a.action = [&b](Target*) { Scheduler::getInstance()->schedule(S2D_SCHEDULE(Target::other), &b, 0, false); };
     sched()->scheduleOnce(S2D_SCHEDULE(Target::onTimer), &a, 0, false);
     test::tick(0.1f);
     EXPECT_EQ(calls, std::vector<std::string>{"a:timer"});

@@ -92,7 +92,8 @@ TEST_F(TouchTest, Touch_SwallowingClaimRemovesTheTouch) {
     touch.began(1, Point(1, 1));
     touch.moved(1, Point(2, 2));
     touch.ended(1, Point(2, 2));
-    EXPECT_EQ(events, (Events{"view began 1", "sw began 1", "view moved 1", "sw moved 1", "view ended 1", "sw ended 1"}));
+    EXPECT_EQ(events,
+              (Events{"view began 1", "sw began 1", "view moved 1", "sw moved 1", "view ended 1", "sw ended 1"}));
 
     // Without a claim the touch goes on to the standard handlers, and later phases skip the targeted ones.
     events.clear();
@@ -234,7 +235,7 @@ TEST_F(TouchTest, Touch_ReRankingGivesTopmostWidgetTheTouchFirst) {
     Widget* top = Widget::make("top");
     Widget* bottom = Widget::make("bottom");
     Widget* hidden = Widget::make("hidden");
-    scene->addChild(top, 10);      // registered first
+    scene->addChild(top, 10);  // registered first
     scene->addChild(bottom, 0);
     scene->addChild(hidden, 20);
     hidden->setIsVisible(false);

@@ -55,9 +55,7 @@ int64_t FiniteTimeAction::advance(int64_t us) {
 
 void FiniteTimeAction::update(float) {}
 
-MoveTo* MoveTo::create(float duration, const Point& position) {
-    return autoreleased(new MoveTo(duration, position));
-}
+MoveTo* MoveTo::create(float duration, const Point& position) { return autoreleased(new MoveTo(duration, position)); }
 
 void MoveTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

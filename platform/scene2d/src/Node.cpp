@@ -65,13 +65,17 @@ Rect Node::getBoundingBox() const {
 void Node::setTag(int tag) { tag_ = tag; }
 
 void Node::addChild(Node* child) {
-    if (child) addChild(child, child->zOrder_, child->tag_);
-    else addChild(child, 0, kTagInvalid);
+    if (child)
+        addChild(child, child->zOrder_, child->tag_);
+    else
+        addChild(child, 0, kTagInvalid);
 }
 
 void Node::addChild(Node* child, int z) {
-    if (child) addChild(child, z, child->tag_);
-    else addChild(child, z, kTagInvalid);
+    if (child)
+        addChild(child, z, child->tag_);
+    else
+        addChild(child, z, kTagInvalid);
 }
 
 void Node::addChild(Node* child, int z, int tag) {

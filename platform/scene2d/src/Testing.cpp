@@ -120,10 +120,18 @@ void TouchInjector::send(int id, const Point& viewPoint, Phase phase) {
     t->release();
     TouchDispatcher* d = Director::getInstance()->getTouchDispatcher();
     switch (phase) {
-        case Phase::Began: d->touchesBegan(&set); break;
-        case Phase::Moved: d->touchesMoved(&set); break;
-        case Phase::Ended: d->touchesEnded(&set); break;
-        case Phase::Cancelled: d->touchesCancelled(&set); break;
+        case Phase::Began:
+            d->touchesBegan(&set);
+            break;
+        case Phase::Moved:
+            d->touchesMoved(&set);
+            break;
+        case Phase::Ended:
+            d->touchesEnded(&set);
+            break;
+        case Phase::Cancelled:
+            d->touchesCancelled(&set);
+            break;
     }
 }
 

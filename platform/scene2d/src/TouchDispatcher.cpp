@@ -210,10 +210,18 @@ void TouchDispatcher::dispatch(TouchSet* touches, Phase phase) {
             if (!standard_[i].alive || !standard_[i].standard) continue;
             StandardTouchDelegate* d = standard_[i].standard;
             switch (phase) {
-                case Phase::Began: d->touchesBegan(&working); break;
-                case Phase::Moved: d->touchesMoved(&working); break;
-                case Phase::Ended: d->touchesEnded(&working); break;
-                case Phase::Cancelled: d->touchesCancelled(&working); break;
+                case Phase::Began:
+                    d->touchesBegan(&working);
+                    break;
+                case Phase::Moved:
+                    d->touchesMoved(&working);
+                    break;
+                case Phase::Ended:
+                    d->touchesEnded(&working);
+                    break;
+                case Phase::Cancelled:
+                    d->touchesCancelled(&working);
+                    break;
             }
         }
     }
@@ -250,9 +258,9 @@ void TouchDispatcher::objectDestroyed(Ref* object) {
     };
     forget(targeted_);
     forget(standard_);
-    pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
-                                  [&](const Change& c) { return c.handler.ref == object; }),
-                   pending_.end());
+    pending_.erase(
+        std::remove_if(pending_.begin(), pending_.end(), [&](const Change& c) { return c.handler.ref == object; }),
+        pending_.end());
     for (auto it = claims_.begin(); it != claims_.end();) {
         auto& v = it->second;
         for (const void* k : keys) v.erase(std::remove(v.begin(), v.end(), k), v.end());

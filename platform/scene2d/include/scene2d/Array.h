@@ -40,15 +40,15 @@ public:
     static Array* create(int capacityHint);
     ~Array() override;
 
-    void add(Ref* object);              // retains; null is refused
+    void add(Ref* object);                // retains; null is refused
     void insert(Ref* object, int index);  // index clamped to [0, count]
-    bool remove(Ref* object);           // first occurrence; releases
-    void removeAt(int index);           // out of range: nothing
+    bool remove(Ref* object);             // first occurrence; releases
+    void removeAt(int index);             // out of range: nothing
     void clear();
-    int indexOf(Ref* object) const;     // -1 when absent
+    int indexOf(Ref* object) const;  // -1 when absent
     bool contains(Ref* object) const { return indexOf(object) >= 0; }
-    Ref* at(int index) const;           // null out of range
-    Ref* last() const;                  // null when empty
+    Ref* at(int index) const;  // null out of range
+    Ref* last() const;         // null when empty
     int count() const { return int(items_.size()); }
 
     // Iterate with `for (Ref* o : array->items())`: the loop runs over a snapshot.

@@ -18,8 +18,8 @@ public:
     Ref& operator=(const Ref&) = delete;
 
     void retain();
-    void release();       // deletes at zero
-    Ref* autorelease();   // released when the pool drains at the end of the frame
+    void release();      // deletes at zero
+    Ref* autorelease();  // released when the pool drains at the end of the frame
     unsigned getRefCount() const { return refCount_; }
 
     virtual Ref* copyWithZone(Zone* zone);

@@ -68,7 +68,7 @@ private:
     void compact();
 
     uint64_t frame_ = 0;
-    int running_ = 0;  // inside update()
+    int running_ = 0;               // inside update()
     std::vector<Timer*> timers_;    // first-scheduled order
     std::vector<Update*> updates_;  // priority order
     std::unordered_map<Ref*, TargetState> targets_;

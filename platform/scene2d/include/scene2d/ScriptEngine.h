@@ -62,10 +62,10 @@ class RecordingScriptEngine : public ScriptEngine {
 public:
     struct Call {
         enum Kind { File, String, Global, Handler, Release } kind;
-        int handler = 0;          // Handler, Release
-        std::vector<int> ints;    // Handler arguments
-        std::string text;         // path, chunk, global name or the string argument
-        bool hasText = false;     // a Handler call with a string argument
+        int handler = 0;        // Handler, Release
+        std::vector<int> ints;  // Handler arguments
+        std::string text;       // path, chunk, global name or the string argument
+        bool hasText = false;   // a Handler call with a string argument
     };
 
     int runFile(const std::string& path) override;

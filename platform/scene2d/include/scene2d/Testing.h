@@ -12,7 +12,7 @@
 namespace scene2d {
 class Scene;
 class RecordingScriptEngine;
-}
+}  // namespace scene2d
 
 namespace scene2d::test {
 

@@ -36,9 +36,9 @@ TEST_F(HostTest, Host_DefaultMethodsAnswer) {
         {"com.orvane.zerithol/wyUpdateApk", "delApk", "()V", true},
         {"com.orvane.zerithol/wyUpdateApk", "upDateApk", "()V", true},
         {"com.orvane.zerithol/wyCmwap", "isCMWAP", "()Ljava/lang/String;", true},
-        {"com.orvane.zerithol/wyCmwap", "isCMWAP", "()V", false},         // other signature
-        {"com.orvane.zerithol/wyUpdateApk", "install", "()V", false},     // other name
-        {"com/orvane/zerithol/wyUpdateApk", "delApk", "()V", false},      // other class path
+        {"com.orvane.zerithol/wyCmwap", "isCMWAP", "()V", false},      // other signature
+        {"com.orvane.zerithol/wyUpdateApk", "install", "()V", false},  // other name
+        {"com/orvane/zerithol/wyUpdateApk", "delApk", "()V", false},   // other class path
     };
     for (const Case& c : cases) {
         MethodInfo info;
@@ -92,8 +92,8 @@ TEST_F(HostTest, Host_CallsAreLookedUpAndRecordedInOrder) {
         bool found;
     };
     const std::vector<Expected> expected = {
-        {K::Lookup, "delApk", true},   {K::CallVoid, "delApk", true},  {K::CallVoid, "delApk", false},
-        {K::DeleteRef, "delApk", true}, {K::DeleteRef, "delApk", false}, {K::Lookup, "isCMWAP", true},
+        {K::Lookup, "delApk", true},     {K::CallVoid, "delApk", true},     {K::CallVoid, "delApk", false},
+        {K::DeleteRef, "delApk", true},  {K::DeleteRef, "delApk", false},   {K::Lookup, "isCMWAP", true},
         {K::DeleteRef, "isCMWAP", true}, {K::CallString, "isCMWAP", false}, {K::Lookup, "delApk", false},
         {K::CallVoid, "", false},
     };

@@ -91,7 +91,8 @@ TEST_F(ScriptTest, Script_IntegerMembersConvertThroughSixtyFourBits) {
         int expected;
     };
     const std::vector<Case> cases = {
-        {"7", 7}, {"300", 44}, {"-1", 255}, {"2.9", 2}, {"1e300", 255}, {"-1e300", 0}, {"0/0", 0}, {"4294967296 + 5", 5},
+        {"7", 7},       {"300", 44},   {"-1", 255}, {"2.9", 2},
+        {"1e300", 255}, {"-1e300", 0}, {"0/0", 0},  {"4294967296 + 5", 5},
     };
     for (const Case& c : cases) {
         Color4B colour(1, 1, 1, 1);
@@ -166,7 +167,8 @@ TEST_F(ScriptTest, Script_HandlerRunsWithEveryShapeAndIsReleased) {
     run("calls = {}\n"
         "node:setScriptHandler(function(...)\n"
         "  local parts = {tostring(select('#', ...))}\n"
-        "  for i = 1, select('#', ...) do parts[#parts + 1] = type((select(i, ...))) .. ':' .. tostring((select(i, ...))) end\n"
+        "  for i = 1, select('#', ...) do parts[#parts + 1] = type((select(i, ...))) .. ':' .. tostring((select(i, "
+        "...))) end\n"
         "  calls[#calls + 1] = table.concat(parts, ' ')\n"
         "  return 'ignored', 42\n"
         "end)");
@@ -326,7 +328,8 @@ TEST_F(ScriptTest, Script_PrecompiledChunksAreRefused) {
 
     const std::string dir = harness_.tempRoot();
     std::ofstream(dir + "compiled.lua", std::ios::binary) << compiled;
-    std::ofstream(dir + "mark.lua", std::ios::binary) << "\x1b" << "compiledRan = true";
+    std::ofstream(dir + "mark.lua", std::ios::binary) << "\x1b"
+                                                      << "compiledRan = true";
 
     clearLog();
     EXPECT_EQ(engine_->runString(compiled), 0);
@@ -351,13 +354,13 @@ TEST_F(ScriptTest, Script_PrecompiledChunksAreRefused) {
 
 TEST_F(ScriptTest, Script_OnlyTheSafeLibrariesAreOpen) {
     const std::vector<const char*> absent = {
-        "io", "package", "debug", "require", "dofile", "loadfile", "module",
-        "string.dump", "os.execute", "os.exit", "os.getenv", "os.remove", "os.rename", "os.tmpname", "os.setlocale",
+        "io",         "package", "debug",     "require",   "dofile",    "loadfile",   "module",       "string.dump",
+        "os.execute", "os.exit", "os.getenv", "os.remove", "os.rename", "os.tmpname", "os.setlocale",
     };
     for (const char* name : absent) run(std::string("assert(") + name + " == nil, '" + name + "')");
     const std::vector<const char*> present = {
-        "os.time", "os.clock", "os.date", "os.difftime", "math.floor", "table.insert", "string.format",
-        "pcall", "load", "loadstring", "tostring", "Point", "Node", "Layer", "Scene", "Array",
+        "os.time", "os.clock",   "os.date",  "os.difftime", "math.floor", "table.insert", "string.format", "pcall",
+        "load",    "loadstring", "tostring", "Point",       "Node",       "Layer",        "Scene",         "Array",
     };
     for (const char* name : present) run(std::string("assert(") + name + " ~= nil, '" + name + "')");
     clearLog();
@@ -368,9 +371,28 @@ TEST_F(ScriptTest, Script_OnlyTheSafeLibrariesAreOpen) {
 
 TEST_F(ScriptTest, Script_EngineTypeNamesAreRegistered) {
     const std::vector<const char*> names = {
-        "Point", "Size", "Rect", "Color4B", "Ref", "Node", "Layer", "Scene", "Array", "NodeArray",
-        "ControllerArray", "FrameTime", "NodeCallback", "Zone", "scene2d::Point", "scene2d::Size",
-        "scene2d::Rect", "scene2d::Color4B", "scene2d::Ref", "scene2d::Node", "scene2d::Layer", "scene2d::Scene",
+        "Point",
+        "Size",
+        "Rect",
+        "Color4B",
+        "Ref",
+        "Node",
+        "Layer",
+        "Scene",
+        "Array",
+        "NodeArray",
+        "ControllerArray",
+        "FrameTime",
+        "NodeCallback",
+        "Zone",
+        "scene2d::Point",
+        "scene2d::Size",
+        "scene2d::Rect",
+        "scene2d::Color4B",
+        "scene2d::Ref",
+        "scene2d::Node",
+        "scene2d::Layer",
+        "scene2d::Scene",
     };
     EXPECT_EQ(names.size(), 22u);
     for (const char* name : names) {

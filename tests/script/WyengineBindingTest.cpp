@@ -30,7 +30,8 @@ protected:
         setLogToStderr(true);
     }
     void run(const std::string& chunk) {
-        EXPECT_EQ(engine_->runString(chunk), 1) << chunk << "\n" << (recentLogLines().empty() ? "" : recentLogLines().back());
+        EXPECT_EQ(engine_->runString(chunk), 1) << chunk << "\n"
+                                                << (recentLogLines().empty() ? "" : recentLogLines().back());
     }
 
     test::Harness harness_;

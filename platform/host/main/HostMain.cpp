@@ -124,9 +124,12 @@ bool readQuoted(std::istream& in, std::string& out) {
         if (c == '"') return true;
         if (c == '\\') {
             int e = in.get();
-            if (e == 'n') out += '\n';
-            else if (e == '"' || e == '\\') out += char(e);
-            else return false;
+            if (e == 'n')
+                out += '\n';
+            else if (e == '"' || e == '\\')
+                out += char(e);
+            else
+                return false;
         } else {
             out += char(c);
         }
@@ -160,8 +163,8 @@ bool parseInput(const std::string& path, std::vector<Command>& commands) {
             } else if (c.verb == "screenshot") {
                 ok = bool(in >> c.text) && WyPath::isSafeName(c.text);
             } else {
-                ok = c.verb == "return" || c.verb == "backspace" || c.verb == "background" ||
-                     c.verb == "foreground" || c.verb == "quit";
+                ok = c.verb == "return" || c.verb == "backspace" || c.verb == "background" || c.verb == "foreground" ||
+                     c.verb == "quit";
             }
         }
         std::string rest;
@@ -202,10 +205,14 @@ std::string withSlash(std::string path) {
 
 const char* kindName(host::HostBridge::Call::Kind kind) {
     switch (kind) {
-        case host::HostBridge::Call::Lookup: return "lookup";
-        case host::HostBridge::Call::CallVoid: return "call";
-        case host::HostBridge::Call::CallString: return "call";
-        case host::HostBridge::Call::DeleteRef: return "release";
+        case host::HostBridge::Call::Lookup:
+            return "lookup";
+        case host::HostBridge::Call::CallVoid:
+            return "call";
+        case host::HostBridge::Call::CallString:
+            return "call";
+        case host::HostBridge::Call::DeleteRef:
+            return "release";
     }
     return "?";
 }
@@ -258,7 +265,9 @@ public:
             }
         }
         std::printf("host: stopped after %ld frames (%s)\n", frames,
-                    exited_ ? "exit" : director->isEnded() ? "director ended" : "limit reached");
+                    exited_               ? "exit"
+                    : director->isEnded() ? "director ended"
+                                          : "limit reached");
         std::fflush(stdout);
         return exitCode_;
     }
@@ -279,17 +288,28 @@ private:
         while (next_ < commands_.size() && commands_[next_].at <= now + 1e-9 && !exited_) {
             const Command& c = commands_[next_++];
             const scene2d::Point p(c.x, c.y);
-            if (c.verb == "tap") touches_.tapInView(p);
-            else if (c.verb == "down") touches_.beganInView(c.id, p);
-            else if (c.verb == "move") touches_.movedInView(c.id, p);
-            else if (c.verb == "up") touches_.endedInView(c.id, p);
-            else if (c.verb == "type") scene2d::test::typeText(c.text);
-            else if (c.verb == "return") scene2d::test::pressReturn();
-            else if (c.verb == "backspace") scene2d::test::pressBackspace();
-            else if (c.verb == "screenshot") screenshot(c.text);
-            else if (c.verb == "background") host::HostBridge::instance().enterBackground();
-            else if (c.verb == "foreground") host::HostBridge::instance().enterForeground();
-            else if (c.verb == "quit") host::HostBridge::instance().exitProcess(0);
+            if (c.verb == "tap")
+                touches_.tapInView(p);
+            else if (c.verb == "down")
+                touches_.beganInView(c.id, p);
+            else if (c.verb == "move")
+                touches_.movedInView(c.id, p);
+            else if (c.verb == "up")
+                touches_.endedInView(c.id, p);
+            else if (c.verb == "type")
+                scene2d::test::typeText(c.text);
+            else if (c.verb == "return")
+                scene2d::test::pressReturn();
+            else if (c.verb == "backspace")
+                scene2d::test::pressBackspace();
+            else if (c.verb == "screenshot")
+                screenshot(c.text);
+            else if (c.verb == "background")
+                host::HostBridge::instance().enterBackground();
+            else if (c.verb == "foreground")
+                host::HostBridge::instance().enterForeground();
+            else if (c.verb == "quit")
+                host::HostBridge::instance().exitProcess(0);
         }
     }
 
@@ -342,7 +362,8 @@ int main(int argc, char** argv) {
     bridge.setAllowRetina(options.retina);
     bridge.setCallListener([](const host::HostBridge::Call& c) {
         std::printf("host: %s %s.%s %s%s%s%s\n", kindName(c.kind), c.classPath.c_str(), c.name.c_str(),
-                    c.signature.c_str(), c.found ? "" : " (missing)", c.kind == host::HostBridge::Call::CallString ? " -> " : "",
+                    c.signature.c_str(), c.found ? "" : " (missing)",
+                    c.kind == host::HostBridge::Call::CallString ? " -> " : "",
                     c.kind == host::HostBridge::Call::CallString ? c.result.c_str() : "");
     });
     scene2d::MessageBox::setListener([](const scene2d::MessageBox::Shown& box) {

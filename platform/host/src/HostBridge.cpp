@@ -67,7 +67,8 @@ void HostBridge::callStaticVoidMethod(MethodInfo& info) {
     const Method* method = info.classID ? find(info) : nullptr;
     record({Call::CallVoid, info.classPath, info.name, info.signature, method != nullptr, {}});
     if (!method) {
-        scene2d::log("[host] call refused: %s.%s %s", info.classPath.c_str(), info.name.c_str(), info.signature.c_str());
+        scene2d::log("[host] call refused: %s.%s %s", info.classPath.c_str(), info.name.c_str(),
+                     info.signature.c_str());
         return;
     }
     Method copy = *method;  // the method may redefine itself
@@ -78,7 +79,8 @@ std::string HostBridge::callStaticStringMethod(MethodInfo& info) {
     const Method* method = info.classID ? find(info) : nullptr;
     if (!method) {
         record({Call::CallString, info.classPath, info.name, info.signature, false, {}});
-        scene2d::log("[host] call refused: %s.%s %s", info.classPath.c_str(), info.name.c_str(), info.signature.c_str());
+        scene2d::log("[host] call refused: %s.%s %s", info.classPath.c_str(), info.name.c_str(),
+                     info.signature.c_str());
         return std::string();
     }
     Method copy = *method;
@@ -98,8 +100,8 @@ void HostBridge::deleteLocalRef(MethodInfo& info) {
     info.classID = nullptr;
 }
 
-void HostBridge::defineStaticMethod(const std::string& classPath, const std::string& name,
-                                    const std::string& signature, Method method) {
+void HostBridge::defineStaticMethod(const std::string& classPath, const std::string& name, const std::string& signature,
+                                    Method method) {
     methods_[Key(classPath, name, signature)] = std::move(method);
 }
 

@@ -104,7 +104,8 @@ int readKey(const std::string& path, uint8_t key[KeyStore::kKeySize]) {
     } else if (!readAll(fd, key, KeyStore::kKeySize)) {
         scene2d::log("[keystore] cannot read %s", path.c_str());
     } else {
-        if ((st.st_mode & 07777) != kFileMode) scene2d::log("[keystore] %s was open to others; set to 0600", path.c_str());
+        if ((st.st_mode & 07777) != kFileMode)
+            scene2d::log("[keystore] %s was open to others; set to 0600", path.c_str());
         result = 1;
     }
     close(fd);

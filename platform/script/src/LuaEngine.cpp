@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "lualib.h"
 #include "scene2d/FileUtils.h"
 #include "scene2d/Log.h"
 #include "scene2d/ToluaHost.h"
-#include "lualib.h"
 #include "tolua++.h"
 
 // Generated from pkg/engine.pkg.

@@ -102,7 +102,11 @@ void WyRole::start() {
 }
 
 void WyRole::cleanup() {
-    stopMove();
+    // The walk ends without its end callback: the role is being put away.
+    moving_ = false;
+    path_.clear();
+    ++walkGeneration_;
+    WyFrameDriver::instance().removeRole(this);
     if (animation_) animation_->cleanup();
 }
 

@@ -9,7 +9,9 @@
 #include "World/HostCalls.h"
 #include "WyDetectLog.h"
 #include "WyDevice.h"
+#include "WyAnimationFactory.h"
 #include "WyMainScene.h"
+#include "scene2d/AutoreleasePool.h"
 #include "host/HostBridge.h"
 #include "scene2d/Director.h"
 #include "scene2d/GLView.h"
@@ -219,12 +221,28 @@ TEST(World, HostCallsReleaseTheClassReference) {
     }
 }
 
-TEST(World, BackgroundSetsTheFlagForGood) {
+TEST(World, BackgroundSetsTheFlagAndDropsUnusedAnimations) {
     WorldFixture world;
     StartedGame game;
+    WyAnimationFactory* factory = WyAnimationFactory::getInstance();
+    factory->resetForTest();
+    WyAnimationFactory::GroupData group;
+    group.groupId = 7001;
+    WyAnimationData animation;
+    animation.key = 10;
+    animation.frames.resize(1);
+    animation.frames[0].durationMs = 100;
+    group.animations.push_back(animation);
+    ASSERT_TRUE(factory->defineGroupForTest(7001, group));
+    ASSERT_NE(factory->generateAnimationById(7001, 10), nullptr);
+    scene2d::AutoreleasePool::drain();
+    ASSERT_TRUE(factory->isGroupLoaded(7001));
+
     shared_app_did_enter_bkg = 0;
     host::HostBridge::instance().enterBackground();
     EXPECT_EQ(shared_app_did_enter_bkg, 1);
+    EXPECT_FALSE(factory->isGroupLoaded(7001));
+    factory->resetForTest();
     host::HostBridge::instance().enterForeground();
     EXPECT_EQ(shared_app_did_enter_bkg, 1);
 }

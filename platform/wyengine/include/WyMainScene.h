@@ -50,6 +50,7 @@ public:
     bool isMaskPos(const scene2d::Point& mapPoint) const;
     // Centres the view on the point, clamped so nothing outside the map shows.
     void setMapAnchorPoint(const scene2d::Point& mapPoint);
+    // While on, only the tile layers and the statics are drawn.
     void setOnlyDrawMap(bool only) { onlyDrawMap_ = only; }
     bool getOnlyDrawMap() const { return onlyDrawMap_; }
 

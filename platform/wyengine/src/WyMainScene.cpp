@@ -14,6 +14,7 @@
 #include "scene2d/EngineQueue.h"
 #include "scene2d/FileUtils.h"
 #include "scene2d/Log.h"
+#include "scene2d/RenderContext.h"
 #include "scene2d/Texture2D.h"
 #include "scene2d/TextureCache.h"
 #include "scene2d/Touch.h"
@@ -377,7 +378,18 @@ void WyMainScene::visit() {
         s_need_to_reflash_map_texture = 0;
     }
     placeTitleNodes();
-    Layer::visit();
+    if (!onlyDrawMap_) {
+        Layer::visit();
+        return;
+    }
+    // Only the map: the node children (titles, talk bubbles) wait.
+    if (!getIsVisible()) return;
+    Director* director = Director::getInstance();
+    if (director->isDrawEnabled() && director->isDrawingFrame()) {
+        render::pushTransform(parentTransform());
+        draw();
+        render::popTransform();
+    }
 }
 
 // Touches

@@ -73,9 +73,17 @@ TEST_F(WyPathTest, RefusedNames) {
     struct Case {
         WyString dir, name;
     } cases[] = {
-        {"", "../secret"}, {"..", "secret"}, {"a/../..", "secret"}, {"", "/etc/passwd"},
-        {"/tmp", "x"},     {"", "a\\b"},     {"a\\", "ok.txt"},     {"", "ok.txt#x"},
-        {"ui#", "ok.txt"}, {"", WyString("ok.txt\0x", 8)},          {WyString("\0", 1), "ok.txt"},
+        {"", "../secret"},
+        {"..", "secret"},
+        {"a/../..", "secret"},
+        {"", "/etc/passwd"},
+        {"/tmp", "x"},
+        {"", "a\\b"},
+        {"a\\", "ok.txt"},
+        {"", "ok.txt#x"},
+        {"ui#", "ok.txt"},
+        {"", WyString("ok.txt\0x", 8)},
+        {WyString("\0", 1), "ok.txt"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(WyPath::getInstance()->getResourceFile(c.dir, c.name), "") << c.dir.str() << " " << c.name.str();
@@ -177,4 +185,23 @@ TEST_F(WyPathTest, TraceLogIndentsAndRotates) {
     EXPECT_TRUE(std::filesystem::exists(writable + "trace.log.1"));
     EXPECT_GE(std::filesystem::file_size(writable + "trace.log.1"), static_cast<uintmax_t>(WyDetectLog::kRotateSize));
     EXPECT_LT(std::filesystem::file_size(writable + "trace.log"), static_cast<uintmax_t>(WyDetectLog::kRotateSize));
+}
+
+TEST_F(WyPathTest, TraceLogRotatesAnOldBigFileAtStart) {
+    writeFile(writable + "trace.log", std::string(WyDetectLog::kRotateSize, 'o'));
+    WyDetectLog* log = WyDetectLog::getInstance();
+    log->start();
+    log->pushLog("fresh");
+    log->popLog();
+    EXPECT_EQ(std::filesystem::file_size(writable + "trace.log.1"), static_cast<uintmax_t>(WyDetectLog::kRotateSize));
+    EXPECT_EQ(readFile(writable + "trace.log"), "fresh\n");
+}
+
+TEST_F(WyPathTest, TraceLogWithoutWritableDirectoryOnlyRecords) {
+    WyPath::getInstance()->setRoots(resources.c_str(), update.c_str(), "");
+    WyDetectLog* log = WyDetectLog::getInstance();
+    log->start();
+    log->pushLog("kept");
+    log->popLog();
+    EXPECT_EQ(log->recorded(), (std::vector<std::string>{"kept"}));
 }

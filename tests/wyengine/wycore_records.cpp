@@ -1,10 +1,12 @@
 // WyInputStream / WyOutputStream: record round trips, truncation, readLine, atomic saving.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "WyInputStream.h"
+#include "WyNumber.h"
 #include "WyOutputStream.h"
 #include "wycore_support.h"
 
@@ -157,4 +159,35 @@ TEST_F(WyRecordTest, PackageEntryReadsInPlace) {
     in->release();
     std::string missing = writable + "ui/2100.zip#nope.ui";
     EXPECT_EQ(WyInputStream::streamWithFile(missing.c_str()), nullptr);
+}
+
+TEST_F(WyRecordTest, LongLinesComeInPieces) {
+    std::string line(5000, 'q');
+    std::string text = line + "\r\nend";
+    WyInputStream in(text.data(), static_cast<int>(text.size()));
+    std::vector<char> buf(1024);
+    std::vector<std::size_t> sizes;
+    while (in.readLine(buf.data(), 1023)) sizes.push_back(std::strlen(buf.data()));
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{1023, 1023, 1023, 1023, 908, 3}));
+}
+
+TEST_F(WyRecordTest, LongStringIsCutAtAWholeCharacter) {
+    std::string text = "a";
+    for (int i = 0; i < 21846; ++i) text += "\xe4\xbd\xa0";
+    WyOutputStream out;
+    out.writeString(text.c_str());
+    out.writeByte(9);
+    WyInputStream in(out.getData(), out.getSize());
+    EXPECT_EQ(in.readString().length(), 65533);
+    EXPECT_EQ(in.readByte(), 9);
+    EXPECT_FALSE(in.failed());
+}
+
+TEST(WyNumber_Value, HoldsAndChanges) {
+    WyNumber<bool> flag(true);
+    EXPECT_TRUE(flag.getValue());
+    flag.setValue(false);
+    EXPECT_FALSE(flag.getValue());
+    WyNumber<int> n(-3);
+    EXPECT_EQ(n.getValue(), -3);
 }

@@ -20,11 +20,11 @@ std::vector<uint8_t> bytes(std::initializer_list<int> list) {
 
 TEST(WyStream_Wire, EachWidthRoundTripsBigEndian) {
     WyDataTransStream out(0x1234);
-    out << uint8_t(0xfe) << int8_t(-2) << uint16_t(0xbeef) << int16_t(-3) << uint32_t(0xdeadbeef) << int32_t(-4)
-        << "hi" << WyString("");
+    out << uint8_t(0xfe) << int8_t(-2) << uint16_t(0xbeef) << int16_t(-3) << uint32_t(0xdeadbeef) << int32_t(-4) << "hi"
+        << WyString("");
     std::vector<uint8_t> frame = out.toFrame();
-    std::vector<uint8_t> want = bytes({0, 0, 0, 22, 0x12, 0x34, 0xfe, 0xfe, 0xbe, 0xef, 0xff, 0xfd, 0xde, 0xad, 0xbe,
-                                       0xef, 0xff, 0xff, 0xff, 0xfc, 0, 2, 'h', 'i', 0, 0});
+    std::vector<uint8_t> want = bytes({0,    0,    0,    22,   0x12, 0x34, 0xfe, 0xfe, 0xbe, 0xef, 0xff, 0xfd, 0xde,
+                                       0xad, 0xbe, 0xef, 0xff, 0xff, 0xff, 0xfc, 0,    2,    'h',  'i',  0,    0});
     EXPECT_EQ(frame, want);
 
     WyDataTransStream in(0x1234, frame.data() + 6, static_cast<uint32_t>(frame.size() - 6));
@@ -79,7 +79,7 @@ TEST(WyStream_Read, PastTheEndIsStickyAndZero) {
     EXPECT_EQ(in.readUShort(), 0x0102);
     EXPECT_EQ(in.readUInt(), 0u);  // one byte left: not enough
     EXPECT_TRUE(in.failed());
-    EXPECT_EQ(in.readByte(), 0);   // the rest was dropped with the failure
+    EXPECT_EQ(in.readByte(), 0);  // the rest was dropped with the failure
     EXPECT_EQ(in.readInt(), 0);
     EXPECT_EQ(in.readShort(), 0);
     EXPECT_EQ(in.readChar(), 0);
@@ -187,13 +187,25 @@ TEST(WyStream_Fields, NotationTable) {
         bool ok;
         const char* formatted;
     } cases[] = {
-        {"u8:5", true, "u8:5"},         {"u8:255", true, "u8:255"},       {"u8:256", false, ""},
-        {"u8:-1", false, ""},           {"i8:-128", true, "i8:-128"},     {"i16:-3", true, "i16:-3"},
-        {"u16:0x10", true, "u16:16"},   {"u32:4294967295", true, "u32:4294967295"},
-        {"i32:-2147483649", false, ""}, {"str:a:b", true, "str:a:b"},     {"str:", true, "str:"},
-        {"raw:0A0b", true, "raw:0a0b"}, {"raw:0a0", false, ""},           {"raw:zz", false, ""},
-        {"u32:*", false, ""},           {"f32:1", false, ""},             {"u8", false, ""},
-        {"u8:", false, ""},             {"u8:5x", false, ""},
+        {"u8:5", true, "u8:5"},
+        {"u8:255", true, "u8:255"},
+        {"u8:256", false, ""},
+        {"u8:-1", false, ""},
+        {"i8:-128", true, "i8:-128"},
+        {"i16:-3", true, "i16:-3"},
+        {"u16:0x10", true, "u16:16"},
+        {"u32:4294967295", true, "u32:4294967295"},
+        {"i32:-2147483649", false, ""},
+        {"str:a:b", true, "str:a:b"},
+        {"str:", true, "str:"},
+        {"raw:0A0b", true, "raw:0a0b"},
+        {"raw:0a0", false, ""},
+        {"raw:zz", false, ""},
+        {"u32:*", false, ""},
+        {"f32:1", false, ""},
+        {"u8", false, ""},
+        {"u8:", false, ""},
+        {"u8:5x", false, ""},
     };
     for (const Case& c : cases) {
         WyField f;
@@ -238,13 +250,13 @@ TEST(WyFrame_Splitter, LengthOutOfBoundsIsFramingError) {
         bool failed;
         int frames;
     } cases[] = {
-        {bytes({0, 0, 0, 2, 0, 9}), false, 1},              // id only: smallest frame
-        {bytes({0, 0, 0, 1, 0}), true, 0},                  // shorter than the id
+        {bytes({0, 0, 0, 2, 0, 9}), false, 1},  // id only: smallest frame
+        {bytes({0, 0, 0, 1, 0}), true, 0},      // shorter than the id
         {bytes({0, 0, 0, 0}), true, 0},
-        {bytes({0, 0x10, 0, 1, 0, 0}), true, 0},            // 1 MiB + 1
-        {bytes({0, 0x10, 0, 0, 0, 0}), false, 0},           // exactly 1 MiB: waits for the rest
+        {bytes({0, 0x10, 0, 1, 0, 0}), true, 0},   // 1 MiB + 1
+        {bytes({0, 0x10, 0, 0, 0, 0}), false, 0},  // exactly 1 MiB: waits for the rest
         {bytes({0, 0, 0, 2, 0, 9, 0xff, 0xff, 0xff, 0xff}), true, 1},
-        {bytes({0, 0, 0, 3, 0}), false, 0},                 // incomplete
+        {bytes({0, 0, 0, 3, 0}), false, 0},  // incomplete
     };
     for (const Case& c : cases) {
         WyFrameSplitter s;

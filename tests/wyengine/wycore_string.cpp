@@ -78,9 +78,19 @@ TEST(WyString_Convert, IntegerTable) {
         const char* text;
         int value;
     } cases[] = {
-        {"", 0},           {"abc", 0},       {"42", 42},       {"  42abc", 42},   {"-17", -17},
-        {"+8", 8},         {" -0", 0},       {"- 5", 0},       {"\t5", 0},        {"99999999999", INT_MAX},
-        {"-99999999999", INT_MIN}, {"2147483647", INT_MAX}, {"-2147483648", INT_MIN},
+        {"", 0},
+        {"abc", 0},
+        {"42", 42},
+        {"  42abc", 42},
+        {"-17", -17},
+        {"+8", 8},
+        {" -0", 0},
+        {"- 5", 0},
+        {"\t5", 0},
+        {"99999999999", INT_MAX},
+        {"-99999999999", INT_MIN},
+        {"2147483647", INT_MAX},
+        {"-2147483648", INT_MIN},
     };
     for (const Case& c : cases) EXPECT_EQ(static_cast<int>(WyString(c.text)), c.value) << c.text;
 }
@@ -90,8 +100,15 @@ TEST(WyString_Convert, HexTable) {
         const char* text;
         unsigned value;
     } cases[] = {
-        {"", 0}, {"0x", 0}, {"ff", 255}, {"0xFF", 255}, {"1aG", 26}, {"zz", 0}, {"0xffffffff", 0xffffffffu},
-        {"1ffffffff", 0xffffffffu}, {"100000000", 0},
+        {"", 0},
+        {"0x", 0},
+        {"ff", 255},
+        {"0xFF", 255},
+        {"1aG", 26},
+        {"zz", 0},
+        {"0xffffffff", 0xffffffffu},
+        {"1ffffffff", 0xffffffffu},
+        {"100000000", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(static_cast<unsigned>(WyString(c.text).HexToInt()), c.value) << c.text;
 }
@@ -146,8 +163,8 @@ TEST(WyString_Edit, ReplaceTable) {
         const char* to;
         const char* out;
     } cases[] = {
-        {"aaa", "aa", "b", "ba"},   {"a.b.c", ".", "::", "a::b::c"}, {"abc", "", "x", "abc"},
-        {"abc", "z", "x", "abc"},   {"abab", "ab", "", ""},          {"aa", "a", "aa", "aaaa"},
+        {"aaa", "aa", "b", "ba"}, {"a.b.c", ".", "::", "a::b::c"}, {"abc", "", "x", "abc"},
+        {"abc", "z", "x", "abc"}, {"abab", "ab", "", ""},          {"aa", "a", "aa", "aaaa"},
     };
     for (const Case& c : cases) {
         WyString s(c.text);
@@ -201,8 +218,8 @@ TEST(WyString_Edit, Inflate) {
         bool left;
         const char* out;
     } cases[] = {
-        {"7", 3, "0", true, "007"}, {"7", 3, "0", false, "700"}, {"1234", 3, "0", true, "1234"},
-        {"7", 4, "ab", true, "abab7"}, {"7", 5, "", true, "7"},  {"", 2, "-", true, "--"},
+        {"7", 3, "0", true, "007"},    {"7", 3, "0", false, "700"}, {"1234", 3, "0", true, "1234"},
+        {"7", 4, "ab", true, "abab7"}, {"7", 5, "", true, "7"},     {"", 2, "-", true, "--"},
     };
     for (const Case& c : cases) {
         WyString s(c.text);
@@ -216,11 +233,7 @@ TEST(WyString_Edit, ExpandOnlyReplacesPercentS) {
         const char* text;
         const char* out;
     } cases[] = {
-        {"%s-%s", "A-B"},
-        {"%d %s %n %x", "%d A %n %x"},
-        {"%s%s%s%s%s", "ABCD%s"},
-        {"100%", "100%"},
-        {"%%s", "%A"},
+        {"%s-%s", "A-B"}, {"%d %s %n %x", "%d A %n %x"}, {"%s%s%s%s%s", "ABCD%s"}, {"100%", "100%"}, {"%%s", "%A"},
     };
     for (const Case& c : cases) {
         WyString s(c.text);

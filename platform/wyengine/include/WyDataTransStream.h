@@ -59,14 +59,38 @@ public:
     void writeString(const WyString& s);
     void writeData(const void* data, uint32_t len);  // raw bytes, no length
 
-    WyDataTransStream& operator<<(uint8_t v) { writeByte(v); return *this; }
-    WyDataTransStream& operator<<(int8_t v) { writeChar(v); return *this; }
-    WyDataTransStream& operator<<(uint16_t v) { writeUShort(v); return *this; }
-    WyDataTransStream& operator<<(int16_t v) { writeShort(v); return *this; }
-    WyDataTransStream& operator<<(uint32_t v) { writeUInt(v); return *this; }
-    WyDataTransStream& operator<<(int32_t v) { writeInt(v); return *this; }
-    WyDataTransStream& operator<<(const char* s) { writeString(s); return *this; }
-    WyDataTransStream& operator<<(const WyString& s) { writeString(s); return *this; }
+    WyDataTransStream& operator<<(uint8_t v) {
+        writeByte(v);
+        return *this;
+    }
+    WyDataTransStream& operator<<(int8_t v) {
+        writeChar(v);
+        return *this;
+    }
+    WyDataTransStream& operator<<(uint16_t v) {
+        writeUShort(v);
+        return *this;
+    }
+    WyDataTransStream& operator<<(int16_t v) {
+        writeShort(v);
+        return *this;
+    }
+    WyDataTransStream& operator<<(uint32_t v) {
+        writeUInt(v);
+        return *this;
+    }
+    WyDataTransStream& operator<<(int32_t v) {
+        writeInt(v);
+        return *this;
+    }
+    WyDataTransStream& operator<<(const char* s) {
+        writeString(s);
+        return *this;
+    }
+    WyDataTransStream& operator<<(const WyString& s) {
+        writeString(s);
+        return *this;
+    }
 
     uint8_t readByte();
     int8_t readChar();
@@ -79,13 +103,34 @@ public:
     // The rest of the payload (owned by the stream; null when nothing is left).
     const uint8_t* readData(uint32_t& size);
 
-    WyDataTransStream& operator>>(uint8_t& v) { v = readByte(); return *this; }
-    WyDataTransStream& operator>>(int8_t& v) { v = readChar(); return *this; }
-    WyDataTransStream& operator>>(uint16_t& v) { v = readUShort(); return *this; }
-    WyDataTransStream& operator>>(int16_t& v) { v = readShort(); return *this; }
-    WyDataTransStream& operator>>(uint32_t& v) { v = readUInt(); return *this; }
-    WyDataTransStream& operator>>(int32_t& v) { v = readInt(); return *this; }
-    WyDataTransStream& operator>>(WyString& v) { readString(v); return *this; }
+    WyDataTransStream& operator>>(uint8_t& v) {
+        v = readByte();
+        return *this;
+    }
+    WyDataTransStream& operator>>(int8_t& v) {
+        v = readChar();
+        return *this;
+    }
+    WyDataTransStream& operator>>(uint16_t& v) {
+        v = readUShort();
+        return *this;
+    }
+    WyDataTransStream& operator>>(int16_t& v) {
+        v = readShort();
+        return *this;
+    }
+    WyDataTransStream& operator>>(uint32_t& v) {
+        v = readUInt();
+        return *this;
+    }
+    WyDataTransStream& operator>>(int32_t& v) {
+        v = readInt();
+        return *this;
+    }
+    WyDataTransStream& operator>>(WyString& v) {
+        readString(v);
+        return *this;
+    }
 
     const std::vector<WyField>& writtenFields() const { return fields_; }
     const std::vector<uint8_t>& payload() const { return payload_; }

@@ -9,7 +9,7 @@
 
 class WyInputStream : public scene2d::Ref {
 public:
-    explicit WyInputStream(const char* path);  // the whole file (package form too); missing = size 0
+    explicit WyInputStream(const char* path);   // the whole file (package form too); missing = size 0
     WyInputStream(const void* data, int size);  // copies
     ~WyInputStream() override;
 

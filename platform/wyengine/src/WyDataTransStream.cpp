@@ -138,14 +138,30 @@ WyDataTransStream* WyDataTransStream::fromFields(uint16_t id, const std::vector<
     WyDataTransStream out(id);
     for (const WyField& f : fields) {
         switch (f.type) {
-            case WyFieldType::u8: out.writeByte(static_cast<uint8_t>(f.number)); break;
-            case WyFieldType::i8: out.writeChar(static_cast<int8_t>(f.number)); break;
-            case WyFieldType::u16: out.writeUShort(static_cast<uint16_t>(f.number)); break;
-            case WyFieldType::i16: out.writeShort(static_cast<int16_t>(f.number)); break;
-            case WyFieldType::u32: out.writeUInt(static_cast<uint32_t>(f.number)); break;
-            case WyFieldType::i32: out.writeInt(static_cast<int32_t>(f.number)); break;
-            case WyFieldType::str: out.writeString(WyString(f.text.data(), static_cast<int>(f.text.size()))); break;
-            case WyFieldType::raw: out.writeData(f.text.data(), static_cast<uint32_t>(f.text.size())); break;
+            case WyFieldType::u8:
+                out.writeByte(static_cast<uint8_t>(f.number));
+                break;
+            case WyFieldType::i8:
+                out.writeChar(static_cast<int8_t>(f.number));
+                break;
+            case WyFieldType::u16:
+                out.writeUShort(static_cast<uint16_t>(f.number));
+                break;
+            case WyFieldType::i16:
+                out.writeShort(static_cast<int16_t>(f.number));
+                break;
+            case WyFieldType::u32:
+                out.writeUInt(static_cast<uint32_t>(f.number));
+                break;
+            case WyFieldType::i32:
+                out.writeInt(static_cast<int32_t>(f.number));
+                break;
+            case WyFieldType::str:
+                out.writeString(WyString(f.text.data(), static_cast<int>(f.text.size())));
+                break;
+            case WyFieldType::raw:
+                out.writeData(f.text.data(), static_cast<uint32_t>(f.text.size()));
+                break;
         }
     }
     auto* in = new WyDataTransStream(id, out.payload_.data(), static_cast<uint32_t>(out.payload_.size()), source);

@@ -87,9 +87,7 @@ WyString* WyString::stringWithSTDString(const std::string& s) {
     return static_cast<WyString*>(w->autorelease());
 }
 WyString* WyString::stringWithInt(int value) { return static_cast<WyString*>((new WyString(value))->autorelease()); }
-WyString* WyString::stringWithUnsignedInt(unsigned value) {
-    return stringWithSTDString(std::to_string(value));
-}
+WyString* WyString::stringWithUnsignedInt(unsigned value) { return stringWithSTDString(std::to_string(value)); }
 WyString* WyString::stringWithChar(char c) { return static_cast<WyString*>((new WyString(&c, 1))->autorelease()); }
 WyString* WyString::stringWithFloat(float value) {
     char buf[64];
@@ -118,9 +116,7 @@ WyString& WyString::append(const WyString& w) { return *this += w; }
 WyString& WyString::append(int value) { return *this += value; }
 WyString& WyString::append(unsigned value) { return *this += value; }
 
-char WyString::getChar(int i) const {
-    return (i >= 0 && i < length()) ? data_[static_cast<std::size_t>(i)] : '\0';
-}
+char WyString::getChar(int i) const { return (i >= 0 && i < length()) ? data_[static_cast<std::size_t>(i)] : '\0'; }
 char WyString::operator[](int i) const { return getChar(i); }
 void WyString::setchar(int i, char c) {
     if (i >= 0 && i < length()) data_[static_cast<std::size_t>(i)] = c;

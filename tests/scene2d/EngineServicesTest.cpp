@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "scene2d/Application.h"
+#include "scene2d/AutoreleasePool.h"
 #include "scene2d/Keyboard.h"
 #include "scene2d/Log.h"
 #include "scene2d/MessageBox.h"
@@ -156,4 +157,21 @@ TEST_F(EngineServicesTest, Keyboard_EnumerationValues) {
     EXPECT_EQ(WyKeyboardTypeNumberPad, 4);
     EXPECT_EQ(WyReturnKeyDone, 9);
     EXPECT_EQ(WyReturnKeyEmergencyCall, 10);
+}
+
+TEST_F(EngineServicesTest, Ref_RetainAndReleaseInsideDestructorIsHarmless) {
+    struct SelfHolding : Ref {
+        ~SelfHolding() override {
+            retain();
+            release();
+            ++*deaths;
+        }
+        int* deaths = nullptr;
+    };
+    int deaths = 0;
+    auto* r = new SelfHolding();
+    r->deaths = &deaths;
+    r->autorelease();
+    AutoreleasePool::drain();
+    EXPECT_EQ(deaths, 1);
 }

@@ -85,7 +85,7 @@ TEST_F(FileUtilsTest, FileUtils_ReadsArchiveEntriesInPlace) {
 }
 
 TEST_F(FileUtilsTest, FileUtils_MissingAndBadPathsFail) {
-    writeZip("pkg.zip", {{"a", "1"}});
+    writeZip("pkg.zip", {{"a", "1"}, {"dir/b", "2"}});
     writeFile("junk.zip", "this is not an archive");
     FileUtils* fu = FileUtils::getInstance();
     const std::vector<std::string> bad = {
@@ -94,6 +94,7 @@ TEST_F(FileUtilsTest, FileUtils_MissingAndBadPathsFail) {
         root,  // a directory
         root + "pkg.zip#missing",
         root + "pkg.zip#",
+        root + "pkg.zip#dir/",
         root + "nothing.zip#a",
         root + "junk.zip#a",
     };

@@ -25,6 +25,7 @@ struct EntryCloser {
 // Opens the archive and finds the entry; false (no log) when either is missing.
 bool statEntry(const std::string& archive, const std::string& entry, std::unique_ptr<zip_t, ArchiveCloser>& z,
                zip_stat_t& st) {
+    if (entry.empty() || entry.back() == '/') return false;  // directories are not files
     int err = 0;
     z.reset(zip_open(archive.c_str(), ZIP_RDONLY, &err));
     if (!z) return false;

@@ -52,8 +52,11 @@ Ref::~Ref() {
 void Ref::retain() { ++refCount_; }
 
 void Ref::release() {
-    if (refCount_ == 0) return;  // already being destroyed
-    if (--refCount_ == 0) delete this;
+    if (dying_ || refCount_ == 0) return;
+    if (--refCount_ == 0) {
+        dying_ = true;
+        delete this;
+    }
 }
 
 Ref* Ref::autorelease() {

@@ -27,6 +27,7 @@ public:
 
 private:
     unsigned refCount_ = 1;
+    bool dying_ = false;  // a retain/release pair inside the destructor must not delete again
 };
 
 using ScheduleFn = void (Ref::*)(float);

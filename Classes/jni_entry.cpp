@@ -7,8 +7,8 @@ extern "C" {
 __attribute__((visibility("default"))) jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) { return zeritholOnLoad(vm); }
 
 __attribute__((visibility("default"))) void Java_com_orvane_zerithol_ZeritholRenderer_nativeInit(JNIEnv* /*env*/,
-                                                                                               jobject /*thiz*/,
-                                                                                               jint w, jint h) {
+                                                                                                 jobject /*thiz*/,
+                                                                                                 jint w, jint h) {
     zeritholNativeInit(w, h);
 }
 

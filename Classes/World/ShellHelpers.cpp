@@ -192,8 +192,8 @@ WyString getImgIconPagth(int id, bool isItem) {
 
 WyString getImagePathByIcon(int icon, bool second, scene2d::Rect& rect, int size) {
     int n = size * 101 + ((icon % 10000) / 100) * 10000 + (second ? 8000000 : 5000000);
-    rect = scene2d::Rect(static_cast<float>(size * (icon % 100)), 0, static_cast<float>(size),
-                         static_cast<float>(size));
+    rect =
+        scene2d::Rect(static_cast<float>(size * (icon % 100)), 0, static_cast<float>(size), static_cast<float>(size));
     WyString name(n);
     name += ".png";
     return WyPath::getInstance()->getResourceFile("icon", name);

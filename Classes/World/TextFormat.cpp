@@ -26,10 +26,14 @@ int readNumber(const char*& p) {
 
 long long TextArg::asInt() const {
     switch (m_kind) {
-        case Kind::Int: return m_int;
-        case Kind::Unsigned: return static_cast<long long>(m_unsigned);
-        case Kind::Double: return static_cast<long long>(m_double);
-        case Kind::Text: return std::strtoll(m_text, nullptr, 10);
+        case Kind::Int:
+            return m_int;
+        case Kind::Unsigned:
+            return static_cast<long long>(m_unsigned);
+        case Kind::Double:
+            return static_cast<long long>(m_double);
+        case Kind::Text:
+            return std::strtoll(m_text, nullptr, 10);
     }
     return 0;
 }
@@ -40,10 +44,14 @@ unsigned long long TextArg::asUnsigned() const {
 
 double TextArg::asDouble() const {
     switch (m_kind) {
-        case Kind::Double: return m_double;
-        case Kind::Text: return std::strtod(m_text, nullptr);
-        case Kind::Unsigned: return static_cast<double>(m_unsigned);
-        case Kind::Int: return static_cast<double>(m_int);
+        case Kind::Double:
+            return m_double;
+        case Kind::Text:
+            return std::strtod(m_text, nullptr);
+        case Kind::Unsigned:
+            return static_cast<double>(m_unsigned);
+        case Kind::Int:
+            return static_cast<double>(m_int);
     }
     return 0;
 }
@@ -51,10 +59,17 @@ double TextArg::asDouble() const {
 std::string TextArg::asText() const {
     char buf[64];
     switch (m_kind) {
-        case Kind::Text: return m_text;
-        case Kind::Int: std::snprintf(buf, sizeof buf, "%lld", m_int); return buf;
-        case Kind::Unsigned: std::snprintf(buf, sizeof buf, "%llu", m_unsigned); return buf;
-        case Kind::Double: std::snprintf(buf, sizeof buf, "%g", m_double); return buf;
+        case Kind::Text:
+            return m_text;
+        case Kind::Int:
+            std::snprintf(buf, sizeof buf, "%lld", m_int);
+            return buf;
+        case Kind::Unsigned:
+            std::snprintf(buf, sizeof buf, "%llu", m_unsigned);
+            return buf;
+        case Kind::Double:
+            std::snprintf(buf, sizeof buf, "%g", m_double);
+            return buf;
     }
     return std::string();
 }

@@ -60,9 +60,10 @@ TEST(Game, CompactRecordEncodedSizes) {
         int value;
         int size;
     };
-    const Case cases[] = {{0, 1},    {31, 1},        {-32, 1},          {32, 2},         {-33, 2},
-                          {8191, 2}, {8192, 4},      {-8193, 4},        {(1 << 29) - 1, 4}, {1 << 29, 5},
-                          {-(1 << 29), 4}, {-(1 << 29) - 1, 5}, {INT32_MAX, 5}, {INT32_MIN, 5}};
+    const Case cases[] = {
+        {0, 1},         {31, 1},       {-32, 1},           {32, 2},      {-33, 2},        {8191, 2},
+        {8192, 4},      {-8193, 4},    {(1 << 29) - 1, 4}, {1 << 29, 5}, {-(1 << 29), 4}, {-(1 << 29) - 1, 5},
+        {INT32_MAX, 5}, {INT32_MIN, 5}};
     for (const Case& c : cases) EXPECT_EQ(OFileReader::size(c.value), c.size) << c.value;
 }
 
@@ -108,15 +109,15 @@ TEST(Game, CompactRecordEmptyAndMissingFiles) {
 
 TEST(Game, CompactRecordCutShortAndAbsurdLengthsEndCleanly) {
     const Bytes cases[] = {
-        {},                                  // nothing at all
-        {0x40},                              // count cut inside its encoding
-        {0x05},                              // five records promised, none there
-        {0x01, 0x3F, 0x05},                  // negative record length
+        {},                                    // nothing at all
+        {0x40},                                // count cut inside its encoding
+        {0x05},                                // five records promised, none there
+        {0x01, 0x3F, 0x05},                    // negative record length
         {0x01, 0x80, 0xFF, 0xFF, 0xFF, 0x05},  // huge record length, one byte of it
-        {0x01, 0x05, 0xC0, 0x10, 'a', 'b'},  // string longer than the file
-        {0x01, 0x05, 0xFF, 0x01},            // 32-bit integer cut short
+        {0x01, 0x05, 0xC0, 0x10, 'a', 'b'},    // string longer than the file
+        {0x01, 0x05, 0xFF, 0x01},              // 32-bit integer cut short
         {0xBF, 0xFF, 0xFF, 0xF0, 0x03, 0x01},  // huge record count
-        {0x01, 0x7F, 0xFF},                  // record of length -1
+        {0x01, 0x7F, 0xFF},                    // record of length -1
     };
     for (const Bytes& bytes : cases) {
         std::unique_ptr<OFileReader> reader(readerOf(bytes));

@@ -6,8 +6,8 @@
 #include "Game/src/WyNode.h"
 #include "Script/ScriptExport.h"
 #include "WyTesting.h"
-#include "scene2d/LuaEngine.h"
 #include "scene2d/Log.h"
+#include "scene2d/LuaEngine.h"
 #include "scene2d/Testing.h"
 
 TEST(Game, ScriptsReachTheNodeClass) {

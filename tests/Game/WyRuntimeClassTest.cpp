@@ -27,15 +27,19 @@ struct BaseRow {
 };
 
 const BaseRow kBases[] = {
-    {"WyNode", nullptr},          {"WyAnimationNode", "WyNode"}, {"WyButton", "WyNode"},
-    {"WyCheckBox", "WyNode"},     {"WyDragNode", "WyNode"},      {"WyEdit", "WyNode"},
-    {"WyImage", "WyNode"},        {"WyLabel", "WyNode"},         {"WyMultiPage", "WyNode"},
-    {"WyPageHint", "WyNode"},     {"WyProgressBar", "WyNode"},   {"WyRadioButton", "WyNode"},
-    {"WyRadioGroup", "WyNode"},   {"WyRoleNode", "WyNode"},      {"WyScrollBox", "WyNode"},
-    {"WySlider", "WyNode"},       {"WyText", "WyNode"},          {"WyWindow", "WyNode"},
-    {"WyListBox", "WyScrollBox"}, {"WyPageScrollBox", "WyScrollBox"}, {"WyTextBox", "WyScrollBox"},
-    {"WyTableBox", "WyPageScrollBox"}, {"WyTableCell", "WyDragNode"}, {"WyMessageBox", "WyWindow"},
-    {"WyTable", "WyNode"},        {"WyScrollTip", "WyLabel"},
+    {"WyNode", nullptr},           {"WyAnimationNode", "WyNode"},
+    {"WyButton", "WyNode"},        {"WyCheckBox", "WyNode"},
+    {"WyDragNode", "WyNode"},      {"WyEdit", "WyNode"},
+    {"WyImage", "WyNode"},         {"WyLabel", "WyNode"},
+    {"WyMultiPage", "WyNode"},     {"WyPageHint", "WyNode"},
+    {"WyProgressBar", "WyNode"},   {"WyRadioButton", "WyNode"},
+    {"WyRadioGroup", "WyNode"},    {"WyRoleNode", "WyNode"},
+    {"WyScrollBox", "WyNode"},     {"WySlider", "WyNode"},
+    {"WyText", "WyNode"},          {"WyWindow", "WyNode"},
+    {"WyListBox", "WyScrollBox"},  {"WyPageScrollBox", "WyScrollBox"},
+    {"WyTextBox", "WyScrollBox"},  {"WyTableBox", "WyPageScrollBox"},
+    {"WyTableCell", "WyDragNode"}, {"WyMessageBox", "WyWindow"},
+    {"WyTable", "WyNode"},         {"WyScrollTip", "WyLabel"},
 };
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "Game/src/WyNode.h"
-#include "WorldTestSupport.h"
 #include "World/ReturnMainMenu.h"
+#include "WorldTestSupport.h"
 #include "WyDetectLog.h"
 #include "scene2d/Director.h"
 #include "scene2d/Scene.h"

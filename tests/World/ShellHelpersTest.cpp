@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "WorldTestSupport.h"
 #include "World/ShellHelpers.h"
+#include "WorldTestSupport.h"
 #include "WyDetectLog.h"
 #include "WyInputStream.h"
 #include "WyOutputStream.h"
@@ -35,10 +35,10 @@ TEST(World, DeviceTypeTable) {
         int type;
     };
     const Case cases[] = {
-        {320, 480, 6},  {479, 799, 6},  {480, 800, 1},   {768, 1024, 0},  {480, 854, 1},  {640, 960, 0},
-        {640, 1135, 0}, {640, 1136, 5}, {719, 1279, 5},  {720, 1136, 6},  {720, 1280, 3}, {799, 2000, 3},
-        {800, 1280, 4}, {1200, 1920, 4}, {540, 960, 2},  {639, 1300, 2},  {600, 1200, 2}, {539, 960, 6},
-        {480, 959, 1},  {1000, 900, 1}, {200, 300, 6},   {0, 0, 6},       {640, 1279, 5}, {700, 1300, 6},
+        {320, 480, 6},  {479, 799, 6},   {480, 800, 1},  {768, 1024, 0}, {480, 854, 1},  {640, 960, 0},
+        {640, 1135, 0}, {640, 1136, 5},  {719, 1279, 5}, {720, 1136, 6}, {720, 1280, 3}, {799, 2000, 3},
+        {800, 1280, 4}, {1200, 1920, 4}, {540, 960, 2},  {639, 1300, 2}, {600, 1200, 2}, {539, 960, 6},
+        {480, 959, 1},  {1000, 900, 1},  {200, 300, 6},  {0, 0, 6},      {640, 1279, 5}, {700, 1300, 6},
     };
     for (const Case& c : cases) EXPECT_EQ(deviceTypeForSides(c.s, c.l), c.type) << c.s << "x" << c.l;
 }
@@ -185,7 +185,10 @@ TEST(World, TextAndValueHelpers) {
     EXPECT_EQ(cutDownText(-1, "abc"), WyString());
     EXPECT_EQ(cutDownText(3, nullptr), WyString());
     // Characters, not bytes: two Chinese characters and a letter.
-    EXPECT_EQ(cutDownText(2, "\xE7\xA1\xAE\xE5\xAE\x9A" "a"), WyString("\xE7\xA1\xAE\xE5\xAE\x9A"));
+    EXPECT_EQ(cutDownText(2,
+                          "\xE7\xA1\xAE\xE5\xAE\x9A"
+                          "a"),
+              WyString("\xE7\xA1\xAE\xE5\xAE\x9A"));
 
     EXPECT_EQ(getPositionNum(5, 0), 1);
     EXPECT_EQ(getPositionNum(5, 1), 0);
@@ -203,8 +206,8 @@ TEST(World, TextAndValueHelpers) {
     EXPECT_EQ(getItemTypeImage(31203, sheet), Rect(108, 0, 36, 36));
     EXPECT_EQ(sheet, 5121616);
 
-    const int codes[][2] = {{-3, 253}, {10, 10}, {11, 1}, {3099, 1}, {3100, 0}, {5099, 0},
-                            {5100, 3}, {7099, 3}, {7100, 188}};
+    const int codes[][2] = {{-3, 253}, {10, 10},  {11, 1},   {3099, 1},  {3100, 0},
+                            {5099, 0}, {5100, 3}, {7099, 3}, {7100, 188}};
     for (const auto& c : codes) EXPECT_EQ(getChatIconIndex(c[0]), c[1]) << c[0];
 }
 
@@ -273,7 +276,8 @@ WyString realIP() { return s_realIP; }
 
 TEST(World, AccountServerAddress) {
     WorldFixture world;
-    WorldFixture::writeFile(world.resources() + "srv.txt", "\"OrvaneAddr\" = \"127.0.0.1\"\n\"OrvanePort\" = \"18081\"\n");
+    WorldFixture::writeFile(world.resources() + "srv.txt",
+                            "\"OrvaneAddr\" = \"127.0.0.1\"\n\"OrvanePort\" = \"18081\"\n");
     EXPECT_EQ(getAccountServerIp(), WyString("127.0.0.1"));  // no update processor yet
     EXPECT_EQ(getAccountServerPort(), 18081);
     setUpdateRealIPSource(realIP);
@@ -283,10 +287,8 @@ TEST(World, AccountServerAddress) {
         int port;
     };
     const Case cases[] = {
-        {"", "127.0.0.1", 18081},
-        {"10.0.0.5_8000", "10.0.0.5", 8000},
-        {"10.0.0.5", "10.0.0.5", 18081},
-        {"10.0.0.5_8000_9", "10.0.0.5", 8000},
+        {"", "127.0.0.1", 18081},        {"10.0.0.5_8000", "10.0.0.5", 8000},
+        {"10.0.0.5", "10.0.0.5", 18081}, {"10.0.0.5_8000_9", "10.0.0.5", 8000},
         {"10.0.0.5_", "10.0.0.5", 0},
     };
     for (const Case& c : cases) {

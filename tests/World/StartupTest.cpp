@@ -5,14 +5,14 @@
 #include "AppDelegate.h"
 #include "NativeEntry.h"
 #include "Update/UpdateScene.h"
-#include "WorldTestSupport.h"
 #include "World/HostCalls.h"
+#include "WorldTestSupport.h"
+#include "WyAnimationFactory.h"
 #include "WyDetectLog.h"
 #include "WyDevice.h"
-#include "WyAnimationFactory.h"
 #include "WyMainScene.h"
-#include "scene2d/AutoreleasePool.h"
 #include "host/HostBridge.h"
+#include "scene2d/AutoreleasePool.h"
 #include "scene2d/Director.h"
 #include "scene2d/GLView.h"
 #include "scene2d/Log.h"
@@ -56,14 +56,14 @@ TEST(World, DesignSizeTable) {
         float dw, dh;
     };
     const Case cases[] = {
-        {640, 960, false, 0, 0},     {641, 960, true, 640, 960},   {640, 1135, true, 640, 960},
-        {1000, 1000, true, 640, 960}, {640, 1136, false, 0, 0},    {719, 1279, true, 640, 1136},
-        {720, 1200, false, 0, 0},    {720, 1280, false, 0, 0},    {799, 1500, true, 720, 1280},
-        {800, 1280, false, 0, 0},    {1600, 2560, true, 800, 1280}, {700, 1300, false, 0, 0},
-        {540, 960, false, 0, 0},     {600, 1100, true, 540, 960},  {639, 2000, true, 540, 960},
-        {480, 800, false, 0, 0},     {600, 900, true, 480, 800},   {1000, 959, true, 480, 800},
-        {479, 900, false, 0, 0},     {320, 480, false, 0, 0},      {539, 1000, false, 0, 0},
-        {0, 0, false, 0, 0},         {-5, 2000, false, 0, 0},
+        {640, 960, false, 0, 0},      {641, 960, true, 640, 960},    {640, 1135, true, 640, 960},
+        {1000, 1000, true, 640, 960}, {640, 1136, false, 0, 0},      {719, 1279, true, 640, 1136},
+        {720, 1200, false, 0, 0},     {720, 1280, false, 0, 0},      {799, 1500, true, 720, 1280},
+        {800, 1280, false, 0, 0},     {1600, 2560, true, 800, 1280}, {700, 1300, false, 0, 0},
+        {540, 960, false, 0, 0},      {600, 1100, true, 540, 960},   {639, 2000, true, 540, 960},
+        {480, 800, false, 0, 0},      {600, 900, true, 480, 800},    {1000, 959, true, 480, 800},
+        {479, 900, false, 0, 0},      {320, 480, false, 0, 0},       {539, 1000, false, 0, 0},
+        {0, 0, false, 0, 0},          {-5, 2000, false, 0, 0},
     };
     for (const Case& c : cases) {
         scene2d::Size design(-1, -1);

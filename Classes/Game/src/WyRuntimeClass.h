@@ -64,8 +64,8 @@ public:                                             \
     const ::WyEngine::WyRuntimeClass* getRuntimeClass() const override;
 
 // In the class's source file, inside namespace WyEngine.
-#define WY_IMPLEMENT_RUNTIME_CLASS(name)                                                                   \
-    ::WyEngine::WyRuntimeClass& name::class##name = ::WyEngine::rtc##name;                                \
-    static const bool s_runtimeSize##name = ::WyEngine::WyRuntimeClass::setInstanceSize(                  \
-        ::WyEngine::rtc##name, static_cast<uint32_t>(sizeof(name)));                                       \
+#define WY_IMPLEMENT_RUNTIME_CLASS(name)                                                                         \
+    ::WyEngine::WyRuntimeClass& name::class##name = ::WyEngine::rtc##name;                                       \
+    static const bool s_runtimeSize##name =                                                                      \
+        ::WyEngine::WyRuntimeClass::setInstanceSize(::WyEngine::rtc##name, static_cast<uint32_t>(sizeof(name))); \
     const ::WyEngine::WyRuntimeClass* name::getRuntimeClass() const { return &class##name; }

@@ -74,9 +74,11 @@ TEST_F(HostTest, Host_CallsAreLookedUpAndRecordedInOrder) {
     bridge().removeStaticMethod("com.orvane.zerithol/wyUpdateApk", "delApk", "()V");
     bridge().callStaticVoidMethod(info);
     EXPECT_EQ(delApkRuns, 1);
+    MethodInfo copy = info;
     bridge().deleteLocalRef(info);
-    // A released info is refused.
+    // A released info is refused, and so is a copy made before the release.
     bridge().deleteLocalRef(info);
+    bridge().deleteLocalRef(copy);
     MethodInfo wap;
     ASSERT_TRUE(bridge().getStaticMethodInfo(wap, "com.orvane.zerithol/wyCmwap", "isCMWAP", "()Ljava/lang/String;"));
     bridge().deleteLocalRef(wap);
@@ -92,10 +94,10 @@ TEST_F(HostTest, Host_CallsAreLookedUpAndRecordedInOrder) {
         bool found;
     };
     const std::vector<Expected> expected = {
-        {K::Lookup, "delApk", true},     {K::CallVoid, "delApk", true},     {K::CallVoid, "delApk", false},
-        {K::DeleteRef, "delApk", true},  {K::DeleteRef, "delApk", false},   {K::Lookup, "isCMWAP", true},
-        {K::DeleteRef, "isCMWAP", true}, {K::CallString, "isCMWAP", false}, {K::Lookup, "delApk", false},
-        {K::CallVoid, "", false},
+        {K::Lookup, "delApk", true},    {K::CallVoid, "delApk", true},   {K::CallVoid, "delApk", false},
+        {K::DeleteRef, "delApk", true}, {K::DeleteRef, "delApk", false}, {K::DeleteRef, "delApk", false},
+        {K::Lookup, "isCMWAP", true},   {K::DeleteRef, "isCMWAP", true}, {K::CallString, "isCMWAP", false},
+        {K::Lookup, "delApk", false},   {K::CallVoid, "", false},
     };
     const auto& calls = bridge().calls();
     ASSERT_EQ(calls.size(), expected.size());

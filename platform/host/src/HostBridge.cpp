@@ -1,5 +1,6 @@
 #include "host/HostBridge.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -42,6 +43,8 @@ void HostBridge::record(Call call) {
     if (listener_) listener_(calls_.back());
 }
 
+bool HostBridge::isLive(const MethodInfo& info) const { return info.classID && liveClassRefs_.count(info.classID) > 0; }
+
 const HostBridge::Method* HostBridge::find(const MethodInfo& info) const {
     auto it = methods_.find(Key(info.classPath, info.name, info.signature));
     return it == methods_.end() ? nullptr : &it->second;
@@ -56,7 +59,9 @@ bool HostBridge::getStaticMethodInfo(MethodInfo& info, const std::string& classP
         return false;
     }
     info.env = nullptr;
-    info.classID = new _jclass();
+    // An opaque handle, never dereferenced: copies of a released info stay refused.
+    info.classID = reinterpret_cast<jclass>(static_cast<uintptr_t>(++lastClassRef_) << 4);
+    liveClassRefs_.insert(info.classID);
     info.classPath = classPath;
     info.name = name;
     info.signature = signature;
@@ -64,7 +69,7 @@ bool HostBridge::getStaticMethodInfo(MethodInfo& info, const std::string& classP
 }
 
 void HostBridge::callStaticVoidMethod(MethodInfo& info) {
-    const Method* method = info.classID ? find(info) : nullptr;
+    const Method* method = isLive(info) ? find(info) : nullptr;
     record({Call::CallVoid, info.classPath, info.name, info.signature, method != nullptr, {}});
     if (!method) {
         scene2d::log("[host] call refused: %s.%s %s", info.classPath.c_str(), info.name.c_str(),
@@ -76,7 +81,7 @@ void HostBridge::callStaticVoidMethod(MethodInfo& info) {
 }
 
 std::string HostBridge::callStaticStringMethod(MethodInfo& info) {
-    const Method* method = info.classID ? find(info) : nullptr;
+    const Method* method = isLive(info) ? find(info) : nullptr;
     if (!method) {
         record({Call::CallString, info.classPath, info.name, info.signature, false, {}});
         scene2d::log("[host] call refused: %s.%s %s", info.classPath.c_str(), info.name.c_str(),
@@ -90,13 +95,13 @@ std::string HostBridge::callStaticStringMethod(MethodInfo& info) {
 }
 
 void HostBridge::deleteLocalRef(MethodInfo& info) {
-    bool live = info.classID != nullptr;
+    bool live = isLive(info);
     record({Call::DeleteRef, info.classPath, info.name, info.signature, live, {}});
     if (!live) {
         scene2d::log("[host] class reference of %s already released", info.classPath.c_str());
         return;
     }
-    delete info.classID;
+    liveClassRefs_.erase(info.classID);
     info.classID = nullptr;
 }
 

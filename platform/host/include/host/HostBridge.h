@@ -2,8 +2,10 @@
 // looked up by class path, name and signature at each call and recorded in order; the exit hook;
 // the retina permission; background and foreground events for the application.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -79,12 +81,15 @@ public:
 private:
     HostBridge();
     using Key = std::tuple<std::string, std::string, std::string>;
+    bool isLive(const MethodInfo& info) const;
     const Method* find(const MethodInfo& info) const;
     void record(Call call);
 
     JavaVM* vm_ = nullptr;
     std::map<Key, Method> methods_;
     std::vector<Call> calls_;
+    std::set<jclass> liveClassRefs_;
+    uintptr_t lastClassRef_ = 0;
     std::function<void(const Call&)> listener_;
     std::function<void(int)> exitHandler_;
 };

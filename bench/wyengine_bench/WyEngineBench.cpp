@@ -26,9 +26,10 @@ namespace {
 // Ten mixed integer fields and two strings, as a login or role record looks.
 std::vector<uint8_t> typicalPayload() {
     WyDataTransStream s(1080);
-    s << uint8_t(1) << int8_t(-2) << uint16_t(300) << int16_t(-400) << uint32_t(100000) << int32_t(-5)
-      << uint32_t(7) << int32_t(306) << uint16_t(12) << uint8_t(255);
-    s << "Hero of the north" << "127.0.0.1_4000 line one";
+    s << uint8_t(1) << int8_t(-2) << uint16_t(300) << int16_t(-400) << uint32_t(100000) << int32_t(-5) << uint32_t(7)
+      << int32_t(306) << uint16_t(12) << uint8_t(255);
+    s << "Hero of the north"
+      << "127.0.0.1_4000 line one";
     return s.payload();
 }
 
@@ -36,8 +37,8 @@ void BM_DecodeTypicalMessage(benchmark::State& state) {
     const std::vector<uint8_t> payload = typicalPayload();
     for (auto _ : state) {
         WyDataTransStream in(1080, payload.data(), static_cast<uint32_t>(payload.size()));
-        int64_t sum = in.readByte() + in.readChar() + in.readUShort() + in.readShort() + in.readUInt() +
-                      in.readInt() + in.readUInt() + in.readInt() + in.readUShort() + in.readByte();
+        int64_t sum = in.readByte() + in.readChar() + in.readUShort() + in.readShort() + in.readUInt() + in.readInt() +
+                      in.readUInt() + in.readInt() + in.readUShort() + in.readByte();
         WyString a = in.readString();
         WyString b = in.readString();
         benchmark::DoNotOptimize(sum);

@@ -21,8 +21,10 @@ namespace {
 
 std::vector<uint8_t> frame(const std::string& idAndPayloadHex) {
     std::vector<uint8_t> body = hex(idAndPayloadHex);
-    std::vector<uint8_t> out = {0, 0, static_cast<uint8_t>(body.size() >> 8), static_cast<uint8_t>(body.size())};
-    out.insert(out.end(), body.begin(), body.end());
+    std::vector<uint8_t> out(4 + body.size());
+    out[2] = static_cast<uint8_t>(body.size() >> 8);
+    out[3] = static_cast<uint8_t>(body.size());
+    std::copy(body.begin(), body.end(), out.begin() + 4);
     return out;
 }
 
@@ -69,18 +71,32 @@ TEST(DevServer_Game, PlaysStepsInOrder) {
         {"expect": 1052, "fields": ["u32:1001", "u32:*", "u8:255", "str:*", "i32:306"]},
         {"send": 1080, "fields": ["u8:1", "str:Hero", "i32:${game_port}"]},
         {"send_bytes": "00000002abcd"},
-        {"close": true}]})"), "", &error)) << error;
+        {"close": true}]})"),
+                       "", &error))
+        << error;
     ASSERT_TRUE(s.start(0, 0, &error)) << error;
     RawClient c;
     ASSERT_TRUE(c.connect(s.gamePort()));
     ASSERT_TRUE(c.send(hex("0102")));
-    ASSERT_TRUE(c.send(frame("041c" "000003e9" "00000007" "ff" "0002" "6162" "00000132")));
+    ASSERT_TRUE(
+        c.send(frame("041c"
+                     "000003e9"
+                     "00000007"
+                     "ff"
+                     "0002"
+                     "6162"
+                     "00000132")));
     std::vector<uint8_t> got;
     ASSERT_TRUE(c.readExactly(4 + 2 + 1 + 6 + 4, got));
     uint16_t port = s.gamePort();
     char portHex[5];
     std::snprintf(portHex, sizeof portHex, "%04x", port);
-    EXPECT_EQ(got, frame(std::string("0438" "01" "0004" "4865726f" "0000") + portHex));
+    EXPECT_EQ(got, frame(std::string("0438"
+                                     "01"
+                                     "0004"
+                                     "4865726f"
+                                     "0000") +
+                         portHex));
     ASSERT_TRUE(c.readExactly(6, got));
     EXPECT_EQ(got, hex("00000002abcd"));
     EXPECT_TRUE(c.readEof());
@@ -100,12 +116,33 @@ TEST(DevServer_Game, MismatchesCloseTheConnection) {
     };
     const Case cases[] = {
         {"raw bytes", R"({"expect_raw": "0102"})", "0103", "raw bytes differ"},
-        {"message id", R"({"expect": 7})", "00000002" "0008", "expected message 7"},
-        {"field value", R"({"expect": 7, "fields": ["u8:1"]})", "00000003" "0007" "02", "field 0: expected 1"},
-        {"unread payload", R"({"expect": 7, "fields": ["u8:1"]})", "00000004" "0007" "0102", "1 unread payload bytes"},
-        {"short payload", R"({"expect": 7, "fields": ["u32:*"]})", "00000003" "0007" "01", "field 0: payload too short"},
-        {"framing", R"({"expect": 7})", "00000001" "00", "framing error: length 1"},
-        {"oversized", R"({"expect": 7})", "00100001" "0007", "framing error: length 1048577"},
+        {"message id", R"({"expect": 7})",
+         "00000002"
+         "0008",
+         "expected message 7"},
+        {"field value", R"({"expect": 7, "fields": ["u8:1"]})",
+         "00000003"
+         "0007"
+         "02",
+         "field 0: expected 1"},
+        {"unread payload", R"({"expect": 7, "fields": ["u8:1"]})",
+         "00000004"
+         "0007"
+         "0102",
+         "1 unread payload bytes"},
+        {"short payload", R"({"expect": 7, "fields": ["u32:*"]})",
+         "00000003"
+         "0007"
+         "01",
+         "field 0: payload too short"},
+        {"framing", R"({"expect": 7})",
+         "00000001"
+         "00",
+         "framing error: length 1"},
+        {"oversized", R"({"expect": 7})",
+         "00100001"
+         "0007",
+         "framing error: length 1048577"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,8 +164,12 @@ TEST(DevServer_Game, RestMarkerAcceptsExtraPayloadAndIdleFramesAreRecorded) {
     ASSERT_TRUE(s.start());
     RawClient c;
     ASSERT_TRUE(c.connect(s.gamePort()));
-    ASSERT_TRUE(c.send(frame("0007" "01020304")));
-    ASSERT_TRUE(c.send(frame("0063" "aa")));
+    ASSERT_TRUE(
+        c.send(frame("0007"
+                     "01020304")));
+    ASSERT_TRUE(
+        c.send(frame("0063"
+                     "aa")));
     ASSERT_TRUE(hasEvent(s, "received", [](const json& e) { return e["id"] == 99 && e["payload"] == "aa"; }));
     c.close();
     EXPECT_TRUE(hasEvent(s, "closed"));
@@ -155,7 +196,9 @@ TEST(DevServer_Http, RulesMatchByIdInOrderWithTimes) {
         {"on": 1067, "status": 500},
         {"on": 1504, "reply_bytes": "ffff"}]})")));
     ASSERT_TRUE(s.start());
-    auto first = devtest::httpRequest(s.httpPort(), "POST", "/", frame("042b" "01"));
+    auto first = devtest::httpRequest(s.httpPort(), "POST", "/",
+                                      frame("042b"
+                                            "01"));
     EXPECT_EQ(first.status, 200);
     std::vector<devserver::Frame> frames;
     ASSERT_TRUE(devserver::splitFrames(first.body.data(), first.body.size(), frames, nullptr));

@@ -12,7 +12,8 @@ namespace devtest {
 
 std::vector<uint8_t> hex(const std::string& h) {
     std::vector<uint8_t> out;
-    for (size_t i = 0; i + 1 < h.size(); i += 2) out.push_back(static_cast<uint8_t>(std::stoi(h.substr(i, 2), nullptr, 16)));
+    for (size_t i = 0; i + 1 < h.size(); i += 2)
+        out.push_back(static_cast<uint8_t>(std::stoi(h.substr(i, 2), nullptr, 16)));
     return out;
 }
 
@@ -67,7 +68,8 @@ HttpReply httpRequest(uint16_t port, const std::string& method, const std::strin
     RawClient c;
     if (!c.connect(port)) return reply;
     std::string head = method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
-    if (method == "POST") head += "Content-Type: application/octet-stream\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
+    if (method == "POST")
+        head += "Content-Type: application/octet-stream\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
     head += "\r\n";
     std::vector<uint8_t> req(head.begin(), head.end());
     req.insert(req.end(), body.begin(), body.end());

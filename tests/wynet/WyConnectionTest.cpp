@@ -121,18 +121,28 @@ TEST_F(WyConnection, FramingErrorsAndCutFramesInterrupt) {
         bool closeAfter;
     };
     const Case cases[] = {
-        {"length over 1 MiB", "00100001" "0008", false},
-        {"length below 2", "00000001" "08", false},
+        {"length over 1 MiB",
+         "00100001"
+         "0008",
+         false},
+        {"length below 2",
+         "00000001"
+         "08",
+         false},
         {"length zero", "00000000", false},
-        {"peer closes mid-frame", "0000000a" "0008" "01", true},
+        {"peer closes mid-frame",
+         "0000000a"
+         "0008"
+         "01",
+         true},
         {"peer closes mid-header", "0000", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         rec->calls.clear();
         DevServer s;
-        std::string scenario = std::string(R"({"game": [{"send": 8, "fields": ["u8:1"]}, {"send_bytes": ")") +
-                               c.bytes + "\"}" + (c.closeAfter ? R"(, {"close": true})" : "") + "]}";
+        std::string scenario = std::string(R"({"game": [{"send": 8, "fields": ["u8:1"]}, {"send_bytes": ")") + c.bytes +
+                               "\"}" + (c.closeAfter ? R"(, {"close": true})" : "") + "]}";
         ASSERT_TRUE(s.load(json::parse(scenario)));
         ASSERT_TRUE(s.start());
         conn->setParams("127.0.0.1", s.gamePort());
@@ -169,7 +179,7 @@ TEST_F(WyConnection, NothingFiresAfterStop) {
     tick(0);
     tick(0);
     EXPECT_EQ(rec->calls, std::vector<std::string>{"success"});  // the two frames were dropped
-    conn->stop();  // harmless when stopped
+    conn->stop();                                                // harmless when stopped
 
     // A stop while connecting: no success or failure follows.
     conn->setParams("127.0.0.1", server.gamePort());

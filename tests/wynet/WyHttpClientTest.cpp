@@ -26,7 +26,8 @@ protected:
     void SetUp() override {
         NetTest::SetUp();
         rec = new Recorder();
-        for (uint16_t id : {1052, 1504, 3}) WyMessageCenter::getInstance()->registCommand(id, rec, WY_MSGFN(Recorder::onMessage));
+        for (uint16_t id : {1052, 1504, 3})
+            WyMessageCenter::getInstance()->registCommand(id, rec, WY_MSGFN(Recorder::onMessage));
         client.setDelegate(&http);
         update = root() + "update/";
         writable = root() + "writable/";
@@ -88,7 +89,10 @@ TEST_F(WyHttp, RequestAnswerFramesAreDispatchedInOrderWithTheClient) {
     EXPECT_TRUE(http.calls.empty());
     // The server got exactly the frame that was written.
     EXPECT_TRUE(server.waitForEvent([](const json& e) {
-        return e["event"] == "received" && e["id"] == 1504 && e["payload"] == "010008" "7a65726974686f6c";
+        return e["event"] == "received" && e["id"] == 1504 &&
+               e["payload"] ==
+                   "010008"
+                   "7a65726974686f6c";
     }));
     auto last = WyNetProbe::lastSent(1504);
     ASSERT_TRUE(last.has_value());
@@ -107,7 +111,8 @@ TEST_F(WyHttp, EveryFailedRequestCallsRequestErrorOnce) {
         {"on": 4, "reply_bytes": "001000010003"},
         {"on": 5, "reply": [{"id": 3, "fields": ["u8:1"]}], "reply_bytes": "0000000a0003"},
         {"on": 6, "stall": true},
-        {"on": 7, "reply": )" + big + R"(}]})"));
+        {"on": 7, "reply": )" +
+                      big + R"(}]})"));
     WyHttpClient::Limits limits;
     limits.requestTimeoutMs = 800;
     WyHttpClient::setLimitsForTest(limits);
@@ -227,7 +232,8 @@ TEST_F(WyHttp, NoCallbackAfterStopOrDestruction) {
     ASSERT_TRUE(pumpUntil([&] { return !http.progress.empty(); }));
     client.stop();
     const size_t seen = http.progress.size();
-    ASSERT_TRUE(server.waitForEvent([](const json& e) { return e["event"] == "file_served" && e["complete"] == false; }));
+    ASSERT_TRUE(
+        server.waitForEvent([](const json& e) { return e["event"] == "file_served" && e["complete"] == false; }));
     tick(0);
     tick(0);
     EXPECT_EQ(http.progress.size(), seen);

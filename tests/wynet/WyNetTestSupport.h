@@ -28,7 +28,7 @@ protected:
 // Records the connection's selectors and the messages routed to it.
 class Recorder : public scene2d::Ref {
 public:
-    std::vector<std::string> calls;  // "success", "failed", "interrupt", "msg <id>"
+    std::vector<std::string> calls;                  // "success", "failed", "interrupt", "msg <id>"
     std::vector<std::vector<std::string>> messages;  // fields read per message, in notation
     std::vector<WyMessageSource> sources;
     scene2d::Ref* lastSender = nullptr;
@@ -52,9 +52,7 @@ struct HttpRecorder : WyHttpClientDelegate {
         calls.push_back("begin");
         beginTotal = total;
     }
-    void onHttpGetting(WyHttpClient*, const char*, int total, int done) override {
-        progress.emplace_back(total, done);
-    }
+    void onHttpGetting(WyHttpClient*, const char*, int total, int done) override { progress.emplace_back(total, done); }
     void onHttpSpeed(WyHttpClient*, int) override { ++speeds; }
     void onHttpGetCompleted(WyHttpClient*, const char* p) override {
         calls.push_back("completed");

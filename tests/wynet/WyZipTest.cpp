@@ -24,9 +24,7 @@ protected:
         fs::create_directories(out);
     }
 
-    bool finished() {
-        return !rec.calls.empty() && (rec.calls.back() == "completed" || rec.calls.back() == "error");
-    }
+    bool finished() { return !rec.calls.empty() && (rec.calls.back() == "completed" || rec.calls.back() == "error"); }
 
     // Every regular file under the temporary root, relative to it.
     std::vector<std::string> filesUnder(const std::string& dir) {
@@ -78,14 +76,10 @@ TEST_F(WyZipTest, HostileArchivesFailWholeAndWriteNothing) {
         ZipEntry entry;
     };
     const Case cases[] = {
-        {"parent directory", {"../evil.txt", "x"}},
-        {"nested parent", {"ui/../../evil.txt", "x"}},
-        {"parent at the end", {"ui/..", "x"}},
-        {"absolute", {"/tmp/evil.txt", "x"}},
-        {"drive letter", {"C:evil.txt", "x"}},
-        {"backslash", {"ui\\..\\evil.txt", "x"}},
-        {"control byte", {"a\x01.txt", "x"}},
-        {"symlink", {"link", "/etc/passwd", S_IFLNK | 0777}},
+        {"parent directory", {"../evil.txt", "x"}}, {"nested parent", {"ui/../../evil.txt", "x"}},
+        {"parent at the end", {"ui/..", "x"}},      {"absolute", {"/tmp/evil.txt", "x"}},
+        {"drive letter", {"C:evil.txt", "x"}},      {"backslash", {"ui\\..\\evil.txt", "x"}},
+        {"control byte", {"a\x01.txt", "x"}},       {"symlink", {"link", "/etc/passwd", S_IFLNK | 0777}},
         {"device", {"dev", "", S_IFCHR | 0600}},
     };
     for (const auto& c : cases) {
@@ -100,6 +94,18 @@ TEST_F(WyZipTest, HostileArchivesFailWholeAndWriteNothing) {
         EXPECT_TRUE(filesUnder(out).empty());
     }
     EXPECT_EQ(filesUnder(root()), std::vector<std::string>{"hostile.zip"});
+
+    // A NUL inside a stored name (libzip would show it as a space).
+    rec = ZipRecorder();
+    const std::string archive = root() + "hostile.zip";
+    ASSERT_TRUE(buildZip(archive, {{"good.txt", "fine"}, {"evilXname.txt", "x"}}));
+    std::string bytes = readFile(archive);
+    for (size_t at = bytes.find("evilX"); at != std::string::npos; at = bytes.find("evilX", at)) bytes[at + 4] = '\0';
+    writeFile(archive, bytes);
+    zip.uncompressFile(archive.c_str(), out.c_str());
+    ASSERT_TRUE(pumpUntil([&] { return finished(); }));
+    EXPECT_EQ(rec.calls, (std::vector<std::string>{"begin", "error"}));
+    EXPECT_TRUE(filesUnder(out).empty());
 }
 
 TEST_F(WyZipTest, LimitsFailTheWholeArchive) {
@@ -169,7 +175,8 @@ TEST_F(WyZipTest, StopAndDestructionSilenceTheDelegate) {
 }
 
 TEST(WyZip_Names, EntryNameRules) {
-    for (const char* ok : {"a.txt", "ui/3000/3000.ui", "dir/", "a..b", "..a", "x/.../y"}) EXPECT_TRUE(WyZip::isSafeEntryName(ok)) << ok;
+    for (const char* ok : {"a.txt", "ui/3000/3000.ui", "dir/", "a..b", "..a", "x/.../y"})
+        EXPECT_TRUE(WyZip::isSafeEntryName(ok)) << ok;
     for (const char* bad : {"", "..", "../a", "a/../b", "a/..", "/a", "c:a", "Z:/a", "a\\b", "a\x01b"})
         EXPECT_FALSE(WyZip::isSafeEntryName(bad)) << bad;
 }

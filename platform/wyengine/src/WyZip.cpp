@@ -3,12 +3,15 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -27,11 +30,63 @@ struct Entry {
     bool directory = false;
 };
 
+uint64_t le(const uint8_t* p, int bytes) {
+    uint64_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+    return v;
+}
+
+bool readAt(FILE* f, uint64_t offset, uint8_t* out, size_t n) {
+    return fseeko(f, static_cast<off_t>(offset), SEEK_SET) == 0 && std::fread(out, 1, n, f) == n;
+}
+
+// libzip shows a NUL in an entry name as a space, so the raw central directory is read to find it.
+bool rawNamesHaveNoNul(const std::string& archive) {
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(archive.c_str(), "rb"), &std::fclose);
+    FILE* f = file.get();
+    if (!f || fseeko(f, 0, SEEK_END) != 0) return false;
+    const uint64_t size = static_cast<uint64_t>(ftello(f));
+    const size_t tailLen = static_cast<size_t>(std::min<uint64_t>(size, 22 + 65535));
+    std::vector<uint8_t> tail(tailLen);
+    if (tailLen < 22 || !readAt(f, size - tailLen, tail.data(), tailLen)) return false;
+    size_t eocd = tailLen - 22;
+    while (std::memcmp(&tail[eocd], "PK\x05\x06", 4) != 0) {
+        if (eocd == 0) return false;
+        --eocd;
+    }
+    const uint8_t* e = &tail[eocd];
+    uint64_t count = le(e + 10, 2), cdSize = le(e + 12, 4), cdOffset = le(e + 16, 4);
+    if (count == 0xffff || cdSize == 0xffffffff || cdOffset == 0xffffffff) {
+        uint8_t rec[56];
+        if (eocd < 20 || std::memcmp(e - 20, "PK\x06\x07", 4) != 0) return false;
+        if (!readAt(f, le(e - 20 + 8, 8), rec, sizeof rec) || std::memcmp(rec, "PK\x06\x06", 4) != 0) return false;
+        count = le(rec + 32, 8);
+        cdSize = le(rec + 40, 8);
+        cdOffset = le(rec + 48, 8);
+    }
+    if (cdSize > 16 * 1024 * 1024 || cdOffset > size || cdSize > size - cdOffset) return false;
+    std::vector<uint8_t> cd(static_cast<size_t>(cdSize));
+    if (cdSize && !readAt(f, cdOffset, cd.data(), cd.size())) return false;
+    size_t pos = 0;
+    for (uint64_t i = 0; i < count; ++i) {
+        if (cd.size() - pos < 46 || std::memcmp(&cd[pos], "PK\x01\x02", 4) != 0) return false;
+        const size_t n = le(&cd[pos + 28], 2), m = le(&cd[pos + 30], 2), k = le(&cd[pos + 32], 2);
+        if (cd.size() - pos - 46 < n + m + k) return false;
+        if (std::memchr(&cd[pos + 46], 0, n)) return false;
+        pos += 46 + n + m + k;
+    }
+    return true;
+}
+
 // Reads the directory and refuses the whole archive when one entry is unsafe or the limits are passed.
 bool checkEntries(zip_t* za, const std::string& archive, std::vector<Entry>& out) {
     zip_int64_t count = zip_get_num_entries(za, 0);
     if (count < 0 || count > WyZip::kMaxEntries) {
         scene2d::log("unzip %s: %lld entries refused", archive.c_str(), static_cast<long long>(count));
+        return false;
+    }
+    if (!rawNamesHaveNoNul(archive)) {
+        scene2d::log("unzip %s: unreadable directory or NUL in an entry name", archive.c_str());
         return false;
     }
     unsigned long long total = 0;

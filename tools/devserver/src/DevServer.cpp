@@ -41,8 +41,8 @@ std::string trim(const std::string& s) {
 bool isPlainFileName(const std::string& name) {
     if (name.empty() || name.size() > 255 || name[0] == '.') return false;
     for (char c : name) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                  c == '_' || c == '-';
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
+                  c == '-';
         if (!ok) return false;
     }
     return true;
@@ -50,13 +50,20 @@ bool isPlainFileName(const std::string& name) {
 
 const char* reasonPhrase(int status) {
     switch (status) {
-        case 200: return "OK";
-        case 400: return "Bad Request";
-        case 404: return "Not Found";
-        case 413: return "Payload Too Large";
-        case 500: return "Internal Server Error";
-        case 503: return "Service Unavailable";
-        default: return "Status";
+        case 200:
+            return "OK";
+        case 400:
+            return "Bad Request";
+        case 404:
+            return "Not Found";
+        case 413:
+            return "Payload Too Large";
+        case 500:
+            return "Internal Server Error";
+        case 503:
+            return "Service Unavailable";
+        default:
+            return "Status";
     }
 }
 
@@ -163,8 +170,12 @@ private:
         const size_t index = step_++;
         const GameStep& s = steps[index];
         switch (s.kind) {
-            case GameStep::Kind::ExpectRaw: expectRaw(index); break;
-            case GameStep::Kind::Expect: expectFrame(index); break;
+            case GameStep::Kind::ExpectRaw:
+                expectRaw(index);
+                break;
+            case GameStep::Kind::Expect:
+                expectFrame(index);
+                break;
             case GameStep::Kind::Send: {
                 auto bytes = std::make_shared<std::vector<uint8_t>>();
                 std::vector<std::string> fields;
@@ -187,7 +198,9 @@ private:
                 write(bytes, ev);
                 break;
             }
-            case GameStep::Kind::Close: closeConn("scenario"); break;
+            case GameStep::Kind::Close:
+                closeConn("scenario");
+                break;
         }
     }
 
@@ -588,9 +601,10 @@ private:
     void respond(int status, const std::vector<uint8_t>& body, bool keep) {
         if (closed_) return;
         keepAlive_ = keep;
-        std::string head = "HTTP/1.1 " + std::to_string(status) + " " + reasonPhrase(status) +
-                           "\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
-                           std::to_string(body.size()) + (keep ? "\r\n" : "\r\nConnection: close\r\n") + "\r\n";
+        std::string head =
+            "HTTP/1.1 " + std::to_string(status) + " " + reasonPhrase(status) +
+            "\r\nContent-Type: application/octet-stream\r\nContent-Length: " + std::to_string(body.size()) +
+            (keep ? "\r\n" : "\r\nConnection: close\r\n") + "\r\n";
         auto out = std::make_shared<std::vector<uint8_t>>(head.begin(), head.end());
         out->insert(out->end(), body.begin(), body.end());
         auto self = shared_from_this();

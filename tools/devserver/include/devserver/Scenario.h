@@ -1,10 +1,9 @@
 // A dev-server scenario: the scripted game connection, the HTTP rules and the file directory.
 #pragma once
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace devserver {
 
@@ -22,8 +21,8 @@ struct ReplyFrame {
 };
 
 struct HttpRule {
-    int on = 0;          // request message id
-    int times = -1;      // -1: unlimited
+    int on = 0;      // request message id
+    int times = -1;  // -1: unlimited
     int status = 200;
     std::vector<ReplyFrame> reply;
     std::vector<uint8_t> replyBytes;  // "reply_bytes": a body sent as it stands (after the frames)

@@ -14,6 +14,7 @@
 #include "scene2d/Scene.h"
 #include "scene2d/ScriptEngine.h"
 #include "scene2d/TextInput.h"
+#include "scene2d/TextureCache.h"
 #include "scene2d/TouchDispatcher.h"
 
 namespace scene2d::test {
@@ -27,6 +28,7 @@ void Harness::resetEngine() {
     MessageBox::clearShown();
     ScriptEngineManager::getInstance()->removeScriptEngine();
     GLView::shared()->resetForTest();
+    TextureCache::getInstance()->removeAll();
     AutoreleasePool::drain();
     clearLog();
 }

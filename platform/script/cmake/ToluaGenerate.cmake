@@ -1,14 +1,14 @@
 # tolua_generate(TARGET t PKG file NAME n): generates the Lua binding n from a tolua++ package
 # and compiles it into target t. The generator runs in the package's directory, so $pfile/$cfile
 # names are relative to it; every file the package reads is tracked through a dependency file.
+# Call it in the directory that creates the target (the generated source belongs to that directory).
 include_guard(GLOBAL)
 
 find_program(TOLUA_EXECUTABLE tolua++5.1)
 if(NOT TOLUA_EXECUTABLE)
   message(FATAL_ERROR "tolua++5.1 was not found (Debian package libtolua++5.1-dev)")
 endif()
-execute_process(COMMAND ${TOLUA_EXECUTABLE} -v OUTPUT_VARIABLE _tolua_out ERROR_VARIABLE _tolua_err
-                RESULT_VARIABLE _tolua_rc)
+execute_process(COMMAND ${TOLUA_EXECUTABLE} -v OUTPUT_VARIABLE _tolua_out ERROR_VARIABLE _tolua_err)
 string(REGEX MATCH "tolua\\+\\+-[0-9.]+" TOLUA_VERSION_STRING "${_tolua_out}${_tolua_err}")
 if(NOT TOLUA_VERSION_STRING STREQUAL "tolua++-1.0.93")
   message(FATAL_ERROR "tolua++5.1 -v reports '${TOLUA_VERSION_STRING}'; the bindings need tolua++-1.0.93")
@@ -21,8 +21,7 @@ function(tolua_generate)
   endif()
   get_filename_component(plugin ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../tolua/custom.lua ABSOLUTE)
   # Warnings the generated code cannot avoid; everything else stays on.
-  set(generated_options -Wno-unused-function -Wno-unused-parameter -Wno-deprecated-copy
-      -Wno-unused-label -Wno-unused-but-set-variable)
+  set(generated_options -Wno-unused-function -Wno-unused-parameter -Wno-deprecated-copy)
   get_filename_component(pkg ${TG_PKG} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   get_filename_component(pkg_dir ${pkg} DIRECTORY)
   set(gen ${CMAKE_CURRENT_BINARY_DIR}/tolua_${TG_NAME})
@@ -36,7 +35,7 @@ function(tolua_generate)
     COMMAND ${TOLUA_EXECUTABLE} -L ${plugin}
             -E depfile=${depfile} -E deptarget=${out_cpp} -E srcdir=${pkg_dir}
             -n ${TG_NAME} -o ${out_cpp} -H ${out_h} ${pkg}
-    # The generator reports some errors without failing; an empty output is an error.
+    # The generator reports some errors without failing; an incomplete output is an error.
     COMMAND ${CMAKE_COMMAND} -DFILE=${out_cpp} -DNAME=${TG_NAME} -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/ToluaCheckOutput.cmake
     WORKING_DIRECTORY ${pkg_dir}
     DEPENDS ${pkg} ${plugin} ${TOLUA_EXECUTABLE}

@@ -9,6 +9,7 @@
 #include "scene2d/Image.h"
 #include "scene2d/Scene.h"
 #include "scene2d/Testing.h"
+#include "scene2d/Touch.h"
 #include "scene2d/TouchDispatcher.h"
 
 using namespace WyEngine;
@@ -26,6 +27,17 @@ public:
         WyNode::setContentSize(size);
     }
     int calls = 0;
+};
+
+// Counts the touches that begin inside its clip, as the toolkit's widgets take them.
+class ClippedTouchNode : public WyNode {
+public:
+    void touchesBegan(scene2d::TouchSet* touches) override {
+        for (scene2d::Touch* t : *touches) {
+            if (isTouchInClip(t)) ++taken;
+        }
+    }
+    int taken = 0;
 };
 
 // A chain of n nodes below root, each the only child of the one above.
@@ -152,6 +164,36 @@ TEST(Game, NodeClipSettingsTravelOneLevelPerFrame) {
         EXPECT_TRUE(chain[frame]->isPointInClip(Point(50, 40)));
     }
     EXPECT_FALSE(root->isClipChanged());
+}
+
+TEST(Game, NodeIgnoresTouchesOutsideTheHandedDownClip) {
+    scene2d::test::Harness harness;
+    scene2d::Scene* scene = harness.runNewScene();
+    WyNode* container = WyNode::node();
+    scene->addChild(container);
+    WyNode* row = WyNode::node();
+    container->addChild(row);
+    ClippedTouchNode* widget = new ClippedTouchNode();
+    widget->autorelease();
+    widget->init();
+    row->addChild(widget);
+    widget->setIsTouchEnabled(true);
+    scene2d::test::tick(0);
+
+    container->setClipEnabled(true);
+    container->setClipRect(Rect(0, 0, 320, 100));  // the lower part of the window, GL points
+    container->setClipChanged(true);
+    scene2d::test::TouchInjector touches;
+    const Point outside(160, 300);
+    const Point inside(160, 50);
+    scene2d::test::tick(0);  // the row has the clip, the widget not yet
+    touches.tap(outside, 1);
+    EXPECT_EQ(widget->taken, 1);
+    scene2d::test::tick(0);  // two levels down in the second frame
+    touches.tap(outside, 2);
+    EXPECT_EQ(widget->taken, 1);
+    touches.tap(inside, 3);
+    EXPECT_EQ(widget->taken, 2);
 }
 
 TEST(Game, NodeAddedChildTakesTheParentsClipNextFrame) {

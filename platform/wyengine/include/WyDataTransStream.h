@@ -2,6 +2,7 @@
 // messages and a read cursor for incoming ones. Reading past the end yields zeros and empty
 // strings and sets the sticky failed() flag.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -143,14 +144,12 @@ public:
 
 private:
     bool reserve(uint32_t n);
-    bool take(uint32_t n);
-    void putBE(uint64_t v, int bytes);
-    uint64_t getBE(int bytes);
+    void writeNumber(WyFieldType type, int64_t v, int bytes);
 
     uint16_t id_;
     WyMessageSource source_;
     std::vector<uint8_t> payload_;
     std::vector<WyField> fields_;
-    uint32_t pos_ = 0;
+    std::size_t pos_ = 0;
     bool failed_ = false;
 };

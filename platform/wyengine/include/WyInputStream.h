@@ -31,8 +31,6 @@ public:
     bool failed() const { return failed_; }
 
 private:
-    bool take(std::size_t n);
-
     std::vector<uint8_t> data_;
     std::size_t pos_ = 0;
     bool failed_ = false;

@@ -25,40 +25,18 @@ bool WyDataTransStream::reserve(uint32_t n) {
     return true;
 }
 
-void WyDataTransStream::putBE(uint64_t v, int bytes) {
-    for (int i = bytes - 1; i >= 0; --i) payload_.push_back(static_cast<uint8_t>(v >> (8 * i)));
+void WyDataTransStream::writeNumber(WyFieldType type, int64_t v, int bytes) {
+    if (!reserve(static_cast<uint32_t>(bytes))) return;
+    wyPutBigEndian(payload_, static_cast<uint64_t>(v), bytes);
+    fields_.push_back({type, v, {}});
 }
 
-void WyDataTransStream::writeByte(uint8_t v) {
-    if (!reserve(1)) return;
-    putBE(v, 1);
-    fields_.push_back({WyFieldType::u8, v, {}});
-}
-void WyDataTransStream::writeChar(int8_t v) {
-    if (!reserve(1)) return;
-    putBE(static_cast<uint8_t>(v), 1);
-    fields_.push_back({WyFieldType::i8, v, {}});
-}
-void WyDataTransStream::writeUShort(uint16_t v) {
-    if (!reserve(2)) return;
-    putBE(v, 2);
-    fields_.push_back({WyFieldType::u16, v, {}});
-}
-void WyDataTransStream::writeShort(int16_t v) {
-    if (!reserve(2)) return;
-    putBE(static_cast<uint16_t>(v), 2);
-    fields_.push_back({WyFieldType::i16, v, {}});
-}
-void WyDataTransStream::writeUInt(uint32_t v) {
-    if (!reserve(4)) return;
-    putBE(v, 4);
-    fields_.push_back({WyFieldType::u32, v, {}});
-}
-void WyDataTransStream::writeInt(int32_t v) {
-    if (!reserve(4)) return;
-    putBE(static_cast<uint32_t>(v), 4);
-    fields_.push_back({WyFieldType::i32, v, {}});
-}
+void WyDataTransStream::writeByte(uint8_t v) { writeNumber(WyFieldType::u8, v, 1); }
+void WyDataTransStream::writeChar(int8_t v) { writeNumber(WyFieldType::i8, v, 1); }
+void WyDataTransStream::writeUShort(uint16_t v) { writeNumber(WyFieldType::u16, v, 2); }
+void WyDataTransStream::writeShort(int16_t v) { writeNumber(WyFieldType::i16, v, 2); }
+void WyDataTransStream::writeUInt(uint32_t v) { writeNumber(WyFieldType::u32, v, 4); }
+void WyDataTransStream::writeInt(int32_t v) { writeNumber(WyFieldType::i32, v, 4); }
 
 void WyDataTransStream::writeString(const char* s) { writeString(WyString(s)); }
 
@@ -68,7 +46,7 @@ void WyDataTransStream::writeString(const WyString& s) {
         scene2d::log("message %u: string of %d bytes cut to %u", static_cast<unsigned>(id_), s.length(),
                      static_cast<unsigned>(n));
     if (!reserve(static_cast<uint32_t>(2 + n))) return;
-    putBE(n, 2);
+    wyPutBigEndian(payload_, n, 2);
     payload_.insert(payload_.end(), s.getData(), s.getData() + n);
     fields_.push_back({WyFieldType::str, 0, std::string(s.getData(), n)});
 }
@@ -81,38 +59,18 @@ void WyDataTransStream::writeData(const void* data, uint32_t len) {
     fields_.push_back({WyFieldType::raw, 0, std::string(reinterpret_cast<const char*>(p), len)});
 }
 
-bool WyDataTransStream::take(uint32_t n) {
-    if (remaining() < n) {
-        failed_ = true;
-        pos_ = static_cast<uint32_t>(payload_.size());
-        return false;
-    }
-    return true;
+uint8_t WyDataTransStream::readByte() { return static_cast<uint8_t>(WyWireReader{payload_, pos_, failed_}.number(1)); }
+int8_t WyDataTransStream::readChar() { return static_cast<int8_t>(readByte()); }
+uint16_t WyDataTransStream::readUShort() {
+    return static_cast<uint16_t>(WyWireReader{payload_, pos_, failed_}.number(2));
 }
-
-uint64_t WyDataTransStream::getBE(int bytes) {
-    if (!take(static_cast<uint32_t>(bytes))) return 0;
-    uint64_t v = 0;
-    for (int i = 0; i < bytes; ++i) v = (v << 8) | payload_[pos_++];
-    return v;
+int16_t WyDataTransStream::readShort() { return static_cast<int16_t>(readUShort()); }
+uint32_t WyDataTransStream::readUInt() {
+    return static_cast<uint32_t>(WyWireReader{payload_, pos_, failed_}.number(4));
 }
+int32_t WyDataTransStream::readInt() { return static_cast<int32_t>(readUInt()); }
 
-uint8_t WyDataTransStream::readByte() { return static_cast<uint8_t>(getBE(1)); }
-int8_t WyDataTransStream::readChar() { return static_cast<int8_t>(static_cast<uint8_t>(getBE(1))); }
-uint16_t WyDataTransStream::readUShort() { return static_cast<uint16_t>(getBE(2)); }
-int16_t WyDataTransStream::readShort() { return static_cast<int16_t>(static_cast<uint16_t>(getBE(2))); }
-uint32_t WyDataTransStream::readUInt() { return static_cast<uint32_t>(getBE(4)); }
-int32_t WyDataTransStream::readInt() { return static_cast<int32_t>(static_cast<uint32_t>(getBE(4))); }
-
-bool WyDataTransStream::readString(WyString& out) {
-    out.erase();
-    if (!take(2)) return false;
-    uint32_t n = static_cast<uint32_t>(getBE(2));
-    if (!take(n)) return false;
-    out = WyString(reinterpret_cast<const char*>(payload_.data() + pos_), static_cast<int>(n));
-    pos_ += n;
-    return true;
-}
+bool WyDataTransStream::readString(WyString& out) { return WyWireReader{payload_, pos_, failed_}.string(out); }
 
 WyString WyDataTransStream::readString() {
     WyString out;
@@ -124,7 +82,7 @@ const uint8_t* WyDataTransStream::readData(uint32_t& size) {
     size = remaining();
     if (size == 0) return nullptr;
     const uint8_t* p = payload_.data() + pos_;
-    pos_ = static_cast<uint32_t>(payload_.size());
+    pos_ = payload_.size();
     return p;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "WyEncoding.h"
 #include "WyFile.h"
 
 WyInputStream::WyInputStream(const char* path) { WyFile::readAll(path, data_); }
@@ -23,44 +24,14 @@ WyInputStream* WyInputStream::streamWithFile(const char* path) {
     return s;
 }
 
-bool WyInputStream::take(std::size_t n) {
-    if (data_.size() - pos_ < n) {
-        failed_ = true;
-        pos_ = data_.size();
-        return false;
-    }
-    return true;
-}
-
-uint8_t WyInputStream::readByte() {
-    if (!take(1)) return 0;
-    return data_[pos_++];
-}
-
+uint8_t WyInputStream::readByte() { return static_cast<uint8_t>(WyWireReader{data_, pos_, failed_}.number(1)); }
 int16_t WyInputStream::readShort() {
-    if (!take(2)) return 0;
-    uint16_t v = static_cast<uint16_t>((data_[pos_] << 8) | data_[pos_ + 1]);
-    pos_ += 2;
-    return static_cast<int16_t>(v);
+    return static_cast<int16_t>(static_cast<uint16_t>(WyWireReader{data_, pos_, failed_}.number(2)));
 }
-
 int32_t WyInputStream::readInt() {
-    if (!take(4)) return 0;
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v = (v << 8) | data_[pos_++];
-    return static_cast<int32_t>(v);
+    return static_cast<int32_t>(static_cast<uint32_t>(WyWireReader{data_, pos_, failed_}.number(4)));
 }
-
-bool WyInputStream::readString(WyString& out) {
-    out.erase();
-    if (!take(2)) return false;
-    std::size_t n = (static_cast<std::size_t>(data_[pos_]) << 8) | data_[pos_ + 1];
-    pos_ += 2;
-    if (!take(n)) return false;
-    out = WyString(reinterpret_cast<const char*>(data_.data() + pos_), static_cast<int>(n));
-    pos_ += n;
-    return true;
-}
+bool WyInputStream::readString(WyString& out) { return WyWireReader{data_, pos_, failed_}.string(out); }
 
 WyString WyInputStream::readString() {
     WyString out;

@@ -94,13 +94,19 @@ void WyMessageCenter::inject(uint16_t id, const std::vector<WyField>& fields, Wy
     stream->release();
 }
 
+namespace {
+
+bool parseOrLog(const char* what, uint16_t id, const std::vector<std::string>& notation, std::vector<WyField>& out) {
+    if (wytest::parseFields(notation, out)) return true;
+    scene2d::log("%s %u: fields do not parse", what, static_cast<unsigned>(id));
+    return false;
+}
+
+}  // namespace
+
 void WyMessageCenter::inject(uint16_t id, const std::vector<std::string>& notation, WyMessageSource source) {
     std::vector<WyField> fields;
-    if (!wytest::parseFields(notation, fields)) {
-        scene2d::log("inject %u: fields do not parse", static_cast<unsigned>(id));
-        return;
-    }
-    inject(id, fields, source);
+    if (parseOrLog("inject", id, notation, fields)) inject(id, fields, source);
 }
 
 void WyMessageCenter::post(uint16_t id, const std::vector<WyField>& fields, WyMessageSource source) {
@@ -111,11 +117,7 @@ void WyMessageCenter::post(uint16_t id, const std::vector<WyField>& fields, WyMe
 
 void WyMessageCenter::post(uint16_t id, const std::vector<std::string>& notation, WyMessageSource source) {
     std::vector<WyField> fields;
-    if (!wytest::parseFields(notation, fields)) {
-        scene2d::log("post %u: fields do not parse", static_cast<unsigned>(id));
-        return;
-    }
-    post(id, fields, source);
+    if (parseOrLog("post", id, notation, fields)) post(id, fields, source);
 }
 
 void WyMessageCenter::reset() {

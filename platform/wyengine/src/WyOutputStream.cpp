@@ -20,16 +20,8 @@ WyOutputStream::~WyOutputStream() = default;
 
 void WyOutputStream::writeByte(uint8_t v) { data_.push_back(v); }
 
-void WyOutputStream::writeShort(int16_t v) {
-    uint16_t u = static_cast<uint16_t>(v);
-    data_.push_back(static_cast<uint8_t>(u >> 8));
-    data_.push_back(static_cast<uint8_t>(u));
-}
-
-void WyOutputStream::writeInt(int32_t v) {
-    uint32_t u = static_cast<uint32_t>(v);
-    for (int i = 3; i >= 0; --i) data_.push_back(static_cast<uint8_t>(u >> (8 * i)));
-}
+void WyOutputStream::writeShort(int16_t v) { wyPutBigEndian(data_, static_cast<uint16_t>(v), 2); }
+void WyOutputStream::writeInt(int32_t v) { wyPutBigEndian(data_, static_cast<uint32_t>(v), 4); }
 
 void WyOutputStream::writeString(const char* s) { writeString(WyString(s)); }
 
@@ -37,8 +29,7 @@ void WyOutputStream::writeString(const WyString& s) {
     std::size_t n = wyWireStringLength(s.getData(), static_cast<std::size_t>(s.length()));
     if (n < static_cast<std::size_t>(s.length()))
         scene2d::log("record string of %d bytes cut to %u", s.length(), static_cast<unsigned>(n));
-    data_.push_back(static_cast<uint8_t>(n >> 8));
-    data_.push_back(static_cast<uint8_t>(n));
+    wyPutBigEndian(data_, n, 2);
     data_.insert(data_.end(), s.getData(), s.getData() + n);
 }
 

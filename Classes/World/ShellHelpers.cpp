@@ -49,6 +49,8 @@ const char* appNameOfType(int type) {
 
 float contentScale() { return scene2d::Director::getInstance()->getContentScaleFactor(); }
 
+WyString updateRealIP() { return s_realIPSource ? s_realIPSource() : WyString(); }
+
 }  // namespace
 
 scene2d::Point uiScale(1, 1);
@@ -303,12 +305,6 @@ int getBaoUserID() {
 }
 
 void setUpdateRealIPSource(UpdateRealIPSource source) { s_realIPSource = source; }
-
-namespace {
-
-WyString updateRealIP() { return s_realIPSource ? s_realIPSource() : WyString(); }
-
-}  // namespace
 
 WyString getAccountServerIp() {
     WyString address = updateRealIP();

@@ -1,6 +1,12 @@
 // The game connection against the dev server: sending, answers after the next frame, raw bytes,
 // interruption and framing errors, stop, and the probe's offline mode.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include "WyDataTransThread.h"
 #include "WyMessageCenter.h"
@@ -164,6 +170,34 @@ TEST_F(WyConnection, RefusedConnectionFails) {
     EXPECT_EQ(rec->calls, std::vector<std::string>{"failed"});
     EXPECT_FALSE(conn->isRunning());
     EXPECT_EQ(conn->getSocketConnection(), nullptr);
+}
+
+TEST_F(WyConnection, NoConnectionWithinTenSecondsFails) {
+    // A listener whose accept queue is full drops further connection attempts.
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(fd, 0), 0);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    std::vector<int> fillers;
+    for (int i = 0; i < 3; ++i) {
+        int c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ::connect(c, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        fillers.push_back(c);
+    }
+    auto begin = std::chrono::steady_clock::now();
+    conn->setParams("127.0.0.1", ntohs(addr.sin_port));
+    conn->run();
+    EXPECT_TRUE(pumpUntil([&] { return !rec->calls.empty(); }, 15));
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    EXPECT_EQ(rec->calls, std::vector<std::string>{"failed"});
+    EXPECT_GT(waited, 9.5);
+    EXPECT_FALSE(conn->isRunning());
+    for (int c : fillers) ::close(c);
+    ::close(fd);
 }
 
 TEST_F(WyConnection, NothingFiresAfterStop) {

@@ -252,10 +252,23 @@ TEST_F(WyHttp, NoCallbackAfterStopOrDestruction) {
 }
 
 TEST_F(WyHttp, WapProxyCarriesEveryRequest) {
+    writeFile(files + "via.bin", "through the proxy");
     start(json::parse(R"({"http": [{"on": 1504, "reply": [{"id": 1504, "fields": ["u8:4"]}]}]})"));
     WyDevice::setIsCMWAP(true, "127.0.0.1", server.httpPort());
     request(1504, "update.example", 9);
-    ASSERT_TRUE(pumpUntil([&] { return settled(); }));
+    client.getFile("http://files.example/files/via.bin", (update + "via.bin").c_str());
+    ASSERT_TRUE(pumpUntil([&] { return !http.calls.empty() && http.calls.back() != "begin"; }));
     EXPECT_EQ(rec->calls, std::vector<std::string>{"msg 1504"});
-    EXPECT_TRUE(http.calls.empty());
+    EXPECT_EQ(http.calls, (std::vector<std::string>{"begin", "completed"}));
+    EXPECT_EQ(readFile(update + "via.bin"), "through the proxy");
+}
+
+TEST_F(WyHttp, RequestsRunOneAtATimeInOrder) {
+    start(json::parse(R"({"http": [{"on": 1504, "reply": [{"id": 1504, "fields": ["u8:1"]}]},
+                                   {"on": 1052, "reply": [{"id": 1052, "fields": ["u8:2"]}]}]})"));
+    request(1052);
+    request(1504);
+    request(1052);
+    ASSERT_TRUE(pumpUntil([&] { return rec->calls.size() == 3; }));
+    EXPECT_EQ(rec->calls, (std::vector<std::string>{"msg 1052", "msg 1504", "msg 1052"}));
 }

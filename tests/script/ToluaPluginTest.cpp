@@ -147,4 +147,24 @@ TEST_F(ToluaPluginTest, Script_ExtraTypeNamesFromIncludedPackagesAreRegistered) 
     lua_pop(L_, 2);
 }
 
+TEST(ToluaPluginLateTest, Script_BindingOpenedAfterTheEngineForgetsDestroyedObjects) {
+    test::Harness harness;
+    setLogToStderr(false);
+    LuaEngine* engine = LuaEngine::create();
+    ASSERT_NE(engine, nullptr);
+    ScriptEngineManager::getInstance()->setScriptEngine(engine);
+    lua_State* L = engine->getLuaState();
+    tolua_probe_open(L);  // after the engine's own bindings, before any script
+    ScriptProbe doomed;
+    tolua_pushusertype(L, &doomed, "ScriptProbe");
+    lua_setglobal(L, "stale");
+    engine->onObjectDestroyed(&doomed);
+    clearLog();
+    EXPECT_EQ(engine->runString("stale:setHandler(function() end)"), 0);
+    EXPECT_TRUE(logContains("invalid 'self' in function 'setHandler'"));
+    EXPECT_EQ(doomed.handler, 0);
+    ScriptEngineManager::getInstance()->removeScriptEngine();
+    setLogToStderr(true);
+}
+
 }  // namespace

@@ -402,6 +402,8 @@ bool LuaEngine::isFunctionHandler(int handler) {
 void LuaEngine::onObjectDestroyed(void* object) {
     lua_State* L = state_;
     if (!L || !object) return;
+    // Until the first script runs, bindings may still be opening: look at the registry again.
+    if (!uboxCacheFinal_) rebuildUboxCache();
     int top = lua_gettop(L);
     lua_pushlightuserdata(L, &uboxCacheKey);
     lua_rawget(L, LUA_REGISTRYINDEX);

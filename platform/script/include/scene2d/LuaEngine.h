@@ -50,7 +50,9 @@ private:
 
     lua_State* state_ = nullptr;
     int depth_ = 0;
-    bool uboxCacheFinal_ = false;  // rebuilt once more when the first script runs (bindings complete)
+    // The list of tolua++ object tables is looked up again at each destruction until the first
+    // script runs (bindings may still be opening), then once more and kept.
+    bool uboxCacheFinal_ = false;
 };
 
 }  // namespace scene2d

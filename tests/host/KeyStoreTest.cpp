@@ -41,7 +41,7 @@ protected:
     std::string dir_;
 };
 
-TEST_F(KeyStoreTest, KeyStore_CreatesPrivateFileAndReusesIt) {
+TEST_F(KeyStoreTest, Host_KeyStoreCreatesPrivateFileAndReusesIt) {
     uint8_t first[KeyStore::kKeySize] = {};
     uint8_t again[KeyStore::kKeySize] = {};
     uint8_t other[KeyStore::kKeySize] = {};
@@ -60,7 +60,7 @@ TEST_F(KeyStoreTest, KeyStore_CreatesPrivateFileAndReusesIt) {
     EXPECT_NE(std::memcmp(first, other, 32), 0);
 }
 
-TEST_F(KeyStoreTest, KeyStore_RepairsPermissions) {
+TEST_F(KeyStoreTest, Host_KeyStoreRepairsPermissions) {
     uint8_t key[KeyStore::kKeySize];
     uint8_t again[KeyStore::kKeySize];
     ASSERT_TRUE(KeyStore::getOrCreateKey("password", key));
@@ -75,7 +75,7 @@ TEST_F(KeyStoreTest, KeyStore_RepairsPermissions) {
     EXPECT_TRUE(scene2d::logContains("set to 0600"));
 }
 
-TEST_F(KeyStoreTest, KeyStore_WrongSizeFails) {
+TEST_F(KeyStoreTest, Host_KeyStoreWrongSizeFails) {
     ASSERT_EQ(mkdir(dir_.c_str(), 0700), 0);
     for (size_t size : {size_t(0), size_t(31), size_t(33), size_t(64)}) {
         const std::string file = dir_ + "/bad.key";
@@ -94,7 +94,7 @@ TEST_F(KeyStoreTest, KeyStore_WrongSizeFails) {
     }
 }
 
-TEST_F(KeyStoreTest, KeyStore_RefusesUnsafeNamesAndMissingDirectory) {
+TEST_F(KeyStoreTest, Host_KeyStoreRefusesUnsafeNamesAndMissingDirectory) {
     uint8_t key[KeyStore::kKeySize];
     for (const char* name : {"", ".", "..", "../x", "a/b", "a\\b", "x..y", "/abs"}) {
         EXPECT_FALSE(KeyStore::getOrCreateKey(name, key)) << name;
@@ -108,7 +108,7 @@ TEST_F(KeyStoreTest, KeyStore_RefusesUnsafeNamesAndMissingDirectory) {
     EXPECT_FALSE(KeyStore::getOrCreateKey("password", key));
 }
 
-TEST_F(KeyStoreTest, KeyStore_InMemoryWritesNothing) {
+TEST_F(KeyStoreTest, Host_KeyStoreInMemoryWritesNothing) {
     KeyStore::setInMemory(true);
     uint8_t a[KeyStore::kKeySize];
     uint8_t b[KeyStore::kKeySize];

@@ -120,7 +120,10 @@ bool checkEntries(zip_t* za, const std::string& archive, std::vector<Entry>& out
             }
         }
         e.directory = e.name.back() == '/';
-        if (e.directory && e.size != 0) return false;
+        if (e.directory && e.size != 0) {
+            scene2d::log("unzip %s: directory entry with data refused", archive.c_str());
+            return false;
+        }
         total += e.size;
         if (total > WyZip::kMaxTotalBytes) {
             scene2d::log("unzip %s: content over %llu bytes refused", archive.c_str(), WyZip::kMaxTotalBytes);

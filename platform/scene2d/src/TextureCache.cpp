@@ -26,6 +26,15 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     return texture;
 }
 
+Texture2D* TextureCache::addTexture(const std::string& path, Texture2D* texture) {
+    if (path.empty()) return nullptr;
+    if (Texture2D* cached = find(path)) return cached;
+    if (!texture) return nullptr;
+    texture->retain();
+    textures_[path] = texture;
+    return texture;
+}
+
 Texture2D* TextureCache::find(const std::string& path) const {
     auto it = textures_.find(path);
     return it == textures_.end() ? nullptr : it->second;

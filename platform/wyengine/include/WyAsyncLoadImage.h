@@ -1,5 +1,5 @@
 // Loads images off the engine thread: decoded on the image workers, uploaded on the engine thread,
-// then handed to the caller's member as a WyTexture2D.
+// kept in the texture cache under the path, then handed to the caller's member as a WyTexture2D.
 #pragma once
 #include <map>
 #include <string>
@@ -24,9 +24,9 @@ public:
     static bool isSynchronous();
     static int pendingCount();
 
-    // The texture loaded for a path, or null.
+    // The library texture cached under a path, or null.
     static WyTexture2D* findTexture(const std::string& path);
-    // Drops the loaded textures nobody else holds.
+    // Drops from the texture cache those this loader put there that nobody else holds.
     static void removeUnusedTextures();
     static void resetForTest();
 

@@ -1,10 +1,15 @@
 // Warms the texture cache with a list of images, decoded on the image workers, and reports once
 // when every image of a run was handled.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "scene2d/Ref.h"
+
+namespace scene2d {
+class Image;
+}
 
 class WyPreLoadImage : public scene2d::Ref {
 public:
@@ -22,7 +27,8 @@ public:
 
 private:
     WyPreLoadImage() = default;
-    void handled(unsigned run, const std::string& path, bool decoded);
+    // Engine thread; a null image: missing, undecodable or cached already.
+    void handled(unsigned run, const std::string& path, const std::shared_ptr<scene2d::Image>& image);
 
     std::vector<std::string> images_;
     int count_ = 0;

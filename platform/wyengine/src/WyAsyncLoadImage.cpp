@@ -1,12 +1,14 @@
 #include "WyAsyncLoadImage.h"
 
 #include <memory>
+#include <set>
 
 #include "WyTexture2D.h"
 #include "WyWorkerPool.h"
 #include "scene2d/EngineQueue.h"
 #include "scene2d/Image.h"
 #include "scene2d/Log.h"
+#include "scene2d/TextureCache.h"
 
 using namespace scene2d;
 
@@ -22,7 +24,7 @@ struct State {
     bool synchronous = false;
     uint64_t nextId = 1;
     std::map<uint64_t, Request> pending;
-    std::map<std::string, WyTexture2D*> textures;  // one reference each
+    std::set<std::string> paths;  // put into the texture cache by this loader
 };
 
 State& state() {
@@ -30,27 +32,27 @@ State& state() {
     return *s;
 }
 
-// Engine thread: the texture for a decoded image, shared by path.
-WyTexture2D* textureFor(const std::string& path, Image& image) {
-    auto& textures = state().textures;
-    auto it = textures.find(path);
-    if (it != textures.end()) return it->second;
-    auto* texture = new WyTexture2D();
-    if (!texture->initWithImage(&image, path)) {
-        texture->release();
-        return nullptr;
-    }
-    textures[path] = texture;
-    return texture;
+WyTexture2D* cachedTexture(const std::string& path) {
+    return dynamic_cast<WyTexture2D*>(TextureCache::getInstance()->find(path));
 }
 
 void complete(uint64_t id, const std::shared_ptr<Image>& image) {
-    auto& pending = state().pending;
-    auto it = pending.find(id);
-    if (it == pending.end()) return;  // cancelled
+    State& s = state();
+    auto it = s.pending.find(id);
+    if (it == s.pending.end()) return;  // cancelled
     Request r = it->second;
-    pending.erase(it);
-    WyTexture2D* texture = image ? textureFor(r.path, *image) : nullptr;
+    s.pending.erase(it);
+    // Cached meanwhile (another load, a preload): that texture is shared and nothing is uploaded.
+    WyTexture2D* texture = cachedTexture(r.path);
+    WyTexture2D* fresh = nullptr;
+    if (!texture && image) {
+        fresh = new WyTexture2D();
+        if (fresh->initWithImage(image.get(), r.path)) {
+            // A plain texture cached under the path by someone else stays; then this one is the caller's alone.
+            if (TextureCache::getInstance()->addTexture(r.path, fresh) == fresh) s.paths.insert(r.path);
+            texture = fresh;
+        }
+    }
     if (!texture) {
         log("image not loaded: %s", r.path.c_str());
     } else {
@@ -58,7 +60,14 @@ void complete(uint64_t id, const std::shared_ptr<Image>& image) {
         (r.target->*r.callback)(texture);
         texture->release();
     }
+    if (fresh) fresh->release();
     r.target->release();
+}
+
+std::shared_ptr<Image> decode(const std::string& path) {
+    auto image = std::make_shared<Image>();
+    if (!image->initWithFile(path)) image.reset();
+    return image;
 }
 
 }  // namespace
@@ -75,25 +84,17 @@ void WyAsyncLoadImage::loadImage(const char* path, Ref* target, TextureFn callba
     target->retain();
     s.pending[id] = Request{path, target, callback};
     std::string file(path);
-    auto found = s.textures.find(file);
-    if (s.synchronous || found != s.textures.end()) {
-        std::shared_ptr<Image> image;
-        if (found == s.textures.end()) {
-            image = std::make_shared<Image>();
-            if (!image->initWithFile(file)) image.reset();
-        }
-        if (s.synchronous) {
-            complete(id, image ? image : std::make_shared<Image>());
-        } else {
-            EngineQueue::post([id, image] { complete(id, image ? image : std::make_shared<Image>()); });
-        }
-        return;
+    const bool cached = cachedTexture(file) != nullptr;
+    if (s.synchronous) {
+        complete(id, cached ? nullptr : decode(file));
+    } else if (cached) {
+        EngineQueue::post([id] { complete(id, nullptr); });
+    } else {
+        WyWorkerPool::images().submit([id, file] {
+            auto image = decode(file);
+            EngineQueue::post([id, image] { complete(id, image); });
+        });
     }
-    WyWorkerPool::images().submit([id, file] {
-        auto image = std::make_shared<Image>();
-        if (!image->initWithFile(file)) image.reset();
-        EngineQueue::post([id, image] { complete(id, image); });
-    });
 }
 
 void WyAsyncLoadImage::cancelLoadsForTarget(Ref* target) {
@@ -115,18 +116,16 @@ bool WyAsyncLoadImage::isSynchronous() { return state().synchronous; }
 
 int WyAsyncLoadImage::pendingCount() { return int(state().pending.size()); }
 
-WyTexture2D* WyAsyncLoadImage::findTexture(const std::string& path) {
-    auto& textures = state().textures;
-    auto it = textures.find(path);
-    return it == textures.end() ? nullptr : it->second;
-}
+WyTexture2D* WyAsyncLoadImage::findTexture(const std::string& path) { return cachedTexture(path); }
 
 void WyAsyncLoadImage::removeUnusedTextures() {
-    auto& textures = state().textures;
-    for (auto it = textures.begin(); it != textures.end();) {
-        if (it->second->getRefCount() == 1) {
-            it->second->release();
-            it = textures.erase(it);
+    TextureCache* cache = TextureCache::getInstance();
+    auto& paths = state().paths;
+    for (auto it = paths.begin(); it != paths.end();) {
+        Texture2D* texture = cache->find(*it);
+        if (!texture || texture->getRefCount() == 1) {
+            cache->remove(*it);
+            it = paths.erase(it);
         } else {
             ++it;
         }
@@ -138,7 +137,7 @@ void WyAsyncLoadImage::resetForTest() {
     auto pending = std::move(s.pending);
     s.pending.clear();
     for (auto& [id, r] : pending) r.target->release();
-    for (auto& [path, t] : s.textures) t->release();
-    s.textures.clear();
+    for (const auto& path : s.paths) TextureCache::getInstance()->remove(path);
+    s.paths.clear();
     s.synchronous = false;
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "WyTexture2D.h"
 #include "WyWorkerPool.h"
 #include "scene2d/EngineQueue.h"
 #include "scene2d/Image.h"
@@ -35,24 +36,36 @@ void WyPreLoadImage::start() {
     handled_ = 0;
     running_ = true;
     if (images.empty()) {
-        EngineQueue::post([this, run] { handled(run, std::string(), false); });
+        EngineQueue::post([this, run] { handled(run, std::string(), nullptr); });
         return;
     }
+    TextureCache* cache = TextureCache::getInstance();
     for (const auto& path : images) {
+        if (cache->find(path)) {
+            EngineQueue::post([this, run, path] { handled(run, path, nullptr); });
+            continue;
+        }
         WyWorkerPool::images().submit([this, run, path] {
-            Image image;
-            bool decoded = image.initWithFile(path);
-            EngineQueue::post([this, run, path, decoded] { handled(run, path, decoded); });
+            auto image = std::make_shared<Image>();
+            if (!image->initWithFile(path)) image.reset();
+            EngineQueue::post([this, run, path, image] { handled(run, path, image); });
         });
     }
 }
 
-void WyPreLoadImage::handled(unsigned run, const std::string& path, bool decoded) {
+void WyPreLoadImage::handled(unsigned run, const std::string& path, const std::shared_ptr<Image>& image) {
     if (run != run_ || !running_) return;
     if (!path.empty()) {
         ++handled_;
-        // The cache decodes on its own; the worker has warmed the file and weeded out bad ones.
-        if (decoded && TextureCache::getInstance()->addImage(path)) {
+        TextureCache* cache = TextureCache::getInstance();
+        Texture2D* texture = cache->find(path);
+        if (!texture && image) {
+            // Uploaded from the worker's pixels; the texture still reloads from the path.
+            auto* fresh = new WyTexture2D();
+            if (fresh->initWithImage(image.get(), path)) texture = cache->addTexture(path, fresh);
+            fresh->release();
+        }
+        if (texture) {
             ++loaded_;
         } else {
             log("preload failed: %s", path.c_str());

@@ -13,6 +13,9 @@ public:
 
     // The cached texture for the path, loading it on first use; null when missing or undecodable.
     Texture2D* addImage(const std::string& path);
+    // Engine thread: caches a texture the caller already uploaded (from an image decoded elsewhere) and
+    // returns it; when the path is cached already, returns the cached one and leaves the argument alone.
+    Texture2D* addTexture(const std::string& path, Texture2D* texture);
     Texture2D* find(const std::string& path) const;
     void remove(const std::string& path);
     // Drops the textures nobody but the cache holds.

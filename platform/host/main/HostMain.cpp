@@ -232,7 +232,10 @@ public:
         director->setClockMode(options_.realtime ? scene2d::Director::ClockMode::Real
                                                  : scene2d::Director::ClockMode::Manual);
         director->setHostInputHook([this] { dispatchInput(); });
-        scene2d::GLView::shared()->setFrameSize(float(options_.width), float(options_.height));
+        scene2d::GLView* view = scene2d::GLView::shared();
+        view->setFrameSize(float(options_.width), float(options_.height));
+        // The surface exists before the game starts, as on a device.
+        if (!view->makeCurrent()) std::printf("host: no off-screen GL context\n");
 
         // A stand-in virtual machine: the game only keeps the pointer.
         static char vmStorage[16];

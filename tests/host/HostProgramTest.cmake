@@ -1,0 +1,35 @@
+# Runs zerithol-host: refused arguments and input lines end it with 2 before the game loads; a
+# short run with scripted input writes the screenshot and stops at the quit line.
+set(work ${WORK_DIR})
+file(REMOVE_RECURSE ${work})
+file(MAKE_DIRECTORY ${work})
+
+function(expect_exit code)
+  execute_process(COMMAND ${HOST} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err
+                  WORKING_DIRECTORY ${work} TIMEOUT 60)
+  if(NOT rc EQUAL code)
+    message(FATAL_ERROR "zerithol-host ${ARGN}: exit ${rc}, expected ${code}\n${out}\n${err}")
+  endif()
+  set(last_out "${out}" PARENT_SCOPE)
+endfunction()
+
+file(WRITE ${work}/short.txt "at 0 tap 10\n")
+file(WRITE ${work}/unknown.txt "at 0 jump\n")
+file(WRITE ${work}/unsafe.txt "at 0 screenshot ../outside\n")
+file(WRITE ${work}/quoted.txt "at 0 type \"unterminated\n")
+expect_exit(2 --size 0x10)
+expect_exit(2 --frames 3 --seconds 1)
+expect_exit(2 --no-such-option)
+foreach(bad short unknown unsafe quoted)
+  expect_exit(2 --data ${work}/data --input ${work}/${bad}.txt)
+endforeach()
+
+file(WRITE ${work}/input.txt "# comment\nat 0 screenshot first\nat 0.05 type \"hi \\\"there\\\"\"\nat 0.05 return\nat 0.1 background\nat 0.1 foreground\nat 0.2 quit\n")
+expect_exit(0 --size 320x480 --resources ${RESOURCES} --data ${work}/data --frames 600
+            --input ${work}/input.txt --out ${work}/out --seed 7)
+if(NOT EXISTS ${work}/out/first.png)
+  message(FATAL_ERROR "no screenshot written\n${last_out}")
+endif()
+if(NOT last_out MATCHES "host: stopped after [0-9]+ frames \\(exit\\)")
+  message(FATAL_ERROR "the quit line did not end the run\n${last_out}")
+endif()

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Game/src/WyScriptHandler.h"
 #include "WyDetectLog.h"
 #include "WyDraw.h"
 #include "WyTile.h"
@@ -60,7 +61,7 @@ WyButton::~WyButton() {
     dropTile(m_pBackground);
     dropTile(m_pSelected);
     dropTile(m_pTitle);
-    scene2d::ScriptEngineManager::releaseHandler(m_nClickHandler);
+    releaseScriptHandler(m_nClickHandler);
 }
 
 bool WyButton::init() {
@@ -159,7 +160,7 @@ void WyButton::setSelectorOnButtonClicked(scene2d::Ref* target, scene2d::NodeFn 
 }
 
 void WyButton::luaSetSelectorOnClicked(int handler) {
-    scene2d::ScriptEngineManager::releaseHandler(m_nClickHandler);
+    releaseScriptHandler(m_nClickHandler);
     m_nClickHandler = handler;
 }
 

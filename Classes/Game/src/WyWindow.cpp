@@ -1,6 +1,7 @@
 #include "Game/src/WyWindow.h"
 
 #include "Game/src/WyButton.h"
+#include "Game/src/WyScriptHandler.h"
 #include "World/ShellHelpers.h"
 #include "WyDetectLog.h"
 #include "WyPath.h"
@@ -53,8 +54,8 @@ WyWindow::WyWindow() = default;
 WyWindow::~WyWindow() {
     dropTitle();
     if (m_pFrame) m_pFrame->release();
-    scene2d::ScriptEngineManager::releaseHandler(m_nCloseHandler);
-    scene2d::ScriptEngineManager::releaseHandler(m_nTouchedHandler);
+    releaseScriptHandler(m_nCloseHandler);
+    releaseScriptHandler(m_nTouchedHandler);
 }
 
 bool WyWindow::init() {
@@ -194,12 +195,12 @@ void WyWindow::setSelectorOnTouched(scene2d::Ref* target, scene2d::NodeFn select
 }
 
 void WyWindow::luaSetSelectorOnClose(int handler) {
-    scene2d::ScriptEngineManager::releaseHandler(m_nCloseHandler);
+    releaseScriptHandler(m_nCloseHandler);
     m_nCloseHandler = handler;
 }
 
 void WyWindow::luaSetSelectorOnTouched(int handler) {
-    scene2d::ScriptEngineManager::releaseHandler(m_nTouchedHandler);
+    releaseScriptHandler(m_nTouchedHandler);
     m_nTouchedHandler = handler;
 }
 
@@ -258,8 +259,8 @@ void WyWindow::layoutTitle() {
     const Rect& tr = m_pTitle->getTextureRect();
     m_pTitle->setPosition(Point(0, 0));
     m_pTitle->setBounds(px);
-    m_pTitle->setOffset(Point((px.width - tr.size.width) / 2,
-                              (kTitleBand * getUIScale().x * contentScale() - tr.size.height) / 2));
+    m_pTitle->setOffset(
+        Point((px.width - tr.size.width) / 2, (kTitleBand * getUIScale().x * contentScale() - tr.size.height) / 2));
 }
 
 void WyWindow::onCloseButtonClicked(scene2d::Node*) {

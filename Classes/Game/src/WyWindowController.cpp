@@ -1,5 +1,6 @@
 #include "Game/src/WyWindowController.h"
 
+#include "Game/src/WyScriptHandler.h"
 #include "Game/src/WyWindow.h"
 #include "scene2d/Director.h"
 #include "scene2d/Scheduler.h"
@@ -20,7 +21,7 @@ WyWindowController::~WyWindowController() {
         m_pWindow->clearSelectorsForTarget(this);
         m_pWindow->release();
     }
-    scene2d::ScriptEngineManager::releaseHandler(m_nEventHandler);
+    releaseScriptHandler(m_nEventHandler);
 }
 
 bool WyWindowController::init(WyWindow* window) {
@@ -36,13 +37,12 @@ bool WyWindowController::init(WyWindow* window) {
 }
 
 void WyWindowController::cleanup() {
-    scene2d::ScriptEngineManager::releaseHandler(m_nEventHandler);
-    m_nEventHandler = 0;
+    releaseScriptHandler(m_nEventHandler);
     scene2d::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
 }
 
 void WyWindowController::luaSetSelectorOnEvent(int handler) {
-    scene2d::ScriptEngineManager::releaseHandler(m_nEventHandler);
+    releaseScriptHandler(m_nEventHandler);
     m_nEventHandler = handler;
 }
 

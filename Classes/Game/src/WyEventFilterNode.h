@@ -1,0 +1,47 @@
+// The tutorial's full-screen filter: a frameless window that blocks every touch on it except those
+// inside one pass-through rectangle, with an arrow and a text panel pointing at that rectangle.
+#pragma once
+#include "Game/src/WyWindow.h"
+
+namespace WyEngine {
+
+class WyEventFilterNode : public WyWindow {
+public:
+    enum : int {
+        kArrowAnimationGroup = 7160,  // + side for sides 0-2; side 3 and above use 7162, mirrored
+    };
+    enum : uint8_t {
+        kSideBelow = 0,
+        kSideAbove = 1,
+        kSideRight = 2,
+        kSideLeft = 3,
+    };
+
+    // Autoreleased; null when init fails.
+    static WyEventFilterNode* node();
+
+    // A window without frame, close button or auto close.
+    bool init() override;
+    // Engine points in the node's own coordinates.
+    void unFilterRect(const scene2d::Rect& rect) { m_unFilterRect = rect; }
+    const scene2d::Rect& getUnFilterRect() const { return m_unFilterRect; }
+    // rect in design units; side: where the arrow stands. The panel's rich text is not drawn yet.
+    void showGuideTitle(const char* text, const scene2d::Rect& rect, uint8_t side);
+
+    WyNode* getArrowNode() const { return m_pArrow; }
+    WyNode* getPanel() const { return m_pPanel; }
+
+    void touchesBegan(scene2d::TouchSet* touches) override;
+    void touchesMoved(scene2d::TouchSet* touches) override;
+    void touchesEnded(scene2d::TouchSet* touches) override;
+    void touchesCancelled(scene2d::TouchSet* touches) override;
+
+private:
+    void filter(scene2d::TouchSet* touches);
+
+    scene2d::Rect m_unFilterRect;
+    WyNode* m_pArrow = nullptr;  // children, held by the node
+    WyNode* m_pPanel = nullptr;
+};
+
+}  // namespace WyEngine

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "Game/src/WyButton.h"
+#include "Game/src/WyLabel.h"
+#include "Game/src/WyWindow.h"
+#include "WidgetsTestSupport.h"
+#include "scene2d/GLView.h"
+#include "scene2d/Image.h"
+
+using namespace widgets_test;
+using scene2d::Color4B;
+using scene2d::Point;
+using scene2d::Size;
+
+namespace {
+
+class WidgetDrawingTest : public WidgetsTest {
+protected:
+    WidgetDrawingTest() : WidgetsTest(true) {}
+
+    // Pixel at (x, y) counted from the bottom-left of a frame read back top row first.
+    static Color4B glPixel(const scene2d::Image& img, int x, int y) {
+        const unsigned char* p = img.getData() + ((img.getHeight() - 1 - y) * img.getWidth() + x) * 4;
+        return Color4B(p[0], p[1], p[2], p[3]);
+    }
+    // Pixel (x, y) of an image file, counted from its top-left.
+    static Color4B filePixel(const std::string& path, int x, int y) {
+        scene2d::Image img;
+        EXPECT_TRUE(img.initWithFile(path));
+        const unsigned char* p = img.getData() + (y * img.getWidth() + x) * 4;
+        return Color4B(p[0], p[1], p[2], p[3]);
+    }
+    // The picture's pixel blended over the background as the view blends it.
+    static Color4B over(const Color4B& src, const Color4B& dst) {
+        auto mix = [&](int s, int d) { return static_cast<unsigned char>((s * src.a + d * (255 - src.a)) / 255); };
+        return Color4B(mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), 255);
+    }
+    static bool near(const Color4B& a, const Color4B& b, int tolerance = 6) {
+        return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    }
+};
+
+}  // namespace
+
+TEST_F(WidgetDrawingTest, Widgets_WindowWithButtonAndLabelDraws) {
+    WyEngine::WyWindow* w = WyEngine::WyWindow::window();
+    ASSERT_NE(w, nullptr);
+    w->setContentSize(Size(200, 200));
+    w->setPosition(Point(60, 140));
+    WyEngine::WyButton* b = WyEngine::WyButton::button();
+    b->setBackgroundImage(res("img/btn_normal.png").c_str());
+    b->setPosition(Point(20, 20));
+    w->addChild(b);
+    WyEngine::WyLabel* label = WyEngine::WyLabel::labelWithStringFont("HELLO", "Arial", 24);
+    ASSERT_NE(label, nullptr);
+    label->setPosition(Point(20, 100));
+    label->setDoubleRenderWithColor(Color4B(0, 0, 0, 255));
+    w->addChild(label);
+    ui()->addChild(w);
+    frame();
+
+    scene2d::Image shot;
+    ASSERT_TRUE(scene2d::GLView::shared()->readPixels(shot));
+    ASSERT_EQ(shot.getWidth(), 320);
+    ASSERT_EQ(shot.getHeight(), 480);
+    const Color4B background = glPixel(shot, 5, 5);
+
+    // The frame's stretched centre fills the middle of the window (clear of the button and the label).
+    const Color4B frameCentre = over(filePixel(res("kernal/window.png"), 24, 24), background);
+    const Color4B middle = glPixel(shot, 200, 300);
+    EXPECT_TRUE(near(middle, frameCentre)) << int(middle.r) << "," << int(middle.g) << "," << int(middle.b);
+    // The button's picture over the frame.
+    const Color4B buttonCentre = over(filePixel(res("img/btn_normal.png"), 48, 16), middle);
+    EXPECT_TRUE(near(glPixel(shot, 60 + 20 + 48, 140 + 20 + 16), buttonCentre));
+    // The label's white glyphs: some pixel inside its rectangle is bright.
+    bool bright = false;
+    const Size ls = label->getContentSize();
+    for (int y = 0; y < int(ls.height) && !bright; ++y) {
+        for (int x = 0; x < int(ls.width) && !bright; ++x) {
+            const Color4B c = glPixel(shot, 60 + 20 + x, 140 + 100 + y);
+            bright = c.r > 220 && c.g > 220 && c.b > 220;
+        }
+    }
+    EXPECT_TRUE(bright);
+    // Shadow and text: two texture draws per frame.
+    EXPECT_EQ(label->getTextureDrawCount(), 2);
+    label->setDoubleRenderWithColor(Color4B(9, 9, 9, 0));
+    frame();
+    EXPECT_EQ(label->getTextureDrawCount(), 3);
+    // Outside the window nothing was drawn.
+    EXPECT_EQ(glPixel(shot, 300, 460), background);
+
+    const std::string png = m_harness.tempRoot() + "window-with-button.png";
+    ASSERT_TRUE(scene2d::GLView::shared()->saveFrameToPng(png));
+    EXPECT_GT(std::filesystem::file_size(png), 0u);
+}

@@ -1,0 +1,105 @@
+// Shared set-up of the widget tests: an engine harness whose path service reads the compiled
+// resource tree, a running WyBaseScene, and small recorders for selectors and touches.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Game/src/WyActivityIndicator.h"
+#include "Game/src/WyBaseScene.h"
+#include "Game/src/WyNode.h"
+#include "World/ShellHelpers.h"
+#include "WyAnimationFactory.h"
+#include "WyPath.h"
+#include "WyTesting.h"
+#include "scene2d/Director.h"
+#include "scene2d/ScriptEngine.h"
+#include "scene2d/Testing.h"
+#include "scene2d/TextureCache.h"
+#include "scene2d/TouchDispatcher.h"
+
+namespace widgets_test {
+
+inline std::string resourceRoot() { return std::string(ZERITHOL_BINARY_DIR) + "/res/"; }
+inline std::string res(const std::string& name) { return resourceRoot() + name; }
+
+// Every call a test cares about, in order.
+inline std::vector<std::string>& journal() {
+    static std::vector<std::string> j;
+    return j;
+}
+
+// A target for selectors: records "<name> <what>".
+class Recorder : public scene2d::Ref {
+public:
+    explicit Recorder(std::string name) : m_name(std::move(name)) {}
+    void onNode(scene2d::Node* node) {
+        journal().push_back(m_name + " " + std::to_string(node ? node->getTag() : -1));
+        ++calls;
+    }
+    void onSecond(scene2d::Node*) { journal().push_back(m_name + " second"); }
+    int calls = 0;
+
+private:
+    std::string m_name;
+};
+
+// A standard handler behind the widgets (priority 0): sees what they left of each phase.
+class TouchProbe : public scene2d::StandardTouchDelegate {
+public:
+    TouchProbe() { scene2d::TouchDispatcher::getInstance()->addStandardDelegate(this, 0); }
+    ~TouchProbe() override { scene2d::TouchDispatcher::getInstance()->removeDelegate(this); }
+    void touchesBegan(scene2d::TouchSet* t) override { began += t->count(); }
+    void touchesEnded(scene2d::TouchSet* t) override { ended += t->count(); }
+    int began = 0, ended = 0;
+};
+
+class WidgetsTest : public ::testing::Test {
+protected:
+    explicit WidgetsTest(bool drawing = false) : m_harness(options(drawing)) {}
+
+    void SetUp() override {
+        resetGame();
+        const std::string tmp = m_harness.tempRoot();
+        std::filesystem::create_directories(tmp + "upd/");
+        std::filesystem::create_directories(tmp + "data/");
+        WyPath::getInstance()->setRoots(resourceRoot().c_str(), (tmp + "upd/").c_str(), (tmp + "data/").c_str());
+        ASSERT_TRUE(std::filesystem::exists(res("kernal/window.png"))) << "resource tree not built";
+        m_scene = WyEngine::WyBaseScene::scene();
+        ASSERT_NE(m_scene, nullptr);
+        scene2d::Director::getInstance()->runScene(m_scene);
+        scene2d::test::tick(0);
+    }
+    void TearDown() override { resetGame(); }
+
+    static void resetGame() {
+        WyEngine::WyActivityIndicator::purgeSingleton();
+        journal().clear();
+        wytest::resetEngineLibrary();
+        WyAnimationFactory::getInstance()->resetForTest();
+        scene2d::TextureCache::getInstance()->removeAll();
+        resetShellHelperCaches();
+    }
+
+    static scene2d::test::Harness::Options options(bool drawing) {
+        scene2d::test::Harness::Options o;
+        o.drawing = drawing;
+        o.recordingScripts = true;
+        return o;
+    }
+
+    WyEngine::WyNode* ui() const { return m_scene->getUINode(); }
+    scene2d::RecordingScriptEngine* scripts() const { return m_harness.scripts(); }
+    // One frame without time, so the widgets are re-ranked in drawing order.
+    static void frame() { scene2d::test::tick(0); }
+    // Frames of 1/60 s until `seconds` have passed.
+    static void run(float seconds) { scene2d::test::advance(seconds, 1.0f / 60); }
+
+    scene2d::test::Harness m_harness;
+    scene2d::test::TouchInjector m_touch;
+    WyEngine::WyBaseScene* m_scene = nullptr;
+};
+
+}  // namespace widgets_test

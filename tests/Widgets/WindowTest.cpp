@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include "Game/src/WyButton.h"
+#include "Game/src/WyEventFilterNode.h"
+#include "Game/src/WyMessageBox.h"
+#include "Game/src/WyWindow.h"
+#include "WidgetsTestSupport.h"
+#include "WyPoint9Atlas.h"
+#include "WyTile.h"
+
+using namespace widgets_test;
+using scene2d::Point;
+using scene2d::Rect;
+using scene2d::Size;
+using WyEngine::WyButton;
+using WyEngine::WyWindow;
+
+namespace {
+
+class WindowTest : public WidgetsTest {
+protected:
+    WyButton* buttonAt(WyEngine::WyNode* parent, const Point& p, int tag, Recorder* target) {
+        WyButton* b = WyButton::button();
+        b->setBackgroundImage(res("img/btn_normal.png").c_str());
+        b->setPosition(p);
+        b->setTag(tag);
+        b->setSelectorOnButtonClicked(target, S2D_NODEFN(Recorder::onNode));
+        parent->addChild(b);
+        return b;
+    }
+    // A 200 x 200 window at (60, 140), tag 500.
+    WyWindow* windowAt(const Point& p = Point(60, 140), int tag = 500) {
+        WyWindow* w = WyWindow::window();
+        w->setContentSize(Size(200, 200));
+        w->setPosition(p);
+        w->setTag(tag);
+        return w;
+    }
+    Recorder m_clicks{"click"};
+};
+
+}  // namespace
+
+TEST_F(WindowTest, Widgets_WindowInitBuildsButtonsAndFrame) {
+    WyWindow* w = windowAt();
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->getCloseButton(), nullptr);
+    ASSERT_NE(w->getBackButton(), nullptr);
+    EXPECT_TRUE(w->getCloseButton()->getIsVisible());
+    EXPECT_FALSE(w->getBackButton()->getIsVisible());
+    EXPECT_EQ(w->getCloseButton()->getPosition(), Point(200, 200 - 16 * getUIScale().y));
+    EXPECT_EQ(w->getBackButton()->getPosition(), Point(0, 200 - 16 * getUIScale().y));
+    EXPECT_EQ(w->getCloseButton()->getAnchorPoint(), Point(1, 0.5f));
+    ASSERT_NE(w->getFrame(), nullptr);
+    EXPECT_EQ(w->getFrame()->getRect(), Rect(0, 200, 200, 200));
+    EXPECT_TRUE(w->isAutoCloseOnTouchSpace());
+    EXPECT_TRUE(w->getIsTouchenabled());
+    EXPECT_EQ(w->getRuntimeClass(), &WyWindow::classWyWindow);
+
+    // Children other than the two buttons go; the buttons stay.
+    w->addChild(WyEngine::WyNode::node());
+    w->addChild(WyEngine::WyNode::node());
+    ASSERT_EQ(w->getChildren()->count(), 4);
+    w->removeAllChildrenWithCleanup(true);
+    ASSERT_EQ(w->getChildren()->count(), 2);
+    EXPECT_TRUE(w->getChildren()->contains(w->getCloseButton()));
+    EXPECT_TRUE(w->getChildren()->contains(w->getBackButton()));
+}
+
+TEST_F(WindowTest, Widgets_WindowFailsWithoutItsButtonImages) {
+    const std::string empty = m_harness.tempRoot() + "empty/";
+    std::filesystem::create_directories(empty);
+    WyPath::getInstance()->setRoots(empty.c_str(), "", "");
+    EXPECT_EQ(WyWindow::window(), nullptr);
+    EXPECT_EQ(WyEngine::WyMessageBox::boxWithContent("x"), nullptr);
+}
+
+TEST_F(WindowTest, Widgets_ModalWindowSwallowsTouchesMeantForAButtonBeneath) {
+    buttonAt(ui(), Point(100, 200), 1, &m_clicks);
+    WyWindow* w = windowAt(Point(200, 400));  // far from the button
+    w->setAutoCloseOnTouchSpace(false);
+    ui()->addChild(w);
+    frame();
+    TouchProbe probe;
+    m_touch.tap(Point(150, 210));
+    EXPECT_EQ(m_clicks.calls, 0);
+    EXPECT_EQ(probe.began + probe.ended, 0);
+    EXPECT_EQ(w->getParent(), ui());
+
+    // Hidden, the window lets every touch pass.
+    w->setIsVisible(false);
+    frame();
+    m_touch.tap(Point(150, 210));
+    EXPECT_EQ(m_clicks.calls, 1);
+}
+
+TEST_F(WindowTest, Widgets_WindowDrawnOnTopGetsTouchesFirst) {
+    Recorder lower("lower"), upper("upper");
+    WyWindow* a = windowAt(Point(60, 140), 501);
+    buttonAt(a, Point(20, 20), 11, &lower);
+    WyWindow* b = windowAt(Point(60, 140), 502);
+    buttonAt(b, Point(20, 20), 12, &upper);
+    ui()->addChild(a);
+    ui()->addChild(b);
+    frame();
+    m_touch.tap(Point(60 + 40, 140 + 30));
+    EXPECT_EQ(journal(), std::vector<std::string>{"upper 12"});
+    EXPECT_EQ(a->getParent(), ui());
+
+    // Raised above the other, the lower window's button takes the next touch.
+    ui()->reorderChild(a, 0);
+    frame();
+    m_touch.tap(Point(60 + 40, 140 + 30));
+    EXPECT_EQ(journal(), (std::vector<std::string>{"upper 12", "lower 11"}));
+}
+
+TEST_F(WindowTest, Widgets_WindowTouchInsideAndAutoClose) {
+    Recorder closed("closed"), touched("touched");
+    WyWindow* w = windowAt();
+    w->setSelectorOnClose(&closed, S2D_NODEFN(Recorder::onNode));
+    w->setSelectorOnTouched(&touched, S2D_NODEFN(Recorder::onNode));
+    w->luaSetSelectorOnClose(21);
+    w->luaSetSelectorOnTouched(22);
+    scripts()->setOnCall([](const scene2d::RecordingScriptEngine::Call& call) {
+        if (call.kind == scene2d::RecordingScriptEngine::Call::Handler)
+            journal().push_back("script " + std::to_string(call.handler) + " " + std::to_string(call.ints.at(0)));
+    });
+    ui()->addChild(w);
+    frame();
+
+    TouchProbe probe;
+    m_touch.tap(Point(150, 250));
+    EXPECT_EQ(journal(), (std::vector<std::string>{"touched 500", "script 22 500"}));
+    EXPECT_EQ(probe.ended, 0);
+
+    // With auto close off a touch outside only swallows.
+    w->setAutoCloseOnTouchSpace(false);
+    m_touch.tap(Point(10, 10));
+    EXPECT_EQ(w->getParent(), ui());
+    EXPECT_EQ(closed.calls, 0);
+
+    w->retain();
+    w->setAutoCloseOnTouchSpace(true);
+    m_touch.tap(Point(10, 10));
+    EXPECT_EQ(w->getParent(), nullptr);
+    EXPECT_EQ(closed.calls, 1);
+    EXPECT_EQ(journal().back(), "script 21 500");
+    EXPECT_EQ(probe.ended, 0);
+    w->release();
+    w = nullptr;
+    frame();
+    EXPECT_EQ(closed.calls, 1);
+}
+
+TEST_F(WindowTest, Widgets_LoneWindowCloseButton) {
+    Recorder closed("closed");
+    WyWindow* w = windowAt();
+    w->setSelectorOnClose(&closed, S2D_NODEFN(Recorder::onNode));
+    w->onCloseButtonClicked(nullptr);  // no parent: nothing
+    ui()->addChild(w);
+    frame();
+    // The close button (24 x 24, anchored at its right middle) sits at the top-right corner.
+    const Point corner(60 + 200 - 12, 140 + 200 - 16);
+    w->retain();
+    m_touch.tap(corner);
+    EXPECT_EQ(w->getParent(), nullptr);
+    EXPECT_EQ(closed.calls, 1);
+    w->release();
+}
+
+TEST_F(WindowTest, Widgets_WindowTitles) {
+    WyWindow* w = windowAt();
+    w->setTitle("Bag");
+    ASSERT_NE(w->getTitle(), nullptr);
+    w->setTitle(nullptr);
+    EXPECT_EQ(w->getTitle(), nullptr);
+    w->setTitleWithImage(res("img/btn_normal.png").c_str(), Rect(0, 0, 40, 20));
+    ASSERT_NE(w->getTitle(), nullptr);
+    EXPECT_EQ(w->getTitle()->getTextureRect().size, Size(40, 20));
+    EXPECT_EQ(w->getTitle()->getOffset(), Point((200 - 40) / 2.0f, (28 - 20) / 2.0f));
+    w->setTitleWithImage(res("img/none.png").c_str());
+    EXPECT_EQ(w->getTitle(), nullptr);
+}
+
+TEST_F(WindowTest, Widgets_EventFilterPassesOnlyItsRectangle) {
+    buttonAt(ui(), Point(100, 200), 1, &m_clicks);
+    buttonAt(ui(), Point(100, 50), 2, &m_clicks);
+    WyEngine::WyEventFilterNode* filter = WyEngine::WyEventFilterNode::node();
+    ASSERT_NE(filter, nullptr);
+    EXPECT_FALSE(filter->isFrameVisible());
+    EXPECT_FALSE(filter->getCloseButton()->getIsVisible());
+    EXPECT_FALSE(filter->isAutoCloseOnTouchSpace());
+    EXPECT_EQ(filter->getRuntimeClass(), &WyWindow::classWyWindow);
+    filter->setTag(8192);
+    filter->unFilterRect(Rect(100, 200, 96, 32));
+    ui()->addChild(filter, 2147483647);
+    frame();
+    m_touch.tap(Point(150, 210));
+    m_touch.tap(Point(150, 60));
+    EXPECT_EQ(journal(), std::vector<std::string>{"click 1"});
+    EXPECT_EQ(filter->getParent(), ui());
+    // The guide's arrow animation is not among the resources: the filter only sets its rectangle.
+    filter->showGuideTitle("go", Rect(10, 20, 30, 40), 3);
+    EXPECT_EQ(filter->getUnFilterRect(), Rect(10, 20, 30, 40));
+    EXPECT_EQ(filter->getArrowNode(), nullptr);
+}

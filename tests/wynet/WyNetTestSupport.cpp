@@ -89,10 +89,10 @@ bool buildZip(const std::string& path, const std::vector<ZipEntry>& entries, boo
         if (!e.name.empty() && e.name.back() == '/' && e.mode == 0) {
             index = zip_dir_add(za, e.name.c_str(), ZIP_FL_ENC_RAW);
         } else {
-            // libzip copies the buffer only when it writes the archive, so it keeps its own copy here.
-            char* copy = static_cast<char*>(malloc(e.content.size() + 1));
-            memcpy(copy, e.content.data(), e.content.size());
-            zip_source_t* src = zip_source_buffer(za, copy, e.content.size(), 1);
+            // libzip reads the buffer only when it writes the archive, so it owns a copy here.
+            char* copy = e.content.empty() ? nullptr : static_cast<char*>(malloc(e.content.size()));
+            if (copy) memcpy(copy, e.content.data(), e.content.size());
+            zip_source_t* src = zip_source_buffer(za, copy, e.content.size(), copy ? 1 : 0);
             index = zip_file_add(za, e.name.c_str(), src, ZIP_FL_ENC_RAW | ZIP_FL_OVERWRITE);
             if (index < 0) zip_source_free(src);
         }

@@ -18,9 +18,9 @@ struct WySentMessage {
     WyNetChannel channel = WyNetChannel::Socket;
     std::string host;
     uint16_t port = 0;
-    uint16_t id = 0;                // 0 for raw bytes
-    std::vector<WyField> fields;    // as written
-    std::vector<uint8_t> bytes;     // the frame, or the raw bytes
+    uint16_t id = 0;              // 0 for raw bytes
+    std::vector<WyField> fields;  // as written
+    std::vector<uint8_t> bytes;   // the frame, or the raw bytes
 };
 
 class WyNetProbe {
@@ -37,7 +37,8 @@ public:
     static void completeConnect(bool ok);  // success or failure of the game connection's run()
     static void interrupt();               // the established connection ends
     // Each frame dispatched with source Http and the client; frames in field notation or as bytes.
-    static void answerHttp(WyHttpClient* client, const std::vector<std::pair<uint16_t, std::vector<std::string>>>& frames);
+    static void answerHttp(WyHttpClient* client,
+                           const std::vector<std::pair<uint16_t, std::vector<std::string>>>& frames);
     static void answerHttp(WyHttpClient* client, const std::vector<WyFrame>& frames);
     static void failHttp(WyHttpClient* client);  // onHttpRequestError
 

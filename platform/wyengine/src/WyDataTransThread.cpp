@@ -37,21 +37,22 @@ public:
         closeSocket();
         ioGen_ = g;
         connecting_ = true;
-        resolver_.async_resolve(host, std::to_string(port), [this, g](std::error_code ec, tcp::resolver::results_type r) {
-            if (g != ioGen_ || !connecting_) return;
-            if (ec) return connectFailed(g, "cannot resolve the host");
-            asio::async_connect(socket_, r, [this, g](std::error_code ec, const tcp::endpoint&) {
+        resolver_.async_resolve(
+            host, std::to_string(port), [this, g](std::error_code ec, tcp::resolver::results_type r) {
                 if (g != ioGen_ || !connecting_) return;
-                if (ec) return connectFailed(g, ec.message());
-                connecting_ = false;
-                connected_ = true;
-                timer_.cancel();
-                std::error_code ignored;
-                socket_.set_option(tcp::no_delay(true), ignored);
-                toEngine(g, [](WyDataTransThread* t, uint64_t g) { t->onConnected(g); });
-                startRead(g, std::make_shared<std::vector<uint8_t>>(kReadChunk));
+                if (ec) return connectFailed(g, "cannot resolve the host");
+                asio::async_connect(socket_, r, [this, g](std::error_code ec, const tcp::endpoint&) {
+                    if (g != ioGen_ || !connecting_) return;
+                    if (ec) return connectFailed(g, ec.message());
+                    connecting_ = false;
+                    connected_ = true;
+                    timer_.cancel();
+                    std::error_code ignored;
+                    socket_.set_option(tcp::no_delay(true), ignored);
+                    toEngine(g, [](WyDataTransThread* t, uint64_t g) { t->onConnected(g); });
+                    startRead(g, std::make_shared<std::vector<uint8_t>>(kReadChunk));
+                });
             });
-        });
         timer_.expires_after(kConnectTimeout);
         timer_.async_wait([this, g](std::error_code ec) {
             if (ec || g != ioGen_ || !connecting_) return;
@@ -104,9 +105,8 @@ private:
             while (splitter_.next(frame)) {
                 auto f = std::make_shared<WyFrame>(std::move(frame));
                 toEngine(g, [f](WyDataTransThread*, uint64_t) {
-                    WyMessageCenter::getInstance()->receive(f->id, f->payload.data(),
-                                                            static_cast<uint32_t>(f->payload.size()),
-                                                            WyMessageSource::socket());
+                    WyMessageCenter::getInstance()->receive(
+                        f->id, f->payload.data(), static_cast<uint32_t>(f->payload.size()), WyMessageSource::socket());
                 });
                 frame = WyFrame();
             }

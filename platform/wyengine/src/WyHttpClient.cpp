@@ -68,8 +68,8 @@ struct WyHttpClient::Shared {
     struct Job {
         bool download = false;
         std::string url;
-        std::string path;                // download target
-        std::vector<uint8_t> body;       // request frame
+        std::string path;           // download target
+        std::vector<uint8_t> body;  // request frame
         int generation = 0;
     };
     std::mutex mutex;
@@ -238,9 +238,8 @@ struct WyHttpClient::Shared {
         st.began = true;
         const int total = totalOf(st);
         const std::string url = st.url;
-        post(st.self, st.gen, [url, total](WyHttpClient* c, WyHttpClientDelegate* d) {
-            d->onHttpGetBegin(c, url.c_str(), total);
-        });
+        post(st.self, st.gen,
+             [url, total](WyHttpClient* c, WyHttpClientDelegate* d) { d->onHttpGetBegin(c, url.c_str(), total); });
     }
 
     void progress(DownloadState& st, bool atEnd) {
@@ -353,9 +352,8 @@ struct WyHttpClient::Shared {
         begin(st);
         progress(st, true);
         curl_easy_cleanup(curl);
-        post(self, job.generation, [path](WyHttpClient* c, WyHttpClientDelegate* d) {
-            d->onHttpGetCompleted(c, path.c_str());
-        });
+        post(self, job.generation,
+             [path](WyHttpClient* c, WyHttpClientDelegate* d) { d->onHttpGetCompleted(c, path.c_str()); });
     }
 };
 
@@ -384,8 +382,10 @@ bool WyHttpClient::isValidHost(const std::string& host) {
         bool colon = false;
         for (size_t i = 1; i + 1 < host.size(); ++i) {
             char c = host[i];
-            if (c == ':') colon = true;
-            else if (!std::isxdigit(static_cast<unsigned char>(c)) && c != '.') return false;
+            if (c == ':')
+                colon = true;
+            else if (!std::isxdigit(static_cast<unsigned char>(c)) && c != '.')
+                return false;
         }
         return colon;
     }

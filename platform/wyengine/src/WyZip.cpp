@@ -223,9 +223,11 @@ struct WyZip::Shared {
         const int gen = job.generation;
         if (stale(gen)) return;
         const std::string archive = job.archive;
-        post(gen, [archive](WyZip* z, WyZipDelegate* d) { d->onZipUncompressBegin(z, archive.c_str()); }, self);
+        post(
+            gen, [archive](WyZip* z, WyZipDelegate* d) { d->onZipUncompressBegin(z, archive.c_str()); }, self);
         auto fail = [&] {
-            post(gen, [archive](WyZip* z, WyZipDelegate* d) { d->onZipUncompressError(z, archive.c_str()); }, self);
+            post(
+                gen, [archive](WyZip* z, WyZipDelegate* d) { d->onZipUncompressError(z, archive.c_str()); }, self);
         };
         int err = 0;
         zip_t* za = zip_open(archive.c_str(), ZIP_RDONLY, &err);
@@ -257,11 +259,13 @@ struct WyZip::Shared {
             }
             const int percent = static_cast<int>((i + 1) * 100 / total);
             const std::string name = e.name;
-            post(gen, [name, percent](WyZip* z, WyZipDelegate* d) { d->onZipUncompressing(z, name.c_str(), percent); },
-                 self);
+            post(
+                gen, [name, percent](WyZip* z, WyZipDelegate* d) { d->onZipUncompressing(z, name.c_str(), percent); },
+                self);
         }
         zip_discard(za);
-        post(gen, [archive](WyZip* z, WyZipDelegate* d) { d->onZipUncompressCompleted(z, archive.c_str()); }, self);
+        post(
+            gen, [archive](WyZip* z, WyZipDelegate* d) { d->onZipUncompressCompleted(z, archive.c_str()); }, self);
     }
 };
 

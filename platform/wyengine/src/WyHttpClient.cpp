@@ -323,6 +323,7 @@ struct WyHttpClient::Shared {
         curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxFileBytes));
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedTimeSec);
+        curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 256L * 1024);  // fewer, larger writes
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Shared::onFileBytes);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &st);
         curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);

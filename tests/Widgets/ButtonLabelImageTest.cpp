@@ -80,6 +80,10 @@ TEST_F(ButtonTest, Widgets_ButtonClickRunsSelectorThenScriptHandler) {
     // Replacing the handler releases the old one.
     b->luaSetSelectorOnClicked(10);
     EXPECT_EQ(scripts()->released(), std::vector<int>{9});
+    // A destroyed button releases its handler.
+    b->removeFromParentAndCleanup(true);
+    frame();
+    EXPECT_EQ(scripts()->released(), (std::vector<int>{9, 10}));
 }
 
 TEST_F(ButtonTest, Widgets_ButtonSecondPressGetsItsFullExpiry) {
@@ -189,6 +193,11 @@ TEST_F(ButtonTest, Widgets_ButtonPicturesAndTitle) {
     b->setBackgroundImage(res("img/none.png").c_str());
     EXPECT_EQ(b->getBackgroundTile(), nullptr);
     EXPECT_EQ(b->getContentSize(), Size(96, 32));
+    b->setTitle("Go", "Arial", 14, scene2d::Color4B(255, 0, 0, 255));
+    EXPECT_EQ(b->getTitleColor(), scene2d::Color4B(255, 0, 0, 255));
+    b->setTitle(res("img/btn_pressed.png").c_str(), Rect(0, 0, 10, 10));  // an image title is drawn white
+    EXPECT_EQ(b->getTitleColor(), scene2d::Color4B(255, 255, 255, 255));
+    EXPECT_EQ(b->getContentSize(), Size(10, 10));  // without a background the title gives the size
     b->setTitle(nullptr, "Arial", 14);
     EXPECT_EQ(b->getTitleTile(), nullptr);
 }

@@ -5,6 +5,7 @@
 #include "Game/src/WyWindow.h"
 #include "Game/src/WyWindowController.h"
 #include "WidgetsTestSupport.h"
+#include "scene2d/Scheduler.h"
 
 using namespace widgets_test;
 using scene2d::Point;
@@ -38,6 +39,7 @@ public:
     // Selectors the window calls back into its controller.
     void windowClosed(scene2d::Node*) { note("windowClosed"); }
     void windowTouched(scene2d::Node*) { note("windowTouched"); }
+    void tickOnce(float) { note("tick"); }
 
 private:
     void note(const char* what) { journal().push_back(std::to_string(getTag()) + " " + what); }
@@ -128,7 +130,11 @@ TEST_F(WindowStackTest, Widgets_PushPopLifecycleInOrder) {
 
     WyWindow* wb = b->getWindow();
     wb->retain();
+    // The controller's own timers end when it leaves the stack.
+    scene2d::Scheduler* scheduler = scene2d::Director::getInstance()->getScheduler();
+    scheduler->schedule(S2D_SCHEDULE(JournalController::tickOnce), b, 5, false);
     stack->popWindowController(WyEngine::NavigateStyleTopToBottom);
+    EXPECT_FALSE(scheduler->isScheduled(S2D_SCHEDULE(JournalController::tickOnce), b));
     expectJournal({"2 popBegan", "2 event 1", "2 cleanup"});
     EXPECT_EQ(tags(), std::vector<int>{1});
     EXPECT_EQ(b->bindNavigationController(), nullptr);

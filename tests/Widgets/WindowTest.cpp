@@ -5,6 +5,8 @@
 #include "Game/src/WyMessageBox.h"
 #include "Game/src/WyWindow.h"
 #include "WidgetsTestSupport.h"
+#include "WyAnimation.h"
+#include "WyAnimationFactory.h"
 #include "WyPoint9Atlas.h"
 #include "WyTile.h"
 
@@ -203,4 +205,48 @@ TEST_F(WindowTest, Widgets_EventFilterPassesOnlyItsRectangle) {
     filter->showGuideTitle("go", Rect(10, 20, 30, 40), 3);
     EXPECT_EQ(filter->getUnFilterRect(), Rect(10, 20, 30, 40));
     EXPECT_EQ(filter->getArrowNode(), nullptr);
+}
+
+// With the arrow animation and the panel image present: the arrow stands left of the rectangle,
+// mirrored, and a rectangle near the top sends the panel to the bottom.
+TEST_F(WindowTest, Widgets_EventFilterGuideArrowAndPanel) {
+    const std::string upd = m_harness.tempRoot() + "upd/";
+    std::filesystem::create_directories(upd + "img");
+    std::filesystem::copy_file(res("img/btn_normal.png"), upd + "img/guide.png");  // a 96 x 32 panel
+    WyAnimationFactory::GroupData arrow;
+    arrow.groupId = 7162;
+    arrow.image = "img/ani/100.png";
+    WyAnimationData data;
+    data.key = 1;
+    data.flags = WyAnimationData::kFlagLoop;
+    WyAnimationFrameData f;
+    f.rectW = 32;
+    f.rectH = 20;
+    f.offsetX = -16;
+    f.offsetY = -20;
+    f.durationMs = 100;
+    data.frames.push_back(f);
+    arrow.animations.push_back(data);
+    ASSERT_TRUE(WyAnimationFactory::getInstance()->defineGroupForTest(7162, arrow));
+
+    WyEngine::WyEventFilterNode* filter = WyEngine::WyEventFilterNode::node();
+    ui()->addChild(filter);
+    filter->showGuideTitle("go", Rect(100, 450, 60, 40), WyEngine::WyEventFilterNode::kSideLeft);
+    ASSERT_NE(filter->getArrowNode(), nullptr);
+    ASSERT_NE(filter->getPanel(), nullptr);
+    EXPECT_EQ(filter->getArrowNode()->getContentSize(), Size(32, 20));
+    EXPECT_EQ(filter->getArrowNode()->getPosition(), Point(100 - 32, 450 + (40 - 20) / 2));
+    // 480 < 32 + 460: the panel goes to the bottom, centred.
+    EXPECT_EQ(filter->getPanel()->getPosition(), Point((320 - 96) / 2, 0));
+    // The arrow is added last, above the panel.
+    EXPECT_GT(filter->getChildren()->indexOf(filter->getArrowNode()),
+              filter->getChildren()->indexOf(filter->getPanel()));
+    EXPECT_EQ(filter->getUnFilterRect(), Rect(100, 450, 60, 40));
+
+    // Without text the panel is shown and the arrow is not.
+    WyEngine::WyEventFilterNode* quiet = WyEngine::WyEventFilterNode::node();
+    quiet->showGuideTitle(nullptr, Rect(100, 100, 60, 40), WyEngine::WyEventFilterNode::kSideLeft);
+    EXPECT_EQ(quiet->getArrowNode(), nullptr);
+    ASSERT_NE(quiet->getPanel(), nullptr);
+    EXPECT_EQ(quiet->getPanel()->getParent(), quiet);
 }

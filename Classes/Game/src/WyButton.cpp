@@ -110,6 +110,7 @@ void WyButton::setSelectedImage(const char* file, const Rect& rect) {
 void WyButton::setTitle(const char* imageFile) {
     Rect used;
     if (!setPicture(m_pTitle, imageFile, nullptr, used)) return;
+    m_titleColor = Color4B(255, 255, 255, 255);
     if (m_pBackground) {
         m_pTitle->setBounds(getContentSizeInPixels());
     } else {
@@ -120,6 +121,7 @@ void WyButton::setTitle(const char* imageFile) {
 void WyButton::setTitle(const char* imageFile, const Rect& rect) {
     Rect used;
     if (!setPicture(m_pTitle, imageFile, &rect, used)) return;
+    m_titleColor = Color4B(255, 255, 255, 255);
     if (m_pBackground) {
         m_pTitle->setBounds(getContentSizeInPixels());
     } else {

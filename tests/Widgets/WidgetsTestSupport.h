@@ -58,7 +58,8 @@ public:
 
 class WidgetsTest : public ::testing::Test {
 protected:
-    explicit WidgetsTest(bool drawing = false) : m_harness(options(drawing)) {}
+    // contentScale 2 runs a 640 x 960 frame as 320 x 480 points.
+    explicit WidgetsTest(bool drawing = false, float contentScale = 1) : m_harness(options(drawing, contentScale)) {}
 
     void SetUp() override {
         resetGame();
@@ -83,9 +84,12 @@ protected:
         resetShellHelperCaches();
     }
 
-    static scene2d::test::Harness::Options options(bool drawing) {
+    static scene2d::test::Harness::Options options(bool drawing, float contentScale) {
         scene2d::test::Harness::Options o;
         o.drawing = drawing;
+        o.contentScale = contentScale;
+        o.frameWidth = 320 * contentScale;
+        o.frameHeight = 480 * contentScale;
         o.recordingScripts = true;
         return o;
     }

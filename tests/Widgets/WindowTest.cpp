@@ -250,3 +250,23 @@ TEST_F(WindowTest, Widgets_EventFilterGuideArrowAndPanel) {
     ASSERT_NE(quiet->getPanel(), nullptr);
     EXPECT_EQ(quiet->getPanel()->getParent(), quiet);
 }
+
+namespace {
+class RetinaWindowTest : public WidgetsTest {
+protected:
+    RetinaWindowTest() : WidgetsTest(false, 2) {}
+};
+}  // namespace
+
+// On a content scale of 2 sizes stay in points while the frame and the title work in pixels.
+TEST_F(RetinaWindowTest, Widgets_WindowLayoutInPixels) {
+    WyWindow* w = WyWindow::window();
+    ASSERT_NE(w, nullptr);
+    w->setContentSize(Size(200, 100));
+    EXPECT_EQ(w->getFrame()->getRect(), Rect(0, 200, 400, 200));
+    EXPECT_EQ(w->getCloseButton()->getContentSize(), Size(12, 12));
+    EXPECT_EQ(w->getCloseButton()->getPosition(), Point(200, 100 - 16));
+    w->setTitleWithImage(res("img/btn_normal.png").c_str(), Rect(0, 0, 40, 10));
+    EXPECT_EQ(w->getTitle()->getTextureRect(), Rect(0, 0, 80, 20));
+    EXPECT_EQ(w->getTitle()->getOffset(), Point((400 - 80) / 2.0f, (28 * 2 - 20) / 2.0f));
+}

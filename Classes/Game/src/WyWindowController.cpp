@@ -28,7 +28,7 @@ bool WyWindowController::init(WyWindow* window) {
     if (!window) return false;
     window->retain();
     if (m_pWindow) {
-        m_pWindow->clearSelectorsForTarget(this);
+        if (m_pWindow != window) m_pWindow->clearSelectorsForTarget(this);
         m_pWindow->release();
     }
     m_pWindow = window;

@@ -2,14 +2,53 @@
 
 #include <climits>
 
+#include "Game/src/WyBaseScene.h"
+#include "Game/src/WyMessageBox.h"
+#include "Game/src/WyNavigationController.h"
 #include "Game/src/WyNode.h"
+#include "Game/src/WyWindowController.h"
 #include "World/ShellHelpers.h"
 #include "WyAnimationFactory.h"
 #include "scene2d/Director.h"
 #include "scene2d/Scene.h"
 
+namespace {
+
+WyEngine::WyNode* createMessageBox(const char* text, float seconds) {
+    WyEngine::WyMessageBox* box = WyEngine::WyMessageBox::boxWithContent(text);
+    if (!box) return nullptr;
+    box->setCloseAfterDelay(seconds);
+    box->retain();  // the caller's reference
+    return box;
+}
+
+WyEngine::WyNode* getSceneUINode(scene2d::Scene* scene) {
+    WyEngine::WyBaseScene* base = dynamic_cast<WyEngine::WyBaseScene*>(scene);
+    return base ? base->getUINode() : nullptr;
+}
+
+bool removeTopControllerUnlessTag(scene2d::Scene* scene, int tag) {
+    WyEngine::WyBaseScene* base = dynamic_cast<WyEngine::WyBaseScene*>(scene);
+    WyEngine::WyNavigationController* stack = base ? base->getNavigationController() : nullptr;
+    WyEngine::WyWindowController* top = stack ? stack->topWindowController() : nullptr;
+    if (!top || top->getTag() == tag) return false;
+    stack->removeWindowController(top);
+    // A removal that left the same controller on top would never end the unwinding.
+    return stack->topWindowController() != top;
+}
+
+}  // namespace
+
+MainMenuSeams defaultMainMenuSeams() {
+    MainMenuSeams seams;
+    seams.createMessageBox = createMessageBox;
+    seams.getSceneUINode = getSceneUINode;
+    seams.removeTopControllerUnlessTag = removeTopControllerUnlessTag;
+    return seams;
+}
+
 MainMenuSeams& mainMenuSeams() {
-    static MainMenuSeams seams;
+    static MainMenuSeams seams = defaultMainMenuSeams();
     return seams;
 }
 

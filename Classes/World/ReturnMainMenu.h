@@ -1,9 +1,10 @@
 // Leaving the running game for the login scene with the game singletons rebuilt.
 //
-// The steps that need the update processor, the message box, the login scene, the window stack
-// and the singleton set go through MainMenuSeams, which the classes that own them install. A step
-// whose seam is not installed is skipped with one log line; without the update processor's two
-// seams nothing is done, since the call cannot tell whether the preload is over.
+// The steps go through MainMenuSeams. The message box, the UI node and the window stack have their
+// toolkit forms installed from the start; the update processor, the login scene and the singleton
+// set are installed by the classes that own them. A step whose seam is not installed is skipped
+// with one log line; without the update processor's two seams nothing is done, since the call
+// cannot tell whether the preload is over.
 #pragma once
 #include "WyString.h"
 
@@ -31,6 +32,8 @@ struct MainMenuSeams {
 };
 
 MainMenuSeams& mainMenuSeams();
+// The seams with only the toolkit's forms (message box, UI node, window stack) filled in.
+MainMenuSeams defaultMainMenuSeams();
 
 enum : int {
     kLoginSceneTag = 1,      // the login scene

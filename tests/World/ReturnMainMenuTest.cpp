@@ -4,7 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "Game/src/WyBaseScene.h"
+#include "Game/src/WyMessageBox.h"
+#include "Game/src/WyNavigationController.h"
 #include "Game/src/WyNode.h"
+#include "Game/src/WyWindow.h"
+#include "Game/src/WyWindowController.h"
 #include "World/ReturnMainMenu.h"
 #include "WorldTestSupport.h"
 #include "WyDetectLog.h"
@@ -71,7 +76,7 @@ public:
         installSeams();
     }
     ~MainMenuWorld() {
-        mainMenuSeams() = MainMenuSeams();
+        mainMenuSeams() = defaultMainMenuSeams();
         s_stage = nullptr;
     }
     Stage& stage() { return m_stage; }
@@ -157,4 +162,60 @@ TEST(World, ReturnMainMenuWithoutTheUpdateProcessorDoesNothing) {
     auto lines = WyDetectLog::getInstance()->recorded();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "returnMainMenu: no update processor");
+}
+
+namespace {
+
+WyEngine::WyWindowController* windowController(int tag) {
+    WyEngine::WyWindow* window = WyEngine::WyWindow::window();
+    if (!window) return nullptr;
+    window->setTag(tag);
+    return WyEngine::WyWindowController::controllerWithWindow(window);
+}
+
+std::vector<int> stackTags(WyEngine::WyNavigationController* stack) {
+    std::vector<int> tags;
+    for (scene2d::Ref* o : stack->getWindowControllers()->items())
+        tags.push_back(static_cast<WyEngine::WyWindowController*>(o)->getTag());
+    return tags;
+}
+
+}  // namespace
+
+TEST(World, ReturnMainMenuUnwindsTheToolkitWindowStack) {
+    MainMenuWorld world;
+    // Only the seams of the classes still to come stand in; the box, UI node and stack are the toolkit's.
+    MainMenuSeams seams = defaultMainMenuSeams();
+    seams.isPreLoadingOver = mainMenuSeams().isPreLoadingOver;
+    seams.updateCompleted = mainMenuSeams().updateCompleted;
+    seams.finalization = mainMenuSeams().finalization;
+    seams.initialization = mainMenuSeams().initialization;
+    mainMenuSeams() = seams;
+    // The windows take their frame images from the compiled resource tree.
+    WyPath::getInstance()->setRoots(ZERITHOL_BINARY_DIR "/res/", "", "");
+
+    WyEngine::WyBaseScene* login = WyEngine::WyBaseScene::scene();
+    ASSERT_NE(login, nullptr);
+    login->setTag(kLoginSceneTag);
+    MainMenuWorld::run(login);
+    WyEngine::WyNavigationController* stack = login->getNavigationController();
+    for (int tag : {3600, 3500, 3700}) {
+        WyEngine::WyWindowController* controller = windowController(tag);
+        ASSERT_NE(controller, nullptr) << "resource tree not built";
+        stack->addWindowController(controller);
+    }
+    ASSERT_EQ(stackTags(stack), (std::vector<int>{3600, 3500, 3700}));
+
+    returnMainMenu("server text");
+    EXPECT_EQ(stackTags(stack), std::vector<int>{3600});
+    EXPECT_EQ(world.stage().journal, (std::vector<std::string>{"finalization", "initialization"}));
+    WyEngine::WyMessageBox* box = nullptr;
+    for (scene2d::Node* n : *login->getUINode()->getChildren()) {
+        if (auto* b = dynamic_cast<WyEngine::WyMessageBox*>(n)) box = b;
+    }
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getZOrder(), INT_MAX);
+    // It closes itself after 5 s.
+    scene2d::test::advance(5.5f, 0.5f);
+    EXPECT_FALSE(login->getUINode()->getChildren()->contains(box));
 }

@@ -1,8 +1,8 @@
 // The first scene of a run: the update step grows from here.
 #pragma once
-#include "scene2d/Scene.h"
+#include "Game/src/WyBaseScene.h"
 
-class UpdateScene : public scene2d::Scene {
+class UpdateScene : public WyEngine::WyBaseScene {
 public:
     // Autoreleased and initialised; null when init fails.
     static UpdateScene* node();

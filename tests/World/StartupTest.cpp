@@ -102,7 +102,10 @@ TEST(World, StartupLaunchesTheGame) {
 
     EXPECT_EQ(director->getRunningScene(), nullptr);
     scene2d::test::tick(0);
-    EXPECT_NE(dynamic_cast<UpdateScene*>(director->getRunningScene()), nullptr);
+    UpdateScene* first = dynamic_cast<UpdateScene*>(director->getRunningScene());
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first->getUINode(), nullptr);
+    EXPECT_NE(first->getNavigationController(), nullptr);
 }
 
 TEST(World, StartupWithRetinaAllowed) {

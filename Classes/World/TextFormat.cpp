@@ -108,24 +108,24 @@ std::string TextFormat::format(const char* pattern, std::initializer_list<TextAr
             continue;
         }
         ++p;
-        std::string spec = "%" + flags;
-        if (width >= 0) spec += std::to_string(width);
-        if (precision >= 0) spec += "." + std::to_string(precision);
+        std::string conversion = "%" + flags;
+        if (width >= 0) conversion += std::to_string(width);
+        if (precision >= 0) conversion += "." + std::to_string(precision);
         const TextArg& arg = *next++;
         std::vector<char> buf(2 * kMaxWidth + 64);
         int n = 0;
         switch (conv) {
             case 'd':
             case 'i':
-                n = std::snprintf(buf.data(), buf.size(), (spec + "lld").c_str(), arg.asInt());
+                n = std::snprintf(buf.data(), buf.size(), (conversion + "lld").c_str(), arg.asInt());
                 break;
             case 'u':
             case 'x':
             case 'X':
-                n = std::snprintf(buf.data(), buf.size(), (spec + "ll" + conv).c_str(), arg.asUnsigned());
+                n = std::snprintf(buf.data(), buf.size(), (conversion + "ll" + conv).c_str(), arg.asUnsigned());
                 break;
             case 'c':
-                n = std::snprintf(buf.data(), buf.size(), (spec + "c").c_str(), static_cast<int>(arg.asInt()));
+                n = std::snprintf(buf.data(), buf.size(), (conversion + "c").c_str(), static_cast<int>(arg.asInt()));
                 break;
             case 's': {
                 std::string text = arg.asText();
@@ -139,7 +139,7 @@ std::string TextFormat::format(const char* pattern, std::initializer_list<TextAr
                 continue;
             }
             default:
-                n = std::snprintf(buf.data(), buf.size(), (spec + conv).c_str(), arg.asDouble());
+                n = std::snprintf(buf.data(), buf.size(), (conversion + conv).c_str(), arg.asDouble());
                 break;
         }
         if (n > 0) out.append(buf.data(), std::min<std::size_t>(n, buf.size() - 1));

@@ -58,7 +58,7 @@ TEST(World, TextTableSyntax) {
 }
 
 TEST(World, TextTableHostileInput) {
-    // An over-long line is read in 1024-byte pieces: an entry whose value runs past the piece is
+    // An over-long line is read in 1024-byte chunks: an entry whose value runs past the chunk is
     // lost, and the rest of the line is examined on its own.
     std::string longValue(1500, 'x');
     auto table = parseText("\"long\" = \"" + longValue + "\"\n\"next\" = \"ok\"\n");

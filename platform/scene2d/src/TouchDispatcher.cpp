@@ -128,6 +128,22 @@ void TouchDispatcher::eraseKey(std::vector<Handler>& list, const void* key) {
     for (Ref* r : released) r->release();
 }
 
+template <typename Match>
+void TouchDispatcher::dropDying(std::vector<Handler>& list, Match match) {
+    for (size_t i = 0; i < list.size();) {
+        if (!match(list[i])) {
+            ++i;
+        } else if (dispatching_) {
+            list[i].alive = false;
+            list[i].targeted = nullptr;
+            list[i].standard = nullptr;
+            ++i;
+        } else {
+            list.erase(list.begin() + long(i));
+        }
+    }
+}
+
 void TouchDispatcher::apply(const Change& c) {
     switch (c.kind) {
         case Change::AddStandard:
@@ -238,26 +254,14 @@ void TouchDispatcher::dispatch(TouchSet* touches, Phase phase) {
 void TouchDispatcher::objectDestroyed(Ref* object) {
     if (targeted_.empty() && standard_.empty() && pending_.empty() && claims_.empty()) return;
     std::vector<const void*> keys{object};
-    auto forget = [&](std::vector<Handler>& list) {
-        for (size_t i = 0; i < list.size();) {
-            if (list[i].ref == object) {
-                keys.push_back(list[i].key);
-                if (dispatching_) {
-                    list[i].alive = false;
-                    list[i].ref = nullptr;
-                    list[i].targeted = nullptr;
-                    list[i].standard = nullptr;
-                    ++i;
-                } else {
-                    list.erase(list.begin() + long(i));
-                }
-            } else {
-                ++i;
-            }
-        }
+    auto forget = [&](Handler& h) {
+        if (h.ref != object) return false;
+        keys.push_back(h.key);
+        h.ref = nullptr;
+        return true;
     };
-    forget(targeted_);
-    forget(standard_);
+    dropDying(targeted_, forget);
+    dropDying(standard_, forget);
     pending_.erase(
         std::remove_if(pending_.begin(), pending_.end(), [&](const Change& c) { return c.handler.ref == object; }),
         pending_.end());
@@ -269,43 +273,14 @@ void TouchDispatcher::objectDestroyed(Ref* object) {
 }
 
 void TouchDispatcher::delegateDestroyed(TargetedTouchDelegate* delegate) {
-    auto dropFrom = [&](std::vector<Handler>& list) {
-        for (size_t i = 0; i < list.size();) {
-            if (list[i].targeted == delegate) {
-                if (dispatching_) {
-                    list[i].alive = false;
-                    list[i].targeted = nullptr;
-                    list[i].standard = nullptr;
-                    ++i;
-                } else {
-                    list.erase(list.begin() + long(i));
-                }
-            } else {
-                ++i;
-            }
-        }
-    };
-    dropFrom(targeted_);
+    dropDying(targeted_, [&](const Handler& h) { return h.targeted == delegate; });
     pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
                                   [&](const Change& c) { return c.handler.targeted == delegate; }),
                    pending_.end());
 }
 
 void TouchDispatcher::delegateDestroyed(StandardTouchDelegate* delegate) {
-    for (size_t i = 0; i < standard_.size();) {
-        if (standard_[i].standard == delegate) {
-            if (dispatching_) {
-                standard_[i].alive = false;
-                standard_[i].targeted = nullptr;
-                standard_[i].standard = nullptr;
-                ++i;
-            } else {
-                standard_.erase(standard_.begin() + long(i));
-            }
-        } else {
-            ++i;
-        }
-    }
+    dropDying(standard_, [&](const Handler& h) { return h.standard == delegate; });
     pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
                                   [&](const Change& c) { return c.handler.standard == delegate; }),
                    pending_.end());

@@ -108,6 +108,10 @@ private:
     void apply(const Change& change);
     void insertSorted(std::vector<Handler>& list, const Handler& h, bool front);
     void eraseKey(std::vector<Handler>& list, const void* key);
+    // Takes the handlers `match` picks without releasing them (their object is going away); during a
+    // dispatch they are only marked dead and swept when it ends.
+    template <typename Match>
+    void dropDying(std::vector<Handler>& list, Match match);
     void applyPending();
 
     std::vector<Handler> targeted_;

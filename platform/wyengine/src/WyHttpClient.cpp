@@ -2,20 +2,17 @@
 
 #include <curl/curl.h>
 
-#include <atomic>
 #include <cctype>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
-#include <deque>
 #include <functional>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "WyDataTransStream.h"
 #include "WyDevice.h"
 #include "WyFrame.h"
+#include "WyJobThread.h"
 #include "WyMessageCenter.h"
 #include "WyNetProbe.h"
 #include "WyPath.h"
@@ -59,57 +56,28 @@ void commonOptions(CURL* curl, char* errorBuffer) {
     }
 }
 
+struct HttpJob {
+    bool download = false;
+    std::string url;
+    std::string path;           // download target
+    std::vector<uint8_t> body;  // request frame
+    int generation = 0;
+};
+
 }  // namespace
 
-struct WyHttpClient::Shared {
-    WyHttpClient* owner = nullptr;  // engine thread only; null once the client is gone
-    std::atomic<int> generation{0};
-
-    struct Job {
-        bool download = false;
-        std::string url;
-        std::string path;           // download target
-        std::vector<uint8_t> body;  // request frame
-        int generation = 0;
-    };
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::deque<Job> jobs;
-    bool quitting = false;
-    std::thread worker;
-
-    bool stale(int gen) const { return gen != generation.load(); }
-
-    // Runs call on the engine thread when the client still lives and was not stopped since.
-    void post(const std::shared_ptr<Shared>& self, int gen,
-              std::function<void(WyHttpClient*, WyHttpClientDelegate*)> call) {
-        scene2d::EngineQueue::post([self, gen, call] {
-            WyHttpClient* c = self->owner;
-            if (!c || self->stale(gen)) return;
-            if (WyHttpClientDelegate* d = c->getDelegate()) call(c, d);
-        });
-    }
+struct WyHttpClient::Shared : WyJobThread<WyHttpClient::Shared, WyHttpClient, WyHttpClientDelegate, HttpJob> {
+    using Job = HttpJob;
 
     void requestError(const std::shared_ptr<Shared>& self, int gen) {
         post(self, gen, [](WyHttpClient* c, WyHttpClientDelegate* d) { d->onHttpRequestError(c); });
     }
 
-    void run(std::shared_ptr<Shared> self) {
-        for (;;) {
-            Job job;
-            {
-                std::unique_lock<std::mutex> lock(mutex);
-                wake.wait(lock, [&] { return quitting || !jobs.empty(); });
-                if (quitting) return;
-                job = std::move(jobs.front());
-                jobs.pop_front();
-            }
-            if (stale(job.generation)) continue;
-            if (job.download)
-                download(self, job);
-            else
-                request(self, job);
-        }
+    void work(const std::shared_ptr<Shared>& self, const Job& job) {
+        if (job.download)
+            download(self, job);
+        else
+            request(self, job);
     }
 
     // --- POST of one frame --------------------------------------------------------------------
@@ -360,20 +328,12 @@ struct WyHttpClient::Shared {
 
 WyHttpClient::WyHttpClient() : shared_(std::make_shared<Shared>()) {
     initCurlOnce();
-    shared_->owner = this;
-    std::shared_ptr<Shared> s = shared_;
-    shared_->worker = std::thread([s] { s->run(s); });
+    Shared::start(this, shared_);
 }
 
 WyHttpClient::~WyHttpClient() {
     stop();
-    shared_->owner = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(shared_->mutex);
-        shared_->quitting = true;
-    }
-    shared_->wake.notify_all();
-    if (shared_->worker.joinable()) shared_->worker.join();
+    shared_->shutdown();
 }
 
 bool WyHttpClient::isValidHost(const std::string& host) {
@@ -423,11 +383,7 @@ void WyHttpClient::requestWithStream(const char* host, uint16_t port, WyDataTran
     job.url = "http://" + h + ":" + std::to_string(port) + "/";
     job.body = std::move(frame);
     job.generation = gen;
-    {
-        std::lock_guard<std::mutex> lock(shared_->mutex);
-        shared_->jobs.push_back(std::move(job));
-    }
-    shared_->wake.notify_all();
+    shared_->enqueue(std::move(job));
 }
 
 void WyHttpClient::getFile(const char* url, const char* path) {
@@ -446,18 +402,10 @@ void WyHttpClient::getFile(const char* url, const char* path) {
     job.url = u;
     job.path = p;
     job.generation = gen;
-    {
-        std::lock_guard<std::mutex> lock(shared_->mutex);
-        shared_->jobs.push_back(std::move(job));
-    }
-    shared_->wake.notify_all();
+    shared_->enqueue(std::move(job));
 }
 
-void WyHttpClient::stop() {
-    std::lock_guard<std::mutex> lock(shared_->mutex);
-    shared_->jobs.clear();
-    ++shared_->generation;
-}
+void WyHttpClient::stop() { shared_->cancel(); }
 
 void WyHttpClient::setLimitsForTest(const Limits& limits) {
     std::lock_guard<std::mutex> lock(g_limitsMutex);

@@ -4,19 +4,14 @@
 #include <zip.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <vector>
 
-#include "scene2d/EngineQueue.h"
+#include "WyJobThread.h"
 #include "scene2d/Log.h"
 
 namespace fs = std::filesystem;
@@ -174,60 +169,25 @@ bool writeEntry(zip_t* za, const Entry& e, const fs::path& target) {
     return ok;
 }
 
+struct ZipJob {
+    std::string archive, directory;
+    int generation = 0;
+};
+
 }  // namespace
 
-struct WyZip::Shared {
-    WyZip* owner = nullptr;  // engine thread only; null once the unpacker is gone
-    std::atomic<int> generation{0};
+struct WyZip::Shared : WyJobThread<WyZip::Shared, WyZip, WyZipDelegate, ZipJob> {
+    using Job = ZipJob;
 
-    std::mutex mutex;
-    std::condition_variable wake;
-    struct Job {
-        std::string archive, directory;
-        int generation;
-    };
-    std::deque<Job> jobs;
-    bool busy = false;
-    bool quitting = false;
-    std::thread worker;
-
-    // Posts a delegate call that runs only while the unpacker lives and was not stopped since.
-    void post(int gen, std::function<void(WyZip*, WyZipDelegate*)> call, const std::shared_ptr<Shared>& self) {
-        scene2d::EngineQueue::post([self, gen, call] {
-            WyZip* zip = self->owner;
-            if (!zip || gen != self->generation.load()) return;
-            if (WyZipDelegate* d = zip->getDelegate()) call(zip, d);
-        });
-    }
-
-    bool stale(int gen) const { return gen != generation.load(); }
-
-    void run(std::shared_ptr<Shared> self) {
-        for (;;) {
-            Job job;
-            {
-                std::unique_lock<std::mutex> lock(mutex);
-                wake.wait(lock, [&] { return quitting || !jobs.empty(); });
-                if (quitting) return;
-                job = jobs.front();
-                jobs.pop_front();
-                busy = true;
-            }
-            unpack(job, self);
-            std::lock_guard<std::mutex> lock(mutex);
-            busy = false;
-        }
-    }
+    void work(const std::shared_ptr<Shared>& self, const Job& job) { unpack(job, self); }
 
     void unpack(const Job& job, const std::shared_ptr<Shared>& self) {
         const int gen = job.generation;
         if (stale(gen)) return;
         const std::string archive = job.archive;
-        post(
-            gen, [archive](WyZip* z, WyZipDelegate* d) { d->onZipUncompressBegin(z, archive.c_str()); }, self);
+        post(self, gen, [archive](WyZip* z, WyZipDelegate* d) { d->onZipUncompressBegin(z, archive.c_str()); });
         auto fail = [&] {
-            post(
-                gen, [archive](WyZip* z, WyZipDelegate* d) { d->onZipUncompressError(z, archive.c_str()); }, self);
+            post(self, gen, [archive](WyZip* z, WyZipDelegate* d) { d->onZipUncompressError(z, archive.c_str()); });
         };
         int err = 0;
         zip_t* za = zip_open(archive.c_str(), ZIP_RDONLY, &err);
@@ -259,13 +219,11 @@ struct WyZip::Shared {
             }
             const int percent = static_cast<int>((i + 1) * 100 / total);
             const std::string name = e.name;
-            post(
-                gen, [name, percent](WyZip* z, WyZipDelegate* d) { d->onZipUncompressing(z, name.c_str(), percent); },
-                self);
+            post(self, gen,
+                 [name, percent](WyZip* z, WyZipDelegate* d) { d->onZipUncompressing(z, name.c_str(), percent); });
         }
         zip_discard(za);
-        post(
-            gen, [archive](WyZip* z, WyZipDelegate* d) { d->onZipUncompressCompleted(z, archive.c_str()); }, self);
+        post(self, gen, [archive](WyZip* z, WyZipDelegate* d) { d->onZipUncompressCompleted(z, archive.c_str()); });
     }
 };
 
@@ -285,21 +243,11 @@ bool WyZip::isSafeEntryName(const std::string& name) {
     return true;
 }
 
-WyZip::WyZip() : shared_(std::make_shared<Shared>()) {
-    shared_->owner = this;
-    std::shared_ptr<Shared> s = shared_;
-    shared_->worker = std::thread([s] { s->run(s); });
-}
+WyZip::WyZip() : shared_(std::make_shared<Shared>()) { Shared::start(this, shared_); }
 
 WyZip::~WyZip() {
     stopUncompress();
-    shared_->owner = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(shared_->mutex);
-        shared_->quitting = true;
-    }
-    shared_->wake.notify_all();
-    if (shared_->worker.joinable()) shared_->worker.join();
+    shared_->shutdown();
 }
 
 void WyZip::uncompressFile(const char* archive, const char* directory) {
@@ -307,20 +255,9 @@ void WyZip::uncompressFile(const char* archive, const char* directory) {
         scene2d::log("uncompressFile: no archive or directory");
         return;
     }
-    {
-        std::lock_guard<std::mutex> lock(shared_->mutex);
-        shared_->jobs.push_back({archive, directory, shared_->generation.load()});
-    }
-    shared_->wake.notify_all();
+    shared_->enqueue({archive, directory, shared_->generation.load()});
 }
 
-void WyZip::stopUncompress() {
-    std::lock_guard<std::mutex> lock(shared_->mutex);
-    shared_->jobs.clear();
-    ++shared_->generation;
-}
+void WyZip::stopUncompress() { shared_->cancel(); }
 
-bool WyZip::isUncompressing() const {
-    std::lock_guard<std::mutex> lock(shared_->mutex);
-    return shared_->busy || !shared_->jobs.empty();
-}
+bool WyZip::isUncompressing() const { return shared_->busy(); }

@@ -47,4 +47,7 @@ public:
 
     // Called by the library.
     static void record(WySentMessage message);
+    // A message stream handed over, with the frame made of it.
+    static void record(WyNetChannel channel, const std::string& host, uint16_t port, const WyDataTransStream& stream,
+                       const std::vector<uint8_t>& frame);
 };

@@ -232,14 +232,7 @@ void WyDataTransThread::transData(WyDataTransStream* stream) {
         scene2d::log("transData %u: the message is too long, not sent", static_cast<unsigned>(stream->getMsgId()));
         return;
     }
-    WySentMessage m;
-    m.channel = WyNetChannel::Socket;
-    m.host = host_;
-    m.port = port_;
-    m.id = stream->getMsgId();
-    m.fields = stream->writtenFields();
-    m.bytes = frame;
-    WyNetProbe::record(std::move(m));
+    WyNetProbe::record(WyNetChannel::Socket, host_, port_, *stream, frame);
     if (WyNetProbe::isOffline()) return;
     if (!connected_) {
         scene2d::log("transData %u: not connected, dropped", static_cast<unsigned>(stream->getMsgId()));

@@ -365,14 +365,7 @@ void WyHttpClient::requestWithStream(const char* host, uint16_t port, WyDataTran
         shared_->requestError(shared_, gen);
         return;
     }
-    WySentMessage m;
-    m.channel = WyNetChannel::Http;
-    m.host = h;
-    m.port = port;
-    m.id = stream->getMsgId();
-    m.fields = stream->writtenFields();
-    m.bytes = frame;
-    WyNetProbe::record(std::move(m));
+    WyNetProbe::record(WyNetChannel::Http, h, port, *stream, frame);
     if (WyNetProbe::isOffline()) return;
     if (!isValidHost(h)) {
         scene2d::log("requestWithStream: host refused");

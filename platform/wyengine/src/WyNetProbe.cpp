@@ -80,3 +80,15 @@ void WyNetProbe::record(WySentMessage message) {
     std::lock_guard<std::mutex> lock(g_mutex);
     g_sent.push_back(std::move(message));
 }
+
+void WyNetProbe::record(WyNetChannel channel, const std::string& host, uint16_t port, const WyDataTransStream& stream,
+                        const std::vector<uint8_t>& frame) {
+    WySentMessage m;
+    m.channel = channel;
+    m.host = host;
+    m.port = port;
+    m.id = stream.getMsgId();
+    m.fields = stream.writtenFields();
+    m.bytes = frame;
+    record(std::move(m));
+}

@@ -56,6 +56,18 @@ void commonOptions(CURL* curl, char* errorBuffer) {
     }
 }
 
+// Runs the transfer with its write and progress callbacks on `state`; status is 0 without an answer.
+CURLcode perform(CURL* curl, curl_write_callback write, curl_xferinfo_callback progress, void* state, long& status) {
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, state);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, state);
+    const CURLcode rc = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    return rc;
+}
+
 struct HttpJob {
     bool download = false;
     std::string url;
@@ -122,14 +134,8 @@ struct WyHttpClient::Shared : WyJobThread<WyHttpClient::Shared, WyHttpClient, Wy
         curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
         curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, limits.requestTimeoutMs);
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Shared::onAnswerBytes);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &st);
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Shared::onRequestProgress);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &st);
-        const CURLcode rc = curl_easy_perform(curl);
         long status = 0;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        const CURLcode rc = perform(curl, &Shared::onAnswerBytes, &Shared::onRequestProgress, &st, status);
         curl_slist_free_all(headers);
         curl_easy_cleanup(curl);
         if (stale(job.generation)) return;
@@ -292,14 +298,8 @@ struct WyHttpClient::Shared : WyJobThread<WyHttpClient::Shared, WyHttpClient, Wy
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedTimeSec);
         curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 256L * 1024);  // fewer, larger writes
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Shared::onFileBytes);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &st);
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Shared::onDownloadProgress);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &st);
-        const CURLcode rc = curl_easy_perform(curl);
         long status = 0;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        const CURLcode rc = perform(curl, &Shared::onFileBytes, &Shared::onDownloadProgress, &st, status);
         const bool closed = std::fclose(st.file) == 0;
         if (stale(job.generation)) {
             curl_easy_cleanup(curl);

@@ -20,17 +20,23 @@ inline void wyPutBigEndian(std::vector<uint8_t>& out, uint64_t v, int bytes) {
     for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
-// A read cursor over a stream's bytes. A read that does not fit yields 0 or "", moves the
-// cursor to the end and sets the sticky failed flag.
+// A big-endian read cursor over bytes it does not own (a stream's buffer, a record file). A read that
+// does not fit yields 0, "" or null, moves the cursor to the end and sets the failed flag.
 struct WyWireReader {
-    const std::vector<uint8_t>& data;
+    WyWireReader(const uint8_t* data, std::size_t size, std::size_t& pos, bool& failed)
+        : data(data), size(size), pos(pos), failed(failed) {}
+    WyWireReader(const std::vector<uint8_t>& bytes, std::size_t& pos, bool& failed)
+        : WyWireReader(bytes.data(), bytes.size(), pos, failed) {}
+
+    const uint8_t* data;
+    std::size_t size;
     std::size_t& pos;
     bool& failed;
 
     bool take(std::size_t n) {
-        if (data.size() - pos >= n) return true;
+        if (size - pos >= n) return true;
         failed = true;
-        pos = data.size();
+        pos = size;
         return false;
     }
     uint64_t number(int bytes) {
@@ -39,13 +45,20 @@ struct WyWireReader {
         for (int i = 0; i < bytes; ++i) v = (v << 8) | data[pos++];
         return v;
     }
+    // The next n bytes, or null when they are not there.
+    const uint8_t* bytes(std::size_t n) {
+        if (!take(n)) return nullptr;
+        const uint8_t* p = data + pos;
+        pos += n;
+        return p;
+    }
     bool string(WyString& out) {
         out.erase();
         if (!take(2)) return false;
         std::size_t n = static_cast<std::size_t>(number(2));
-        if (!take(n)) return false;
-        out = WyString(reinterpret_cast<const char*>(data.data() + pos), static_cast<int>(n));
-        pos += n;
+        const uint8_t* p = bytes(n);
+        if (!p) return false;
+        out = WyString(reinterpret_cast<const char*>(p), static_cast<int>(n));
         return true;
     }
 };

@@ -1,11 +1,13 @@
-// Big-endian field reader over a byte buffer (the record encoding of WyInputStream) with a sticky
-// failure flag and the size checks that keep a damaged file from asking for more memory than it has
-// bytes. Plain bytes, no engine object, so the map and image workers can use it.
+// Big-endian field reader over a byte buffer (the record encoding of WyInputStream, on the same cursor)
+// with a sticky failure flag and the size checks that keep a damaged file from asking for more memory
+// than it has bytes. Plain bytes, no engine object, so the map and image workers can use it.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
+
+#include "WyEncoding.h"
 
 class WyRecordReader {
 public:
@@ -16,25 +18,20 @@ public:
     bool atEnd() const { return pos_ == size_; }
 
     bool expect(const char* magic, size_t n) {
-        if (!take(n)) return false;
-        if (std::memcmp(p_ + pos_ - n, magic, n) != 0) failed_ = true;
+        const uint8_t* b = bytes(n);
+        if (!b) return false;
+        if (std::memcmp(b, magic, n) != 0) failed_ = true;
         return !failed_;
     }
-    uint8_t u8() { return take(1) ? p_[pos_ - 1] : 0; }
-    uint16_t u16() {
-        if (!take(2)) return 0;
-        return static_cast<uint16_t>(p_[pos_ - 2] << 8 | p_[pos_ - 1]);
-    }
+    uint8_t u8() { return static_cast<uint8_t>(number(1)); }
+    uint16_t u16() { return static_cast<uint16_t>(number(2)); }
     int16_t i16() { return static_cast<int16_t>(u16()); }
-    int32_t i32() {
-        if (!take(4)) return 0;
-        const uint8_t* b = p_ + pos_ - 4;
-        return static_cast<int32_t>(uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3]);
-    }
+    int32_t i32() { return static_cast<int32_t>(static_cast<uint32_t>(number(4))); }
     std::string str() {
         uint16_t n = u16();
-        if (!take(n)) return {};
-        return std::string(reinterpret_cast<const char*>(p_ + pos_ - n), n);
+        const uint8_t* b = bytes(n);
+        if (!b) return {};
+        return std::string(reinterpret_cast<const char*>(b), n);
     }
     // True when `count` records of at least `minBytes` each can still follow; fails the reader otherwise.
     bool fits(uint64_t count, uint64_t minBytes) {
@@ -43,14 +40,9 @@ public:
     }
 
 private:
-    bool take(size_t n) {
-        if (failed_ || n > size_ - pos_) {
-            failed_ = true;
-            return false;
-        }
-        pos_ += n;
-        return true;
-    }
+    // Once failed, every read fails.
+    uint64_t number(int n) { return failed_ ? 0 : WyWireReader(p_, size_, pos_, failed_).number(n); }
+    const uint8_t* bytes(size_t n) { return failed_ ? nullptr : WyWireReader(p_, size_, pos_, failed_).bytes(n); }
 
     const uint8_t* p_;
     size_t size_;

@@ -11,6 +11,7 @@
 #include "WyDevice.h"
 #include "scene2d/Director.h"
 #include "scene2d/GLView.h"
+#include "scene2d/Log.h"
 #include "scene2d/LuaEngine.h"
 #include "scene2d/ScriptEngine.h"
 
@@ -40,7 +41,12 @@ bool AppDelegate::onLaunched() {
 
     delApk();
 
-    director->runScene(UpdateScene::node());
+    UpdateScene* first = UpdateScene::node();
+    if (!first) {
+        scene2d::log("launch: the update scene cannot be made; no scene runs");
+        return false;
+    }
+    director->runScene(first);
     return true;
 }
 

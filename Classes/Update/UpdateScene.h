@@ -1,9 +1,45 @@
-// The first scene of a run: the update step grows from here.
+// The first scene of a run: a splash image for a few seconds, then the update window.
 #pragma once
 #include "Game/src/WyBaseScene.h"
 
+namespace WyEngine {
+class WyNode;
+class WyWindow;
+}  // namespace WyEngine
+
 class UpdateScene : public WyEngine::WyBaseScene {
 public:
+    enum : int {
+        kUpdateWndTag = 888,  // the update window on the UI node
+    };
+    static constexpr float kSplashSeconds = 3.0f;
+    static constexpr const char* kSplashImage = "img/platformIcon.png";
+
+    // Makes the update window (autoreleased), null when it cannot be made.
+    using UpdateWndFactory = WyEngine::WyNode* (*)();
+    // Starts asking the update server, once the update window is on the UI node.
+    using UpdateStarter = void (*)();
+    // Installed by the update window's code; null hooks leave the scene without an update window.
+    static void setUpdateWndFactory(UpdateWndFactory factory);
+    static void setUpdateStarter(UpdateStarter starter);
+
     // Autoreleased and initialised; null when init fails.
     static UpdateScene* node();
+
+    ~UpdateScene() override;
+
+    // The base init, then the splash; without a splash the update window at once.
+    bool init() override;
+    // False when the splash image is missing; otherwise the splash is shown and its close scheduled.
+    bool showPlatformWnd();
+    void closePlatformWnd(float dt);
+    // Puts the update window on the UI node and starts the update; false (and the native message
+    // box) when the window cannot be made.
+    bool buildUpdateWindowControllor();
+    WyEngine::WyNode* getUpdateWnd();
+
+    WyEngine::WyWindow* getPlatformWnd() const { return m_pPlatformWnd; }
+
+private:
+    WyEngine::WyWindow* m_pPlatformWnd = nullptr;  // retained while shown
 };

@@ -204,6 +204,29 @@ def airship():
     return c
 
 
+def platform_icon():
+    # The splash logo: a gold ring around a blue shield with a white star, on a transparent ground.
+    c = Canvas(200, 200)
+    c.disc(100, 100, 96, (200, 160, 40, 255))
+    c.disc(100, 100, 86, (250, 245, 230, 255))
+    c.disc(100, 100, 78, (40, 70, 150, 255))
+    c.rect(62, 62, 76, 56, (200, 50, 60, 255))
+    c.line(62, 118, 100, 160, 12, (200, 50, 60, 255))
+    c.line(138, 118, 100, 160, 12, (200, 50, 60, 255))
+    c.rect(69, 118, 63, 8, (200, 50, 60, 255))
+    c.disc(100, 128, 22, (200, 50, 60, 255))
+    points = [(100 + (30 if i % 2 == 0 else 12) * math.sin(i * math.pi / 5),
+               98 - (30 if i % 2 == 0 else 12) * math.cos(i * math.pi / 5)) for i in range(10)]
+    for i in range(10):
+        (x0, y0), (x1, y1) = points[i], points[(i + 1) % 10]
+        c.line(int(x0), int(y0), int(x1), int(y1), 4, (255, 255, 255, 255))
+    c.disc(100, 98, 11, (255, 255, 255, 255))
+    for cx, cy, col in ((100, 12, (60, 180, 90, 255)), (188, 100, (60, 180, 90, 255)),
+                        (100, 188, (60, 180, 90, 255)), (12, 100, (60, 180, 90, 255))):
+        c.disc(cx, cy, 8, col)
+    return c
+
+
 def sky(shift):
     def colour_at(x, y):
         t = y / 480.0
@@ -232,6 +255,7 @@ def main():
         "kernal/close-selected.png": cross((230, 90, 90, 255)),
         "kernal/back.png": arrow((60, 110, 60, 255)),
         "kernal/back-selected.png": arrow((90, 160, 90, 255)),
+        "img/platformIcon.png": platform_icon(),
     }
     for name, canvas in pngs.items():
         path = os.path.join(root, name)

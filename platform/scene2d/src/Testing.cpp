@@ -19,10 +19,22 @@
 
 namespace scene2d::test {
 
+namespace {
+std::vector<std::function<void()>>& resetHooks() {
+    static auto* hooks = new std::vector<std::function<void()>>();
+    return *hooks;
+}
+}  // namespace
+
+void Harness::addResetHook(std::function<void()> hook) {
+    if (hook) resetHooks().push_back(std::move(hook));
+}
+
 void Harness::resetEngine() {
     AutoreleasePool::drain();
     Director::getInstance()->resetForTest();
     AutoreleasePool::drain();
+    for (const auto& hook : resetHooks()) hook();
     EngineQueue::clear();
     TextInput::getInstance()->resetForTest();
     MessageBox::clearShown();

@@ -34,7 +34,10 @@ public:
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
 
+    // Also runs the reset hooks, in the order they were added.
     static void resetEngine();
+    // A reset for a library above the engine, run by every resetEngine from now on.
+    static void addResetHook(std::function<void()> hook);
 
     // A fresh temporary directory (ends with '/'), made on first use.
     const std::string& tempRoot();

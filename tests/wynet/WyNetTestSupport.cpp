@@ -11,29 +11,17 @@
 #include <sstream>
 #include <thread>
 
-#include "WyDataTransThread.h"
-#include "WyNetProbe.h"
-#include "WyTesting.h"
 
 namespace wynet {
 
+// The harness resets the library as well (wytest::resetEngineLibrary): the probe and the connection.
 void NetTest::SetUp() {
     harness_ = std::make_unique<scene2d::test::Harness>();
-    wytest::resetEngineLibrary();
-    WyNetProbe::reset();
     WyHttpClient::setLimitsForTest(WyHttpClient::Limits());
-    WyDataTransThread::getInstance()->stop();
 }
 
 void NetTest::TearDown() {
-    WyDataTransThread* t = WyDataTransThread::getInstance();
-    t->stop();
-    t->setSelectorOnSuccess(nullptr, nullptr);
-    t->setSelectorOnFailed(nullptr, nullptr);
-    t->setSelectorOnInterrupt(nullptr, nullptr);
-    WyNetProbe::reset();
     WyHttpClient::setLimitsForTest(WyHttpClient::Limits());
-    wytest::resetEngineLibrary();
     harness_.reset();
 }
 

@@ -16,7 +16,8 @@
 
 namespace wynet {
 
-// Resets the engine and the library, takes the connection down and puts the probe back online.
+// Resets the engine and the library (the harness takes the connection down and puts the probe back
+// online) and the HTTP limits.
 class NetTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -42,6 +42,8 @@ public:
     // Test seams (WyNetProbe's offline mode): play the connection's other side on the engine thread.
     void completeConnectForTest(bool ok);
     void interruptForTest();
+    // Stops the connection and clears the three selectors, when the instance exists; makes none.
+    static void resetForTest();
 
 private:
     friend class WySocketConnection;

@@ -27,7 +27,9 @@ bool matchFields(const std::vector<WyField>& actual, const std::vector<std::stri
 WyDataTransStream* streamFromNotation(uint16_t id, const std::vector<std::string>& notation,
                                       WyMessageSource source = WyMessageSource());
 
-// Drops message routes, roots, the WAP proxy and the trace log state.
+// Drops message routes, roots, the WAP proxy, the trace log state and the net probe's record and
+// offline mode, and stops the game connection (when it exists) and clears its selectors. Every
+// scene2d::test::Harness reset runs it too.
 void resetEngineLibrary();
 
 }  // namespace wytest

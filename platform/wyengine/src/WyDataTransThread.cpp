@@ -175,9 +175,22 @@ void WySocketConnection::writeData(const void* data, int len) {
     owner_->queueBytes(std::move(bytes));
 }
 
+namespace {
+std::atomic<WyDataTransThread*> g_instance{nullptr};
+}  // namespace
+
 WyDataTransThread* WyDataTransThread::getInstance() {
-    static WyDataTransThread* instance = new WyDataTransThread();
+    static WyDataTransThread* instance = g_instance = new WyDataTransThread();
     return instance;
+}
+
+void WyDataTransThread::resetForTest() {
+    WyDataTransThread* t = g_instance.load();
+    if (!t) return;
+    t->stop();
+    t->onSuccess_ = {};
+    t->onFailed_ = {};
+    t->onInterrupt_ = {};
 }
 
 WyDataTransThread::WyDataTransThread() : socket_(this), io_(new Io(this)) {}

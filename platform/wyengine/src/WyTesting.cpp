@@ -3,10 +3,13 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "WyDataTransThread.h"
 #include "WyDetectLog.h"
 #include "WyDevice.h"
 #include "WyMessageCenter.h"
+#include "WyNetProbe.h"
 #include "WyPath.h"
+#include "scene2d/Testing.h"
 
 namespace wytest {
 namespace {
@@ -156,6 +159,13 @@ void resetEngineLibrary() {
     WyPath::getInstance()->setRoots("", "", "");
     WyDevice::setIsCMWAP(false, nullptr, 0);
     WyDetectLog::getInstance()->reset();
+    WyNetProbe::reset();
+    WyDataTransThread::resetForTest();
 }
+
+namespace {
+// Every harness reset resets the library too.
+[[maybe_unused]] const bool g_resetHooked = (scene2d::test::Harness::addResetHook(&resetEngineLibrary), true);
+}  // namespace
 
 }  // namespace wytest

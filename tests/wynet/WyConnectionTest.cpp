@@ -23,27 +23,17 @@ using scene2d::test::tick;
 
 namespace {
 
-class WyConnection : public NetTest {
+class WyConnection : public ServerTest {
 protected:
     void SetUp() override {
-        NetTest::SetUp();
-        rec = new Recorder();
+        ServerTest::SetUp();
         conn = WyDataTransThread::getInstance();
         conn->setSelectorOnSuccess(rec, S2D_OBJFN(Recorder::onSuccess));
         conn->setSelectorOnFailed(rec, S2D_OBJFN(Recorder::onFailed));
         conn->setSelectorOnInterrupt(rec, S2D_OBJFN(Recorder::onInterrupt));
         WyMessageCenter::getInstance()->registCommand(8, rec, WY_MSGFN(Recorder::onMessage));
     }
-    void TearDown() override {
-        NetTest::TearDown();
-        rec->release();
-    }
-
-    void start(const char* scenario) {
-        std::string error;
-        ASSERT_TRUE(server.load(json::parse(scenario), "", &error)) << error;
-        ASSERT_TRUE(server.start(0, 0, &error)) << error;
-    }
+    void start(const char* scenario) { startServer(json::parse(scenario)); }
 
     void connect() {
         conn->setParams("127.0.0.1", server.gamePort());
@@ -56,8 +46,6 @@ protected:
         return server.waitForEvent([&](const json& e) { return e["event"] == kind; });
     }
 
-    DevServer server;
-    Recorder* rec = nullptr;
     WyDataTransThread* conn = nullptr;
 };
 

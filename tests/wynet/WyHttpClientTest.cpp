@@ -21,11 +21,10 @@ using scene2d::test::tick;
 
 namespace {
 
-class WyHttp : public NetTest {
+class WyHttp : public ServerTest {
 protected:
     void SetUp() override {
-        NetTest::SetUp();
-        rec = new Recorder();
+        ServerTest::SetUp();
         for (uint16_t id : {1052, 1504, 3})
             WyMessageCenter::getInstance()->registCommand(id, rec, WY_MSGFN(Recorder::onMessage));
         client.setDelegate(&http);
@@ -39,15 +38,12 @@ protected:
     }
     void TearDown() override {
         client.stop();
-        NetTest::TearDown();
-        rec->release();
+        ServerTest::TearDown();
     }
 
     void start(json scenario) {
         scenario["files"] = files;
-        std::string error;
-        ASSERT_TRUE(server.load(scenario, "", &error)) << error;
-        ASSERT_TRUE(server.start(0, 0, &error)) << error;
+        startServer(scenario);
     }
 
     void request(uint16_t id, const char* host = "127.0.0.1", int port = -1) {
@@ -58,8 +54,6 @@ protected:
 
     bool settled() { return !http.calls.empty() || !rec->calls.empty(); }
 
-    DevServer server;
-    Recorder* rec = nullptr;
     HttpRecorder http;
     WyHttpClient client;
     std::string update, writable, files;

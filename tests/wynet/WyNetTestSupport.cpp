@@ -11,7 +11,6 @@
 #include <sstream>
 #include <thread>
 
-
 namespace wynet {
 
 // The harness resets the library as well (wytest::resetEngineLibrary): the probe and the connection.
@@ -26,6 +25,22 @@ void NetTest::TearDown() {
 }
 
 std::string NetTest::root() { return harness_->tempRoot(); }
+
+void ServerTest::SetUp() {
+    NetTest::SetUp();
+    rec = new Recorder();
+}
+
+void ServerTest::TearDown() {
+    NetTest::TearDown();
+    rec->release();
+}
+
+void ServerTest::startServer(const nlohmann::json& scenario) {
+    std::string error;
+    ASSERT_TRUE(server.load(scenario, "", &error)) << error;
+    ASSERT_TRUE(server.start(0, 0, &error)) << error;
+}
 
 void Recorder::onMessage(WyDataTransStream* s) {
     calls.push_back("msg " + std::to_string(s->getMsgId()));

@@ -1,5 +1,5 @@
-// Shared pieces of the network tests: the engine reset, a recording target and delegates, real-time
-// waits for worker threads, and zip archives built with libzip.
+// Shared pieces of the network tests: the engine reset, the dev server fixture, a recording target and
+// delegates, real-time waits for worker threads, and zip archives built with libzip.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "WyDataTransStream.h"
 #include "WyHttpClient.h"
 #include "WyZip.h"
+#include "devserver/DevServer.h"
 #include "scene2d/Ref.h"
 #include "scene2d/Testing.h"
 
@@ -24,6 +25,20 @@ protected:
     void TearDown() override;
     std::string root();  // temporary directory, ends with '/'
     std::unique_ptr<scene2d::test::Harness> harness_;
+};
+
+class Recorder;
+
+// A NetTest with a dev server on loopback and a recording target (released at the end).
+class ServerTest : public NetTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Loads the scenario and starts the server on free ports.
+    void startServer(const nlohmann::json& scenario);
+
+    devserver::DevServer server;
+    Recorder* rec = nullptr;
 };
 
 // Records the connection's selectors and the messages routed to it.

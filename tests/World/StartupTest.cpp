@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "AppDelegate.h"
@@ -31,6 +32,14 @@ public:
         zeritholNativeInit(w, h);
     }
 };
+
+// The first scene needs the window images and the splash image of the shipped resources.
+void shipSplashResources(const WorldFixture& world) {
+    const std::string shipped = std::string(ZERITHOL_BINARY_DIR) + "/res/";
+    std::filesystem::create_directories(world.resources() + "img");
+    std::filesystem::copy(shipped + "kernal", world.resources() + "kernal", std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(shipped + "img/platformIcon.png", world.resources() + "img/platformIcon.png");
+}
 
 bool traceHas(const std::string& line) {
     for (const std::string& l : WyDetectLog::getInstance()->recorded()) {
@@ -76,6 +85,7 @@ TEST(World, DesignSizeTable) {
 
 TEST(World, StartupLaunchesTheGame) {
     WorldFixture world;
+    shipSplashResources(world);
     scene2d::Director* director = scene2d::Director::getInstance();
     director->setRetinaAllowed(false);
     StartedGame game(641, 960);
@@ -142,6 +152,7 @@ TEST(World, SecondRendererInitOnlyReloadsTextures) {
 
 TEST(World, LaunchWithoutTheJavaMethods) {
     WorldFixture world;
+    shipSplashResources(world);
     scene2d::Director::getInstance()->setGLView(nullptr);
     host::HostBridge::instance().removeAllMethods();
     zeritholNativeInit(640, 960);

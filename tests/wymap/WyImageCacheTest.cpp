@@ -18,14 +18,6 @@ namespace {
 
 const Color4B kRed(255, 0, 0, 255);
 
-class Receiver : public Ref {
-public:
-    void onTexture(WyTexture2D* t) { textures.push_back(t); }
-    void onDone(Ref*) { ++done; }
-    std::vector<WyTexture2D*> textures;
-    int done = 0;
-};
-
 // Without running a frame: waits until the workers posted `n` results to the engine thread.
 bool waitForWorkers(std::size_t n) {
     const auto start = std::chrono::steady_clock::now();

@@ -21,14 +21,6 @@ namespace {
 
 const Color4B kRed(255, 0, 0, 255), kGreen(0, 255, 0, 255), kBlue(0, 0, 255, 255);
 
-class Receiver : public Ref {
-public:
-    void onTexture(WyTexture2D* t) { textures.push_back(t); }
-    void onDone(Ref*) { ++done; }
-    std::vector<WyTexture2D*> textures;
-    int done = 0;
-};
-
 using wymap_Images = MapFixture;
 
 }  // namespace

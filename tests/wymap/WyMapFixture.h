@@ -1,10 +1,12 @@
-// A test harness with temporary resource roots and the library's map singletons reset.
+// A test harness with temporary resource roots and the library's map singletons reset, and a receiver
+// for the image loaders.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "WyAnimationFactory.h"
 #include "WyAsyncLoadImage.h"
@@ -14,6 +16,7 @@
 #include "WyRole.h"
 #include "WyTestFiles.h"
 #include "WyTesting.h"
+#include "WyTexture2D.h"
 #include "scene2d/AutoreleasePool.h"
 #include "scene2d/Director.h"
 #include "scene2d/Testing.h"
@@ -53,6 +56,15 @@ protected:
 
     scene2d::test::Harness harness_;
     std::string root_;
+};
+
+// Records the textures and completions the image loaders hand back.
+class Receiver : public scene2d::Ref {
+public:
+    void onTexture(WyTexture2D* t) { textures.push_back(t); }
+    void onDone(scene2d::Ref*) { ++done; }
+    std::vector<WyTexture2D*> textures;
+    int done = 0;
 };
 
 }  // namespace wymaptest

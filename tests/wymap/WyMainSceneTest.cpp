@@ -72,6 +72,18 @@ WyMapData wallMap() {
     });
 }
 
+// Defines group `id` with one animation, key 10, of the one frame.
+bool defineFigure(int id, const WyAnimationFrameData& f, uint8_t flags, const std::string& image = "") {
+    WyAnimationGroupData g;
+    g.image = image;
+    WyAnimationData a;
+    a.key = 10;
+    a.flags = flags;
+    a.frames = {f};
+    g.animations = {a};
+    return WyAnimationFactory::getInstance()->defineGroupForTest(id, g);
+}
+
 class wymap_Scene : public MapFixture {
 protected:
     RecordingMapScene* launch(const std::string& name) {
@@ -200,13 +212,7 @@ TEST_F(wymap_Scene, WyMainScene_TapsBecomeMapPoints) {
 
 TEST_F(wymap_Scene, WyMainScene_TapOnAnElementCallsItsSelector) {
     writeMap("map_1", wallMap());
-    WyAnimationGroupData g;
-    WyAnimationData a;
-    a.key = 10;
-    a.flags = WyAnimationData::kFlagLoop;
-    a.frames = {frame(0, 0, 40, 40, -20, -40, 100)};
-    g.animations = {a};
-    ASSERT_TRUE(WyAnimationFactory::getInstance()->defineGroupForTest(50, g));
+    ASSERT_TRUE(defineFigure(50, frame(0, 0, 40, 40, -20, -40, 100), WyAnimationData::kFlagLoop));
     RecordingMapScene* scene = launch("map_1");
     Clicks clicks;
     // Two overlapping figures: the lower one on the map (larger y) is drawn later and wins.
@@ -439,13 +445,7 @@ TEST_F(wymap_Drawn, WyMainScene_DrawsItsTileLayer) {
 
     // Only the map while in battle: an element on it is not drawn.
     ASSERT_TRUE(writePng(res("img/fig.png"), 20, 20, {Color4B(0, 0, 255, 255)}, 20));
-    WyAnimationGroupData g;
-    g.image = "img/fig.png";
-    WyAnimationData a;
-    a.key = 10;
-    a.frames = {frame(0, 0, 20, 20, -10, -20, 100)};
-    g.animations = {a};
-    ASSERT_TRUE(WyAnimationFactory::getInstance()->defineGroupForTest(60, g));
+    ASSERT_TRUE(defineFigure(60, frame(0, 0, 20, 20, -10, -20, 100), 0, "img/fig.png"));
     WyAnimation* fig = WyAnimationFactory::getInstance()->generateAnimationById(60, 10);
     ASSERT_NE(fig, nullptr);
     fig->setPosition(Point(30, 60));  // covers map (20..40, 40..60): view (120..140, 220..240)
@@ -461,13 +461,7 @@ TEST_F(wymap_Drawn, WyMainScene_DrawsItsTileLayer) {
 
 TEST_F(wymap_Scene, WyMainScene_KeepsTitleNodesAboveTheirRoles) {
     writeMap("map_1", wallMap());
-    WyAnimationGroupData g;
-    WyAnimationData a;
-    a.key = 10;
-    a.flags = WyAnimationData::kFlagLoop;
-    a.frames = {frame(0, 0, 40, 50, -20, -50, 100)};
-    g.animations = {a};
-    ASSERT_TRUE(WyAnimationFactory::getInstance()->defineGroupForTest(51, g));
+    ASSERT_TRUE(defineFigure(51, frame(0, 0, 40, 50, -20, -50, 100), WyAnimationData::kFlagLoop));
     RecordingMapScene* scene = launch("map_1");
     auto* role = new WyRole();
     EXPECT_FALSE(role->isReadyForImages());

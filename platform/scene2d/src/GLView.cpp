@@ -4,6 +4,7 @@
 #include <GL/osmesa.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "scene2d/Image.h"
@@ -17,10 +18,14 @@ int toPixels(float v) { return v > 0 ? int(std::lround(v)) : 0; }
 
 }  // namespace
 
+// Never destroyed by the static destructors: OSMesa's exit handlers may have run by then. The context
+// goes earlier, through an exit handler registered after OSMesa's own.
 GLView* GLView::shared() {
-    static GLView view;
-    return &view;
+    static auto* view = new GLView();
+    return view;
 }
+
+void GLView::releaseAtExit() { shared()->simulateContextLoss(); }
 
 GLView::~GLView() { destroyContext(); }
 
@@ -58,6 +63,8 @@ bool GLView::makeCurrent() {
             log("GLView: cannot create an OSMesa context");
             return false;
         }
+        static const bool exitHandler = std::atexit(&GLView::releaseAtExit) == 0;
+        (void)exitHandler;
         ++generation_;
     }
     if (!buffer_ || w != bufferWidth_ || h != bufferHeight_) {

@@ -65,6 +65,7 @@ private:
     GLView(const GLView&) = delete;
     GLView& operator=(const GLView&) = delete;
     void destroyContext();
+    static void releaseAtExit();
     void applyScissor();
     void recordScissor();
 

@@ -94,6 +94,14 @@ protected:
         EXPECT_TRUE(test::pumpUntil([&] { return scene->finished + int(scene->errors.size()) > 0; }));
         return scene;
     }
+    // A recording role at (30, 30), tag 7, held by the scene.
+    static RecordingRole* addRole(RecordingMapScene* scene) {
+        auto* role = new RecordingRole();
+        role->setPosition(Point(30, 30));
+        scene->addElement(role, 7);
+        role->release();
+        return role;
+    }
 };
 
 }  // namespace
@@ -243,10 +251,7 @@ TEST_F(wymap_Scene, WyMainScene_TapOnAnElementCallsItsSelector) {
 TEST_F(wymap_Scene, WyRole_WalksAroundTheWallAndEndsOnItsTarget) {
     writeMap("map_1", wallMap());
     RecordingMapScene* scene = launch("map_1");
-    auto* role = new RecordingRole();
-    role->setPosition(Point(30, 30));
-    scene->addElement(role, 7);
-    role->release();
+    RecordingRole* role = addRole(scene);
     EXPECT_EQ(scene->getChildren()->count(), 1);  // its title node
 
     const Point target(317, 41);
@@ -298,10 +303,7 @@ TEST_F(wymap_Scene, WyRole_RefusesTargetsItCannotReach) {
 TEST_F(wymap_Scene, WyRole_StopMoveEndsTheWalkAtOnce) {
     writeMap("map_1", wallMap());
     RecordingMapScene* scene = launch("map_1");
-    auto* role = new RecordingRole();
-    role->setPosition(Point(30, 30));
-    scene->addElement(role, 7);
-    role->release();
+    RecordingRole* role = addRole(scene);
     role->stopMove();  // not walking: nothing
     EXPECT_TRUE(role->events.empty());
     ASSERT_TRUE(role->moveToPosition(Point(30, 400)));
@@ -331,10 +333,7 @@ TEST_F(wymap_Scene, WyRole_StopMoveEndsTheWalkAtOnce) {
 TEST_F(wymap_Scene, WyRole_TargetAtItsPositionAndInstantMode) {
     writeMap("map_1", wallMap());
     RecordingMapScene* scene = launch("map_1");
-    auto* role = new RecordingRole();
-    role->setPosition(Point(30, 30));
-    scene->addElement(role, 7);
-    role->release();
+    RecordingRole* role = addRole(scene);
     ASSERT_TRUE(role->moveToPosition(Point(30, 30)));
     EXPECT_EQ(role->events, std::vector<std::string>{"begin"});
     test::tick(0);

@@ -232,3 +232,14 @@ TEST_F(DirectorTest, Director_ResetBetweenTestsLeavesNothingRunning) {
     EXPECT_EQ(director->getActionManager()->totalActionCount(), 0);
     EXPECT_EQ(director->getScheduler()->timerCount(), 0);
 }
+
+TEST_F(DirectorTest, Harness_ResetHooksRunWithEveryReset) {
+    static std::vector<std::string>* runs = new std::vector<std::string>();
+    test::Harness::addResetHook([] { runs->push_back("a"); });
+    test::Harness::addResetHook([] { runs->push_back("b"); });
+    test::Harness::addResetHook(nullptr);  // ignored
+    test::Harness::resetEngine();
+    EXPECT_EQ(*runs, (std::vector<std::string>{"a", "b"}));
+    { test::Harness inner; }  // made and destroyed: two more resets
+    EXPECT_EQ(runs->size(), 6u);
+}

@@ -243,3 +243,24 @@ TEST_F(WyConnection, ProbeOfflinePlaysTheOtherSide) {
     WyNetProbe::clear();
     EXPECT_TRUE(WyNetProbe::sent().empty());
 }
+
+TEST_F(WyConnection, HarnessResetStopsTheConnectionAndPutsTheProbeBack) {
+    WyNetProbe::setOffline(true);
+    conn->setParams("127.0.0.1", 1);
+    conn->run();
+    {
+        WyDataTransStream s(7);
+        conn->transData(&s);
+    }
+    ASSERT_TRUE(conn->isRunning());
+    ASSERT_EQ(WyNetProbe::sent().size(), 1u);
+    scene2d::test::Harness::resetEngine();
+    EXPECT_FALSE(conn->isRunning());
+    EXPECT_TRUE(WyNetProbe::sent().empty());
+    EXPECT_FALSE(WyNetProbe::isOffline());
+    // The selectors are gone: a connect completed afterwards calls nobody.
+    WyNetProbe::setOffline(true);
+    conn->run();
+    WyNetProbe::completeConnect(true);
+    EXPECT_TRUE(rec->calls.empty());
+}

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "WyDraw.h"
 #include "scene2d/Director.h"
-#include "scene2d/Draw.h"
 #include "scene2d/Touch.h"
 #include "scene2d/TouchDispatcher.h"
 
@@ -98,7 +98,7 @@ void WyNode::draw() {
     scene2d::Layer::draw();
     if (m_backgroundColor.a != 0) {
         const scene2d::Size& size = scene2d::Node::getContentSize();
-        scene2d::draw::fillRect(scene2d::Rect(0, 0, size.width, size.height), m_backgroundColor);
+        WyDraw::drawRecttangle(scene2d::Rect(0, 0, size.width, size.height), m_backgroundColor);
     }
 }
 

@@ -12,7 +12,9 @@
 #include "Game/src/WyWindowController.h"
 #include "World/ReturnMainMenu.h"
 #include "WorldTestSupport.h"
+#include "WyAnimationFactory.h"
 #include "WyDetectLog.h"
+#include "scene2d/AutoreleasePool.h"
 #include "scene2d/Director.h"
 #include "scene2d/Scene.h"
 
@@ -93,6 +95,22 @@ private:
     Stage m_stage;
 };
 
+// A loaded animation group whose animations nobody holds any more.
+void defineUnusedAnimationGroup(int id) {
+    WyAnimationFactory* factory = WyAnimationFactory::getInstance();
+    WyAnimationFactory::GroupData group;
+    group.groupId = id;
+    WyAnimationData animation;
+    animation.key = 10;
+    animation.frames.resize(1);
+    animation.frames[0].durationMs = 100;
+    group.animations.push_back(animation);
+    ASSERT_TRUE(factory->defineGroupForTest(id, group));
+    ASSERT_NE(factory->generateAnimationById(id, 10), nullptr);
+    scene2d::AutoreleasePool::drain();
+    ASSERT_TRUE(factory->isGroupLoaded(id));
+}
+
 WyNode* uiOf(scene2d::Scene* scene) { return dynamic_cast<WyNode*>(scene->getChildByTag(kUiTag)); }
 
 }  // namespace
@@ -100,7 +118,10 @@ WyNode* uiOf(scene2d::Scene* scene) { return dynamic_cast<WyNode*>(scene->getChi
 TEST(World, ReturnMainMenuFromTheGameScene) {
     MainMenuWorld world;
     scene2d::Scene* game = MainMenuWorld::run(sceneWithUi(kGameSceneTag));
+    defineUnusedAnimationGroup(7002);
     returnMainMenu("net disconnect");
+    // The animations nobody uses any more are dropped.
+    EXPECT_FALSE(WyAnimationFactory::getInstance()->isGroupLoaded(7002));
     EXPECT_EQ(world.stage().journal,
               (std::vector<std::string>{"box 5", "login scene", "finalization", "initialization"}));
     EXPECT_EQ(world.stage().boxText, "net disconnect");
@@ -138,9 +159,12 @@ TEST(World, ReturnMainMenuOnTheLoginSceneUnwindsToTheLoginWindow) {
 TEST(World, ReturnMainMenuBeforeThePreloadFinishesTheUpdateStep) {
     MainMenuWorld world;
     MainMenuWorld::run(sceneWithUi(kGameSceneTag));
+    defineUnusedAnimationGroup(7003);
     world.stage().preloadOver = false;
     returnMainMenu("net disconnect");
     EXPECT_EQ(world.stage().journal, std::vector<std::string>{"updateCompleted"});
+    EXPECT_TRUE(WyAnimationFactory::getInstance()->isGroupLoaded(7003));
+    WyAnimationFactory::getInstance()->resetForTest();
     EXPECT_EQ(scene2d::Director::getInstance()->getNextScene(), nullptr);
 }
 

@@ -18,6 +18,8 @@
 #include "scene2d/GLView.h"
 #include "scene2d/Log.h"
 #include "scene2d/ScriptEngine.h"
+#include "scene2d/Texture2D.h"
+#include "scene2d/TextureCache.h"
 
 namespace {
 
@@ -138,11 +140,16 @@ TEST(World, SecondRendererInitOnlyReloadsTextures) {
     StartedGame game(641, 960);
     scene2d::test::tick(0);
     scene2d::Scene* scene = scene2d::Director::getInstance()->getRunningScene();
+    scene2d::Texture2D* texture =
+        scene2d::TextureCache::getInstance()->addImage(std::string(ZERITHOL_BINARY_DIR) + "/res/img/platformIcon.png");
+    ASSERT_NE(texture, nullptr);
     s_need_to_reflash_map_texture = 0;
     host::HostBridge::instance().clearCalls();
     scene2d::GLView::shared()->simulateContextLoss();
+    ASSERT_EQ(texture->getName(), 0u);
 
     zeritholNativeInit(800, 1280);
+    EXPECT_NE(texture->getName(), 0u);  // uploaded again
     EXPECT_EQ(s_need_to_reflash_map_texture, 1);
     EXPECT_TRUE(host::HostBridge::instance().calls().empty());  // the launch did not run again
     EXPECT_EQ(scene2d::GLView::shared()->getFrameSize(), scene2d::Size(641, 960));

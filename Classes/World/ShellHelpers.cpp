@@ -295,6 +295,7 @@ int getBaoUserID() {
     std::string path = std::string(WyPath::getInstance()->getWritableDirectory()) + "User_BaoId";
     if (WyFile::isFileExists(path.c_str())) {
         WyInputStream in(path.c_str());
+        // A file too short for an int32 holds no id (not id 0); a new one replaces it.
         if (in.getSize() >= 4) return in.readInt();
     }
     int id = static_cast<int>(currentTimeInMS() % 100000000u);

@@ -267,6 +267,13 @@ TEST(World, BaoUserIdIsMadeOnceAndKept) {
     stored.writeInt(4242);
     ASSERT_TRUE(stored.saveToFile((world.writable() + "User_BaoId").c_str()));
     EXPECT_EQ(getBaoUserID(), 4242);
+
+    // A file too short for an id is not taken as id 0: a new id is made and stored.
+    WorldFixture::writeFile(world.writable() + "User_BaoId", std::string("\x00\x01", 2));
+    int fresh = getBaoUserID();
+    EXPECT_EQ(static_cast<uint32_t>(fresh), currentTimeInMS() % 100000000u);
+    WyInputStream again((world.writable() + "User_BaoId").c_str());
+    EXPECT_EQ(again.readInt(), fresh);
 }
 
 namespace {

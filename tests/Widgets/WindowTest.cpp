@@ -207,14 +207,12 @@ TEST_F(WindowTest, Widgets_EventFilterPassesOnlyItsRectangle) {
     EXPECT_EQ(filter->getArrowNode(), nullptr);
 }
 
-// With the arrow animation and the panel image present: the arrow stands left of the rectangle,
-// mirrored, and a rectangle near the top sends the panel to the bottom.
-TEST_F(WindowTest, Widgets_EventFilterGuideArrowAndPanel) {
-    const std::string upd = m_harness.tempRoot() + "upd/";
-    std::filesystem::create_directories(upd + "img");
-    std::filesystem::copy_file(res("img/btn_normal.png"), upd + "img/guide.png");  // a 96 x 32 panel
+namespace {
+
+// A one-frame 32 x 20 arrow animation in the group.
+bool defineGuideArrow(int group) {
     WyAnimationFactory::GroupData arrow;
-    arrow.groupId = 7162;
+    arrow.groupId = group;
     arrow.image = "img/ani/100.png";
     WyAnimationData data;
     data.key = 1;
@@ -227,7 +225,21 @@ TEST_F(WindowTest, Widgets_EventFilterGuideArrowAndPanel) {
     f.durationMs = 100;
     data.frames.push_back(f);
     arrow.animations.push_back(data);
-    ASSERT_TRUE(WyAnimationFactory::getInstance()->defineGroupForTest(7162, arrow));
+    return WyAnimationFactory::getInstance()->defineGroupForTest(group, arrow);
+}
+
+void copyGuidePanel(const std::string& upd) {
+    std::filesystem::create_directories(upd + "img");
+    std::filesystem::copy_file(res("img/btn_normal.png"), upd + "img/guide.png");  // a 96 x 32 panel
+}
+
+}  // namespace
+
+// With the arrow animation and the panel image present: the arrow stands left of the rectangle,
+// mirrored, and a rectangle near the top sends the panel to the bottom.
+TEST_F(WindowTest, Widgets_EventFilterGuideArrowAndPanel) {
+    copyGuidePanel(m_harness.tempRoot() + "upd/");
+    ASSERT_TRUE(defineGuideArrow(7162));
 
     WyEngine::WyEventFilterNode* filter = WyEngine::WyEventFilterNode::node();
     ui()->addChild(filter);
@@ -249,6 +261,41 @@ TEST_F(WindowTest, Widgets_EventFilterGuideArrowAndPanel) {
     EXPECT_EQ(quiet->getArrowNode(), nullptr);
     ASSERT_NE(quiet->getPanel(), nullptr);
     EXPECT_EQ(quiet->getPanel()->getParent(), quiet);
+}
+
+// Each side picks its animation and place; only the left side mirrors, and a side past the four
+// known ones uses the left side's animation unmirrored at the origin.
+TEST_F(WindowTest, Widgets_EventFilterGuideSides) {
+    copyGuidePanel(m_harness.tempRoot() + "upd/");
+    for (int group : {7160, 7161, 7162}) ASSERT_TRUE(defineGuideArrow(group));
+    struct Case {
+        uint8_t side;
+        int group;
+        bool mirror;
+        Point arrow;  // design units; the rectangle is (100, 200, 60, 40), the arrow 32 x 20
+    };
+    const Case cases[] = {
+        {0, 7160, false, {114, 180}}, {1, 7161, false, {114, 240}}, {2, 7162, false, {160, 210}},
+        {3, 7162, true, {68, 210}},   {4, 7162, false, {0, 0}},     {9, 7162, false, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "side " << int(c.side));
+        WyEngine::WyEventFilterNode* filter = WyEngine::WyEventFilterNode::node();
+        ui()->addChild(filter);
+        filter->showGuideTitle("go", Rect(100, 200, 60, 40), c.side);
+        ASSERT_NE(filter->getArrowAnimation(), nullptr);
+        EXPECT_EQ(filter->getArrowAnimation()->getGroupId(), c.group);
+        EXPECT_EQ(filter->getArrowAnimation()->isMirror(), c.mirror);
+        EXPECT_EQ(filter->getArrowNode()->getPosition(), c.arrow);
+        EXPECT_EQ(filter->getPanel()->getPosition(), Point((320 - 96) / 2, 480 - 32));  // room at the top
+        // Shown again, the guide replaces its arrow and panel.
+        filter->showGuideTitle("again", Rect(100, 200, 60, 40), c.side);
+        EXPECT_EQ(filter->getChildren()->count(), 4);  // close and back buttons, panel, arrow
+        filter->removeAllChildrenWithCleanup(true);
+        EXPECT_EQ(filter->getArrowNode(), nullptr);
+        EXPECT_EQ(filter->getPanel(), nullptr);
+        filter->removeFromParentAndCleanup(true);
+    }
 }
 
 namespace {

@@ -63,6 +63,10 @@ bool WyEventFilterNode::init() {
     return true;
 }
 
+WyNode* WyEventFilterNode::shown(WyNode* child) const {
+    return child && const_cast<WyEventFilterNode*>(this)->getChildren()->contains(child) ? child : nullptr;
+}
+
 void WyEventFilterNode::filter(scene2d::TouchSet* touches) {
     if (!touches || touches->empty()) return;
     const Point p = touchToNodeSpace(touches->first());
@@ -85,14 +89,15 @@ void WyEventFilterNode::showGuideTitle(const char* text, const Rect& rect, uint8
     const int group = side <= kSideRight ? kArrowAnimationGroup + side : kArrowAnimationGroup + 2;
     WyAnimation* animation = WyAnimationFactory::getInstance()->generateAnimationByIndex(group, 0);
     if (!animation) return;
-    if (side >= kSideLeft) animation->setMirror(true);
+    // Only the left side mirrors its arrow; sides above 3 share its animation unmirrored.
+    if (side == kSideLeft) animation->setMirror(true);
     GuideArrowNode* arrow = GuideArrowNode::withAnimation(animation);
     if (!arrow) return;
 
     const WyString panelFile = WyPath::getInstance()->getResourceFile("img", "guide.png");
     WyImage* panel = panelFile.isEmpty() ? nullptr : WyImage::imageWithFile(panelFile.getData());
     if (!panel) return;
-    if (m_pPanel) m_pPanel->removeFromParentAndCleanup(true);
+    if (m_pPanel && getChildren()->contains(m_pPanel)) removeChild(m_pPanel, true);
     m_pPanel = panel;
     addChild(panel);
     if (!text) return;
@@ -124,8 +129,9 @@ void WyEventFilterNode::showGuideTitle(const char* text, const Rect& rect, uint8
     const Point panelAt = H >= ph + arrowAt.y ? Point((W - pw) / 2, H - ph) : Point((W - pw) / 2, 0);
     setNodePostion(arrow, arrowAt);
     setNodePostion(panel, panelAt);
-    if (m_pArrow) m_pArrow->removeFromParentAndCleanup(true);
+    if (m_pArrow && getChildren()->contains(m_pArrow)) removeChild(m_pArrow, true);
     m_pArrow = arrow;
+    m_pArrowAnimation = animation;
     addChild(arrow);
 }
 

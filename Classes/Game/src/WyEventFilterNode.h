@@ -3,12 +3,14 @@
 #pragma once
 #include "Game/src/WyWindow.h"
 
+class WyAnimation;
+
 namespace WyEngine {
 
 class WyEventFilterNode : public WyWindow {
 public:
     enum : int {
-        kArrowAnimationGroup = 7160,  // + side for sides 0-2; side 3 and above use 7162, mirrored
+        kArrowAnimationGroup = 7160,  // + side for sides 0-2; side 3 and above use 7162 (side 3 mirrored)
     };
     enum : uint8_t {
         kSideBelow = 0,
@@ -28,8 +30,10 @@ public:
     // rect in design units; side: where the arrow stands. The panel's rich text is not drawn yet.
     void showGuideTitle(const char* text, const scene2d::Rect& rect, uint8_t side);
 
-    WyNode* getArrowNode() const { return m_pArrow; }
-    WyNode* getPanel() const { return m_pPanel; }
+    // Null until a guide is shown, or once the node's children were taken away.
+    WyNode* getArrowNode() const { return shown(m_pArrow); }
+    WyNode* getPanel() const { return shown(m_pPanel); }
+    WyAnimation* getArrowAnimation() const { return shown(m_pArrow) ? m_pArrowAnimation : nullptr; }
 
     void touchesBegan(scene2d::TouchSet* touches) override;
     void touchesMoved(scene2d::TouchSet* touches) override;
@@ -38,10 +42,12 @@ public:
 
 private:
     void filter(scene2d::TouchSet* touches);
+    WyNode* shown(WyNode* child) const;
 
     scene2d::Rect m_unFilterRect;
-    WyNode* m_pArrow = nullptr;  // children, held by the node
+    WyNode* m_pArrow = nullptr;  // children, held by the node; compared, not used, once gone
     WyNode* m_pPanel = nullptr;
+    WyAnimation* m_pArrowAnimation = nullptr;  // held by the arrow node
 };
 
 }  // namespace WyEngine

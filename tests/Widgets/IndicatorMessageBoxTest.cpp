@@ -164,6 +164,42 @@ TEST_F(IndicatorTest, Widgets_IndicatorPurgeLeavesTheSceneFirst) {
     again->close();
 }
 
+// Without its spinner the indicator's init fails and leaves the colour unset; shown meanwhile it is
+// a clear overlay that still claims every touch, and a later init, with the spinner there, works.
+TEST_F(WidgetsTest, Widgets_IndicatorInitRetriesWithoutItsSpinner) {
+    Recorder clicks("click");
+    WyButton* button = WyButton::button();
+    button->setBackgroundImage(res("img/btn_normal.png").c_str());
+    button->setPosition(Point(100, 200));
+    button->setSelectorOnButtonClicked(&clicks, S2D_NODEFN(Recorder::onNode));
+    ui()->addChild(button);
+
+    const std::string empty = m_harness.tempRoot() + "empty/";
+    std::filesystem::create_directories(empty);
+    WyPath::getInstance()->setRoots(empty.c_str(), empty.c_str(), empty.c_str());
+    WyActivityIndicator* indicator = WyActivityIndicator::getSingleton();
+    EXPECT_FALSE(indicator->init());
+    EXPECT_EQ(indicator->getSpinner(), nullptr);
+    EXPECT_EQ(indicator->getBackgroundColor().a, 0);
+    indicator->show();
+    frame();
+    m_touch.tap(Point(150, 210));
+    EXPECT_EQ(clicks.calls, 0);
+    indicator->close();
+
+    const std::string tmp = m_harness.tempRoot();
+    WyPath::getInstance()->setRoots(resourceRoot().c_str(), (tmp + "upd/").c_str(), (tmp + "data/").c_str());
+    WyAnimationFactory::getInstance()->resetForTest();
+    ASSERT_TRUE(indicator->init());
+    EXPECT_NE(indicator->getSpinner(), nullptr);
+    EXPECT_EQ(indicator->getBackgroundColor(), scene2d::Color4B(0, 0, 0, 100));
+    EXPECT_EQ(indicator->getContentSize(), scene2d::Director::getInstance()->getWindowSize());
+    EXPECT_FALSE(indicator->init());
+    frame();
+    m_touch.tap(Point(150, 210));
+    EXPECT_EQ(clicks.calls, 1);
+}
+
 TEST_F(WidgetsTest, Widgets_MessageBoxClosesAfterItsDelay) {
     Recorder closed("closed");
     WyMessageBox* box = WyMessageBox::boxWithContent("Saved");

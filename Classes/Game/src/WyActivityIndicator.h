@@ -17,7 +17,8 @@ public:
         kZOrder = 2147483647,              // above everything on the scene
     };
     static constexpr float kTimeout = 30.0f;
-    static constexpr float kSpinnerDrop = 30.0f;  // spinner centre below the window centre, points
+    // The spinner stands at y = height / 2 - this in its y-down drawing space: above the label.
+    static constexpr float kSpinnerDrop = 30.0f;
 
     static WyActivityIndicator* _singleton;
     // Constructed on first use, without init.

@@ -190,6 +190,30 @@ TEST_F(WindowStackTest, Widgets_AddRemoveAndCloseButton) {
     wc->release();
 }
 
+// Every close button of the stack closes the top window, not necessarily its own.
+TEST_F(WindowStackTest, Widgets_CloseButtonClosesTheTopWindow) {
+    JournalController* lower = make(3);
+    JournalController* upper = make(4);
+    stack->addWindowController(lower);
+    stack->addWindowController(upper);
+    run(0.25f);
+    journal().clear();
+    // With the upper window hidden, the lower window's close button takes the tap.
+    upper->getWindow()->setIsVisible(false);
+    frame();
+    m_touch.tap(Point(60 + 200 - 12, 140 + 200 - 16));
+    expectJournal({"4 removeBegan", "4 event 3", "4 cleanup"});
+    EXPECT_EQ(tags(), std::vector<int>{3});
+    EXPECT_FALSE(lower->getWindow()->getCloseButton()->getIsTouchenabled());
+    run(0.25f);
+    expectJournal({"4 destroyed", "3 backToSelf", "3 event 4"});
+    // Its touches stay off until the window is opened again.
+    frame();
+    m_touch.tap(Point(60 + 200 - 12, 140 + 200 - 16));
+    EXPECT_EQ(tags(), std::vector<int>{3});
+    expectJournal({});
+}
+
 TEST_F(WindowStackTest, Widgets_BackButtonPopsLeftToRight) {
     JournalController* a = make(1);
     JournalController* b = make(2);

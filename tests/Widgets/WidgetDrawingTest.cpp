@@ -97,3 +97,49 @@ TEST_F(WidgetDrawingTest, Widgets_WindowWithButtonAndLabelDraws) {
     ASSERT_TRUE(scene2d::GLView::shared()->saveFrameToPng(png));
     EXPECT_GT(std::filesystem::file_size(png), 0u);
 }
+
+// Pressed, a button without a pressed image dims its background, one with a pressed image shows it;
+// the underline is red, half transparent while pressed.
+TEST_F(WidgetDrawingTest, Widgets_ButtonDrawsItsPressedState) {
+    WyEngine::WyButton* b = WyEngine::WyButton::button();
+    b->setBackgroundImage(res("img/btn_normal.png").c_str());
+    b->setPosition(Point(100, 200));
+    b->setUnderlineVisibled(true);
+    ui()->addChild(b);
+    frame();
+    scene2d::Image shot;
+    ASSERT_TRUE(scene2d::GLView::shared()->readPixels(shot));
+    const Color4B background = glPixel(shot, 5, 5);
+    const Color4B normal = filePixel(res("img/btn_normal.png"), 48, 16);
+    const Color4B pressed = filePixel(res("img/btn_pressed.png"), 48, 16);
+    auto dim = [](const Color4B& c) {
+        auto d = [](int v) { return static_cast<unsigned char>(v * 122 / 255); };
+        return Color4B(d(c.r), d(c.g), d(c.b), d(c.a));
+    };
+    // The underline lies along the bottom edge, in the first row of the button or the one below.
+    auto underline = [&](const scene2d::Image& img) {
+        const Color4B a = glPixel(img, 130, 200), c = glPixel(img, 130, 199);
+        return a.r > c.r ? a : c;
+    };
+    EXPECT_TRUE(near(glPixel(shot, 148, 216), over(normal, background)));
+    EXPECT_TRUE(near(underline(shot), Color4B(255, 0, 0, 255)));
+
+    m_touch.began(1, Point(148, 216));
+    ASSERT_TRUE(b->isPressed());
+    frame();
+    ASSERT_TRUE(scene2d::GLView::shared()->readPixels(shot));
+    const Color4B dimmed = glPixel(shot, 148, 216);
+    EXPECT_TRUE(near(dimmed, over(dim(normal), background)))
+        << int(dimmed.r) << "," << int(dimmed.g) << "," << int(dimmed.b);
+    const Color4B line = underline(shot);
+    EXPECT_GT(line.r, 100);
+    EXPECT_LT(line.r, 250);  // half transparent over the dimmed picture
+    m_touch.ended(1, Point(148, 216));
+
+    b->setSelectedImage(res("img/btn_pressed.png").c_str());
+    m_touch.began(1, Point(148, 216));
+    frame();
+    ASSERT_TRUE(scene2d::GLView::shared()->readPixels(shot));
+    EXPECT_TRUE(near(glPixel(shot, 148, 216), over(pressed, background)));
+    m_touch.ended(1, Point(148, 216));
+}

@@ -143,3 +143,31 @@ TEST_F(WidgetDrawingTest, Widgets_ButtonDrawsItsPressedState) {
     EXPECT_TRUE(near(glPixel(shot, 148, 216), over(pressed, background)));
     m_touch.ended(1, Point(148, 216));
 }
+
+// A window draws its frame and title only, never a background colour; frameless it draws nothing of
+// its own while its children still draw.
+TEST_F(WidgetDrawingTest, Widgets_WindowDrawsOnlyItsFrame) {
+    WyEngine::WyWindow* w = WyEngine::WyWindow::window();
+    ASSERT_NE(w, nullptr);
+    w->setContentSize(Size(200, 200));
+    w->setPosition(Point(60, 140));
+    w->setBackgroundColor(Color4B(255, 0, 0, 255));
+    WyEngine::WyButton* b = WyEngine::WyButton::button();
+    b->setBackgroundImage(res("img/btn_normal.png").c_str());
+    b->setPosition(Point(20, 20));
+    w->addChild(b);
+    ui()->addChild(w);
+    frame();
+    scene2d::Image shot;
+    ASSERT_TRUE(scene2d::GLView::shared()->readPixels(shot));
+    const Color4B background = glPixel(shot, 5, 5);
+    const Color4B frameCentre = over(filePixel(res("kernal/window.png"), 24, 24), background);
+    EXPECT_TRUE(near(glPixel(shot, 200, 300), frameCentre));
+
+    w->setFrameVisibled(false);
+    frame();
+    ASSERT_TRUE(scene2d::GLView::shared()->readPixels(shot));
+    EXPECT_EQ(glPixel(shot, 200, 300), background);
+    EXPECT_TRUE(near(glPixel(shot, 60 + 20 + 48, 140 + 20 + 16),
+                     over(filePixel(res("img/btn_normal.png"), 48, 16), background)));
+}

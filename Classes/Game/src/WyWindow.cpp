@@ -131,8 +131,8 @@ void WyWindow::removeAllChildrenWithCleanup(bool cleanup) {
     for (scene2d::Node* child : others) scene2d::Node::removeChild(child, cleanup);
 }
 
+// The frame takes the place of the node's background colour, which a window does not fill.
 void WyWindow::draw() {
-    WyNode::draw();
     if (!m_bFrameVisible) return;
     if (m_pFrame) m_pFrame->draw();
     if (m_pTitle) m_pTitle->draw();

@@ -34,6 +34,7 @@ public:
     void onExit() override;
     // Keeps the close and back buttons.
     void removeAllChildrenWithCleanup(bool cleanup) override;
+    // The frame, then the title; nothing when the frame is hidden.
     void draw() override;
     void touchesBegan(scene2d::TouchSet* touches) override;
     void touchesMoved(scene2d::TouchSet* touches) override;

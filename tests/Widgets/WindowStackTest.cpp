@@ -212,6 +212,18 @@ TEST_F(WindowStackTest, Widgets_CloseButtonClosesTheTopWindow) {
     m_touch.tap(Point(60 + 200 - 12, 140 + 200 - 16));
     EXPECT_EQ(tags(), std::vector<int>{3});
     expectJournal({});
+    // Added again under a new controller, the window's close button works again.
+    WyWindow* window = lower->getWindow();
+    window->retain();
+    stack->removeWindowController(lower);
+    run(0.25f);
+    journal().clear();
+    auto* again = new JournalController();
+    again->autorelease();
+    ASSERT_TRUE(again->init(window));
+    stack->addWindowController(again);
+    EXPECT_TRUE(window->getCloseButton()->getIsTouchenabled());
+    window->release();
 }
 
 TEST_F(WindowStackTest, Widgets_BackButtonPopsLeftToRight) {

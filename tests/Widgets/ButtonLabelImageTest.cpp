@@ -3,6 +3,8 @@
 #include "Game/src/WyButton.h"
 #include "Game/src/WyImage.h"
 #include "Game/src/WyLabel.h"
+#include "Game/src/WyMessageBox.h"
+#include "Game/src/WyWindow.h"
 #include "WidgetsTestSupport.h"
 #include "WyTile.h"
 #include "scene2d/TextRenderer.h"
@@ -256,4 +258,30 @@ TEST(WidgetsScale, Widgets_ImageRectanglesScaleWithContent) {
     EXPECT_EQ(part->getContentSize(), Size(20, 10));
     EXPECT_EQ(part->getTile()->getTextureRect(), Rect(8, 4, 40, 20));
     scene2d::TextureCache::getInstance()->removeAll();
+}
+
+// Each widget class with a record of its own names itself, knows its instance size and its base.
+TEST(WidgetsRecords, Widgets_RuntimeClassRecords) {
+    using WyEngine::WyRuntimeClass;
+    struct Case {
+        const WyRuntimeClass* record;
+        const char* name;
+        size_t size;
+        const WyRuntimeClass* base;
+    };
+    const Case cases[] = {
+        {&WyButton::classWyButton, "WyButton", sizeof(WyButton), &WyEngine::WyNode::classWyNode},
+        {&WyLabel::classWyLabel, "WyLabel", sizeof(WyLabel), &WyEngine::WyNode::classWyNode},
+        {&WyImage::classWyImage, "WyImage", sizeof(WyImage), &WyEngine::WyNode::classWyNode},
+        {&WyEngine::WyWindow::classWyWindow, "WyWindow", sizeof(WyEngine::WyWindow), &WyEngine::WyNode::classWyNode},
+        {&WyEngine::WyMessageBox::classWyMessageBox, "WyMessageBox", sizeof(WyEngine::WyMessageBox),
+         &WyEngine::WyWindow::classWyWindow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_STREQ(c.record->m_lpszClassName, c.name);
+        EXPECT_EQ(c.record->m_nObjectSize, c.size);
+        EXPECT_EQ(c.record->m_pBaseClass, c.base);
+        EXPECT_EQ(WyRuntimeClass::find(c.name), c.record);
+    }
 }

@@ -152,6 +152,60 @@ TEST_F(WindowStackTest, Widgets_PushPopLifecycleInOrder) {
     EXPECT_EQ(s_liveControllers, 1);
 }
 
+// Half-way through a slide from `from` to `to` (a slide of nothing stays put).
+static void expectMidway(const Point& at, const Point& from, const Point& to) {
+    if (from == to) {
+        EXPECT_EQ(at, from);
+        return;
+    }
+    const bool alongX = from.x != to.x;
+    EXPECT_EQ(alongX ? at.y : at.x, alongX ? from.y : from.x);
+    const float f = alongX ? (at.x - from.x) / (to.x - from.x) : (at.y - from.y) / (to.y - from.y);
+    EXPECT_GT(f, 0.25f);
+    EXPECT_LT(f, 0.75f);
+}
+
+// Where each style starts a push and where it sends a pop; an unknown style moves nothing but
+// keeps the timing.
+TEST_F(WindowStackTest, Widgets_PushAndPopStyles) {
+    struct Case {
+        int style;
+        Point pushFrom, popTo;  // offsets from the window's own position (60, 140)
+    };
+    const Case cases[] = {
+        {WyEngine::NavigateStyleRightToLeft, {320, 0}, {-320, 0}},
+        {WyEngine::NavigateStyleLeftToRight, {-320, 0}, {320, 0}},
+        {WyEngine::NavigateStyleBottomToTop, {0, -480}, {0, 480}},
+        {WyEngine::NavigateStyleTopToBottom, {0, 480}, {0, -480}},
+        {9, {0, 0}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << c.style);
+        const auto style = static_cast<NavigateStyle>(c.style);
+        JournalController* ctl = make(20 + c.style);
+        WyWindow* w = ctl->getWindow();
+        w->retain();
+        stack->pushWindowController(ctl, style);
+        EXPECT_EQ(w->getPosition(), Point(60 + c.pushFrom.x, 140 + c.pushFrom.y));
+        run(0.1f);
+        expectMidway(w->getPosition(), Point(60 + c.pushFrom.x, 140 + c.pushFrom.y), Point(60, 140));
+        run(0.15f);
+        expectJournal({});
+        run(0.1f);
+        EXPECT_EQ(journal().size(), 2u);  // push ended and its event, 0.3 s after the push
+        journal().clear();
+        stack->popWindowController(style);
+        run(0.1f);
+        expectMidway(w->getPosition(), Point(60, 140), Point(60 + c.popTo.x, 140 + c.popTo.y));
+        EXPECT_EQ(w->getParent(), ui());
+        run(0.15f);
+        EXPECT_EQ(w->getParent(), nullptr);
+        EXPECT_EQ(w->getPosition(), Point(60, 140));
+        journal().clear();
+        w->release();
+    }
+}
+
 TEST_F(WindowStackTest, Widgets_TwoQuickPushesBothEndOnTheSecond) {
     stack->pushWindowController(make(1));
     run(0.1f);

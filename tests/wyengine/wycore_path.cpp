@@ -41,6 +41,24 @@ TEST_F(WyPathTest, UpdateDirectoryComesBeforeResources) {
     EXPECT_EQ(lookup("", ""), "");
 }
 
+TEST_F(WyPathTest, OnlyFilesMatch) {
+    writeFile(resources + "img/guide.png", "shipped");
+    writeFile(update + "img/guide.png/stray", "x");  // a directory where the file would be
+    writeFile(resources + "lua/a.lua", "shipped");
+    struct Case {
+        const char *dir, *name, *expected;  // expected relative to the resources, "" = absent
+    } cases[] = {
+        {"img", "guide.png", "img/guide.png"},
+        {"", "lua", ""},
+        {"lua", "", ""},
+        {"", "img/guide.png/", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string want = *c.expected ? resources + c.expected : "";
+        EXPECT_EQ(lookup(c.dir, c.name), want) << c.dir << " " << c.name;
+    }
+}
+
 TEST_F(WyPathTest, WindowPackagesComeFirst) {
     writeZip(writable + "ui/3000.zip", {{"version.dat", "2"}, {"3000.ui", "packaged"}});
     writeFile(update + "ui/3000/3000.ui", "updated");

@@ -15,9 +15,10 @@ std::string withSlash(const char* root) {
     return r;
 }
 
-bool exists(const std::string& path) {
+// Only files count: a directory of the same name neither matches nor hides a file further down.
+bool isFile(const std::string& path) {
     struct stat st;
-    return ::stat(path.c_str(), &st) == 0;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::vector<std::string> components(const std::string& path) {
@@ -108,7 +109,7 @@ WyString WyPath::getResourceFile(const WyString& dir, const WyString& name) cons
     for (const std::string* root : {&update_, &resources_}) {
         if (root->empty()) continue;
         std::string full = *root + lookup;
-        if (exists(full)) return WyString(full.data(), static_cast<int>(full.size()));
+        if (isFile(full)) return WyString(full.data(), static_cast<int>(full.size()));
     }
     return WyString();
 }

@@ -348,6 +348,31 @@ TEST_F(wymap_Scene, WyRole_TargetAtItsPositionAndInstantMode) {
     EXPECT_EQ(role->getPosition(), Point(317, 41));
 }
 
+class AnimationChanges : public Ref {
+public:
+    void onChange(Ref* role) { roles.push_back(role); }
+    std::vector<Ref*> roles;
+};
+
+TEST_F(wymap_Scene, WyRole_AnimationStandsWhereTheRoleStands) {
+    ASSERT_TRUE(defineFigure(52, frame(0, 0, 40, 50, -20, -50, 100), WyAnimationData::kFlagLoop));
+    auto* role = new WyRole();
+    AnimationChanges changes;
+    role->setSelectorOnAnimationChange(&changes, S2D_OBJFN(AnimationChanges::onChange));
+    role->setPosition(Point(100, 200));
+    // The first animation and each later one take the role's position at once.
+    for (int i = 0; i < 2; ++i) {
+        WyAnimation* a = WyAnimationFactory::getInstance()->generateAnimationById(52, 10);
+        ASSERT_NE(a, nullptr);
+        role->setAnimation(a);
+        EXPECT_EQ(a->getPosition(), Point(100, 200));
+        EXPECT_EQ(role->getFrameRect(), Rect(80, 150, 40, 50));
+        EXPECT_TRUE(a->isStarted());
+    }
+    EXPECT_EQ(changes.roles, (std::vector<Ref*>{role, role}));
+    role->release();
+}
+
 TEST_F(wymap_Scene, WyRole_PlacesItemsAndCopies) {
     auto* role = new WyRole();
     auto* other = new WyRole();

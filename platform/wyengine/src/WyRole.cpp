@@ -38,6 +38,7 @@ void WyRole::setAnimation(WyAnimation* animation) {
     if (animation == animation_) return;
     if (animation) {
         animation->retain();
+        animation->setPosition(getPosition());  // the picture stands where the role stands
         animation->start();
     }
     WyAnimation* old = animation_;

@@ -121,6 +121,24 @@ TEST_F(wymap_Animation, WyAnimation_FrameRectAndCopy) {
     EXPECT_EQ(a->getFrameRect(), Rect(90, 180, 20, 20));  // file pixels / content scale
     Director::getInstance()->setContentScaleFactor(1);
 
+    // A flipped picture (mirror against the facing bit) is mirrored about the position's x.
+    WyAnimationGroupData lopsided;
+    lopsided.animations = {anim(10, 0, 1, 100), anim(20, WyAnimationData::kFlagFacesOther, 1, 100)};
+    for (auto& an : lopsided.animations) an.frames[0] = frame(0, 0, 30, 40, -10, -40, 100, -1);
+    ASSERT_TRUE(f->defineGroupForTest(6, lopsided));
+    struct FlipCase {
+        int key;
+        bool mirror;
+        float left;
+    } flips[] = {{10, false, 90}, {10, true, 80}, {20, false, 80}, {20, true, 90}};
+    for (const auto& c : flips) {
+        WyAnimation* l = f->generateAnimationById(6, c.key);
+        ASSERT_NE(l, nullptr);
+        l->setPosition(Point(100, 200));
+        l->setMirror(c.mirror);
+        EXPECT_EQ(l->getFrameRect(), Rect(c.left, 160, 30, 40)) << c.key << " " << c.mirror;
+    }
+
     a->setMirror(true);
     a->setPlayFlag(1);
     a->setPlaySettings(10, 2);

@@ -110,7 +110,10 @@ Rect WyAnimation::getFrameRect() {
     const auto& f = currentFrame();
     float cs = contentScale();
     const Point& p = getPosition();
-    return Rect(p.x + f.offsetX / cs, p.y + f.offsetY / cs, f.rectW / cs, f.rectH / cs);
+    float w = f.rectW / cs;
+    // A flipped picture lies mirrored about the position's x, as it is drawn.
+    float left = flipped() ? p.x - f.offsetX / cs - w : p.x + f.offsetX / cs;
+    return Rect(left, p.y + f.offsetY / cs, w, f.rectH / cs);
 }
 
 void WyAnimation::drawQuad(Texture2D* texture, const Rect& srcPx, float offX, float offY, float wPx, float hPx,

@@ -8,6 +8,7 @@
 #include "WyInputStream.h"
 #include "WyNumber.h"
 #include "WyOutputStream.h"
+#include "scene2d/Log.h"
 #include "wycore_support.h"
 
 namespace {
@@ -135,9 +136,12 @@ TEST_F(WyRecordTest, SaveRefusesPathsOutsideTheRoots) {
         "relative/file",
         "",
         writable.substr(0, writable.size() - 1) + "other/x",  // a sibling sharing the prefix
+        writable.substr(0, writable.size() - 1),              // the root itself: its temporary would go beside it
+        update.substr(0, update.size() - 1),
     };
     for (const std::string& p : refused) {
         EXPECT_FALSE(out.saveToFile(p.c_str())) << p;
+        EXPECT_TRUE(scene2d::logContains("saveToFile: refused path " + p)) << p;
     }
     EXPECT_FALSE(std::filesystem::exists(base + "/escape"));
     EXPECT_FALSE(std::filesystem::exists(base + "/elsewhere"));

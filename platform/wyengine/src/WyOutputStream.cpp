@@ -41,7 +41,11 @@ void WyOutputStream::writeData(const void* data, int size) {
 
 bool WyOutputStream::saveToFile(const char* path) const {
     std::string target = path ? path : "";
-    if (target.empty() || target.back() == '/' || !WyPath::getInstance()->isInsideWritableOrUpdate(target)) {
+    // The file and the directory holding it (where the temporary goes) must both be inside a root.
+    const WyPath* roots = WyPath::getInstance();
+    const std::string dir = target.substr(0, target.rfind('/') + 1);
+    if (target.empty() || target.back() == '/' || dir.empty() || !roots->isInsideWritableOrUpdate(target) ||
+        !roots->isInsideWritableOrUpdate(dir)) {
         scene2d::log("saveToFile: refused path %s", target.c_str());
         return false;
     }

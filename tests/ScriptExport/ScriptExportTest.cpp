@@ -180,6 +180,49 @@ TEST_F(ScriptExportTest, ScriptExport_ScriptBuildsWindowAndATapRunsItsHandlers) 
     EXPECT_EQ(ui()->getChildByTag(500), nullptr);
 }
 
+TEST_F(ScriptExportTest, ScriptExport_ClickHandlerMayCloseItsWindowReplaceItselfOrFail) {
+    ASSERT_TRUE(script(R"(
+        local ui = WyBaseScene:getRunningScene():getUINode()
+        runs = 0
+        function panel(tag)
+            local w = WyWindow:window()
+            w:setTag(tag)
+            local b = WyButton:button()
+            b:setBackgroundImage(RES .. "img/btn_normal.png")
+            b:setPosition(100, 200)
+            b:setTag(tag + 1)
+            w:addChild(b)
+            ui:addChild(w)
+            return w, b
+        end
+        -- The handler takes its window off the stage and gives the button a new handler.
+        local w, b = panel(10)
+        b:luaSetSelectorOnClicked(function(tag)
+            runs = runs + 1
+            b:luaSetSelectorOnClicked(function() runs = runs + 100 end)
+            w:removeFromParentAndCleanup(true)
+        end)
+    )"));
+    frame();
+    m_touch.tap(Point(150, 210));
+    frame();
+    EXPECT_EQ(ui()->getChildByTag(10), nullptr);
+    EXPECT_TRUE(script("assert(runs == 1, runs) collectgarbage('collect')"));
+
+    // A handler that fails is logged; the click still swallows the touch and nothing else breaks.
+    ASSERT_TRUE(script(R"(
+        local w, b = panel(20)
+        b:luaSetSelectorOnClicked(function(tag) runs = runs + 1 error("broken handler " .. tag) end)
+    )"));
+    frame();
+    scene2d::clearLog();
+    m_touch.tap(Point(150, 210));
+    EXPECT_TRUE(logHas("broken handler 21"));
+    EXPECT_EQ(lua_gettop(m_lua->getLuaState()), 0);
+    EXPECT_NE(ui()->getChildByTag(20), nullptr);
+    EXPECT_TRUE(script("assert(runs == 2, runs)"));
+}
+
 TEST_F(ScriptExportTest, ScriptExport_HandlersAreReleasedWhenReplacedOrDestroyed) {
     struct Case {
         const char* name;
@@ -329,6 +372,14 @@ TEST_F(ScriptExportTest, ScriptExport_ScriptPushesAndPopsOnTheWindowStack) {
     run(0.25f);
     EXPECT_EQ(ui()->getChildren()->count(), 0);
     EXPECT_TRUE(script("assert(nav:getWindowControllers():count() == 0)"));
+
+    // A style the stack does not know slides by nothing but keeps its timing.
+    ASSERT_TRUE(script("c = controller(99) nav:pushWindowController(c, 7)"));
+    WyWindow* w = m_scene->getNavigationController()->topWindowController()->getWindow();
+    run(0.1f);
+    EXPECT_EQ(w->getPosition(), Point(0, 0));
+    run(0.25f);
+    EXPECT_TRUE(script("assert(events[#events] == '99:0', table.concat(events, ' '))"));
 }
 
 TEST_F(ScriptExportTest, ScriptExport_MessageBoxIndicatorImageAndFilter) {

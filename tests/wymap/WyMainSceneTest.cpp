@@ -216,6 +216,16 @@ TEST_F(wymap_Scene, WyMainScene_TapsBecomeMapPoints) {
     scene->cancelTouches();
     touch.endedInView(4, Point(100, 100));
     EXPECT_EQ(scene->taps.size(), 2u);
+
+    // Touches switched off in the middle of a touch: the map answers the next tap after switching on.
+    touch.beganInView(5, Point(100, 100));
+    scene->setIsTouchEnabled(false);
+    touch.endedInView(5, Point(100, 100));
+    scene->setIsTouchEnabled(true);
+    test::tick(0);
+    touch.tapInView(Point(10, 10), 6);
+    ASSERT_EQ(scene->taps.size(), 3u);
+    EXPECT_EQ(scene->taps[2], Point(50, 130));
 }
 
 TEST_F(wymap_Scene, WyMainScene_TapOnAnElementCallsItsSelector) {

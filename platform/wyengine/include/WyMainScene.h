@@ -57,6 +57,10 @@ public:
     virtual void onTouchAtMap(const scene2d::Point& /*mapPoint*/) {}
     // Forgets the touch in progress.
     void cancelTouches();
+    // Switching touches off (or leaving the stage) also forgets the touch in progress, whose end
+    // will never arrive.
+    void setIsTouchEnabled(bool enabled) override;
+    void onExit() override;
 
     scene2d::Size getMapSize() const;
     scene2d::Size getMapSizeInPixels() const;

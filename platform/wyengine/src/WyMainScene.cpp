@@ -396,6 +396,16 @@ void WyMainScene::visit() {
 
 void WyMainScene::cancelTouches() { touchId_ = -1; }
 
+void WyMainScene::setIsTouchEnabled(bool enabled) {
+    if (!enabled) cancelTouches();
+    Layer::setIsTouchEnabled(enabled);
+}
+
+void WyMainScene::onExit() {
+    cancelTouches();
+    Layer::onExit();
+}
+
 void WyMainScene::touchesBegan(TouchSet* touches) {
     if (touchId_ >= 0 || !touches || touches->empty()) return;
     Touch* t = touches->first();

@@ -15,7 +15,7 @@ class WyBaseScene;
 class WyWindowController;
 
 // The side of a push or a pop.
-enum NavigateStyle {
+enum NavigateStyle : int {
     NavigateStyleRightToLeft = 0,  // push from the right, pop to the left
     NavigateStyleLeftToRight = 1,  // push from the left, pop to the right
     NavigateStyleBottomToTop = 2,  // push from below, pop upwards

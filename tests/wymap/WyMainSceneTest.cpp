@@ -228,6 +228,57 @@ TEST_F(wymap_Scene, WyMainScene_TapsBecomeMapPoints) {
     EXPECT_EQ(scene->taps[2], Point(50, 130));
 }
 
+// Records the virtual element calls a map layer overrides.
+class FilingMapScene : public WyMainScene {
+public:
+    void addElement(WySceneElement* e) override {
+        calls.push_back("add1");
+        WyMainScene::addElement(e);
+    }
+    void addElement(WySceneElement* e, int tag) override {
+        calls.push_back("add2:" + std::to_string(tag));
+        WyMainScene::addElement(e, tag);
+    }
+    void removeElement(WySceneElement* e) override {
+        calls.push_back("remove");
+        WyMainScene::removeElement(e);
+    }
+    void removeElementWithTag(int tag) override {
+        calls.push_back("removeTag:" + std::to_string(tag));
+        WyMainScene::removeElementWithTag(tag);
+    }
+    void removeAllElements() override {
+        calls.push_back("removeAll");
+        WyMainScene::removeAllElements();
+    }
+    std::vector<std::string> calls;
+};
+
+TEST_F(wymap_Scene, WyMainScene_OneArgumentAddGoesThroughTheTwoArgumentOne) {
+    auto* scene = new FilingMapScene();
+    scene->init();
+    std::vector<WySceneElement*> elements;
+    for (int tag : {4, 5, 6}) {
+        auto* e = new WySceneElement();
+        e->setTag(tag);
+        scene->addElement(e);
+        elements.push_back(e);
+    }
+    EXPECT_EQ(scene->getElements()->count(), 3);
+    // Each base operation does its own work: the removals do not call one another.
+    scene->removeElementWithTag(5);
+    scene->removeElement(elements[0]);
+    scene->removeAllElements();
+    EXPECT_EQ(scene->calls, (std::vector<std::string>{"add1", "add2:4", "add1", "add2:5", "add1", "add2:6",
+                                                      "removeTag:5", "remove", "removeAll"}));
+    for (WySceneElement* e : elements) {
+        EXPECT_EQ(e->getMainScene(), nullptr);
+        EXPECT_EQ(e->getRefCount(), 1u);
+        e->release();
+    }
+    scene->release();
+}
+
 TEST_F(wymap_Scene, WyMainScene_TapOnAnElementCallsItsSelector) {
     writeMap("map_1", wallMap());
     ASSERT_TRUE(defineFigure(50, frame(0, 0, 40, 40, -20, -40, 100), WyAnimationData::kFlagLoop));

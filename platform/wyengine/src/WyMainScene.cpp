@@ -262,7 +262,8 @@ void WyMainScene::removeElement(WySceneElement* element) {
     element->release();
 }
 
-void WyMainScene::removeElementWithTag(int tag) { removeElement(getElementByTag(tag)); }
+// The base removal itself: a subclass overriding both must not see its removeElement run again.
+void WyMainScene::removeElementWithTag(int tag) { WyMainScene::removeElement(getElementByTag(tag)); }
 
 void WyMainScene::removeAllElements() {
     for (Ref* o : elements_->items()) detach(static_cast<WySceneElement*>(o));

@@ -112,21 +112,25 @@ void Node::insertChild(Node* child, int z) {
 }
 
 void Node::detachChild(Node* child, int index, bool cleanup) {
+    // The child's exit and cleanup may remove it again (ignored while this runs) or release this node.
+    retain();
+    child->detaching_ = true;
     if (running_) child->onExit();
     if (cleanup) child->cleanup();
+    child->detaching_ = false;
     // onExit or cleanup may have changed the list.
     auto& v = children_.items_;
-    if (index >= int(v.size()) || v[size_t(index)] != child) {
-        index = children_.indexOf(child);
-        if (index < 0) return;
+    if (index >= int(v.size()) || v[size_t(index)] != child) index = children_.indexOf(child);
+    if (index >= 0) {
+        v.erase(v.begin() + index);
+        child->parent_ = nullptr;
+        child->release();
     }
-    v.erase(v.begin() + index);
-    child->parent_ = nullptr;
-    child->release();
+    release();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
-    if (!child) return;
+    if (!child || child->detaching_) return;
     int index = children_.indexOf(child);
     if (index < 0) return;
     detachChild(child, index, cleanup);
@@ -149,7 +153,9 @@ Node* Node::getChildByTag(int tag) {
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     // In drawing order, so exits come in the order of the entries.
+    retain();
     while (!children_.items_.empty()) detachChild(children_.items_.front(), 0, cleanup);
+    release();
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
@@ -177,10 +183,16 @@ void Node::visit() {
         draw();
     }
     // A child removed during its own visit stays alive until it returns.
-    for (size_t i = 0; i < children_.items_.size(); ++i) {
-        Node* c = children_.items_[i];
+    auto& v = children_.items_;
+    for (size_t i = 0; i < v.size(); ++i) {
+        Node* c = v[i];
         c->retain();
         c->visit();
+        if (i >= v.size() || v[i] != c) {
+            // The list changed: go on after the child, or at its old place when it left.
+            const int at = children_.indexOf(c);
+            i = at >= 0 ? size_t(at) : i - 1;  // wraps to -1 before the ++ when it was first
+        }
         c->release();
     }
     if (drawing) render::popTransform();
@@ -198,7 +210,7 @@ void Node::onEnter() {
 void Node::onExit() {
     RefSnapshot<Node> children = children_.snapshot();
     for (Node* c : children)
-        if (c->parent_ == this && c->running_) c->onExit();
+        if (c->parent_ == this && c->running_ && !c->detaching_) c->onExit();  // a detaching one exits there
     Director::getInstance()->getScheduler()->pauseTarget(this);
     Director::getInstance()->getActionManager()->pauseTarget(this);
     running_ = false;
@@ -208,7 +220,8 @@ void Node::cleanup() {
     Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this);
     Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
     RefSnapshot<Node> children = children_.snapshot();
-    for (Node* c : children) c->cleanup();
+    for (Node* c : children)
+        if (!c->detaching_) c->cleanup();
 }
 
 void Node::setScaleX(float sx) { scaleX_ = sx; }

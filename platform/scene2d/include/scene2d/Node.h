@@ -132,6 +132,7 @@ private:
     bool visible_ = true;
     bool relativeAnchoring_ = true;
     bool running_ = false;
+    bool detaching_ = false;  // its parent is removing it (exit and cleanup running)
     int tag_ = kTagInvalid;
     int zOrder_ = 0;
     int scriptHandler_ = 0;

@@ -528,6 +528,15 @@ TEST_F(wymap_Drawn, WyMainScene_DrawsItsTileLayer) {
     EXPECT_NE(shot.getPixel(190, 270), green);
     EXPECT_NE(shot.getPixel(50, 50), red);
 
+    // After a lost context the flag makes the map upload its tiles again.
+    GLView::shared()->simulateContextLoss();
+    s_need_to_reflash_map_texture = 1;
+    test::tick(0);
+    EXPECT_EQ(s_need_to_reflash_map_texture, 0);
+    ASSERT_TRUE(GLView::shared()->readPixels(shot));
+    EXPECT_EQ(shot.getPixel(130, 210), red);
+    EXPECT_EQ(shot.getPixel(190, 210), green);
+
     // Only the map while in battle: an element on it is not drawn.
     ASSERT_TRUE(writePng(res("img/fig.png"), 20, 20, {Color4B(0, 0, 255, 255)}, 20));
     ASSERT_TRUE(defineFigure(60, frame(0, 0, 20, 20, -10, -20, 100), 0, "img/fig.png"));

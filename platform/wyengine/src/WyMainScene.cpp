@@ -376,6 +376,12 @@ void WyMainScene::placeTitleNodes() {
 void WyMainScene::visit() {
     if (s_need_to_reflash_map_texture == 1) {
         loadTextures();
+        // The cache hands back the same textures; those that lost their GL name upload again.
+        for (auto* list : {&layerTextures_, &staticTextures_}) {
+            for (Texture2D* t : *list) {
+                if (t && t->getName() == 0 && !t->reload()) log("map texture not reloaded");
+            }
+        }
         s_need_to_reflash_map_texture = 0;
     }
     placeTitleNodes();

@@ -299,3 +299,27 @@ TEST_F(TouchTest, Touch_LocationsInViewAndNodeSpace) {
     touch.movedInView(1, Point(60, 370));
     EXPECT_EQ(layer->previous, Point(50, 380));
 }
+
+TEST_F(TouchTest, Touch_EachTouchVisitsTheTargetedHandlersInOrder) {
+    struct Case {
+        const char* name;
+        bool firstSwallows;
+        Events expected;
+    };
+    const std::vector<Case> cases = {
+        {"sharing", false, {"a began 1", "b began 1", "a began 2", "b began 2"}},
+        {"swallowing", true, {"a began 1", "a began 2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        disp()->removeAll();
+        events.clear();
+        disp()->addTargetedDelegate(Recorder::make("a"), -1, c.firstSwallows);
+        disp()->addTargetedDelegate(Recorder::make("b"), 0, false);
+        TouchSet set;
+        set.add(Touch::create(1, Point(1, 1)));
+        set.add(Touch::create(2, Point(2, 2)));
+        disp()->touchesBegan(&set);
+        EXPECT_EQ(events, c.expected);
+    }
+}

@@ -191,11 +191,11 @@ void TouchDispatcher::dispatch(TouchSet* touches, Phase phase) {
     if (phase == Phase::Began)
         for (Touch* t : list) claims_.erase(t->getID());
 
-    // Targeted handlers, per touch. The list only grows or shrinks after the phase.
-    for (size_t i = 0; i < targeted_.size(); ++i) {
-        for (Touch* t : list) {
-            if (!targeted_[i].alive || !targeted_[i].targeted) break;
-            if (!working.contains(t)) continue;
+    // Per touch, the targeted handlers in order. The list only grows or shrinks after the phase.
+    for (Touch* t : list) {
+        for (size_t i = 0; i < targeted_.size(); ++i) {
+            if (!working.contains(t)) break;  // swallowed
+            if (!targeted_[i].alive || !targeted_[i].targeted) continue;
             TargetedTouchDelegate* d = targeted_[i].targeted;
             const void* key = targeted_[i].key;
             bool claimed = false;

@@ -192,3 +192,54 @@ TEST_F(SchedulerTest, Scheduler_NodeTimerMayRemoveItsOwnNode) {
     EXPECT_EQ(count, 1);
     EXPECT_EQ(scene->getChildrenCount(), 0);
 }
+
+TEST_F(SchedulerTest, Scheduler_RepeatAndDelay) {
+    struct Case {
+        const char* name;
+        float interval;
+        unsigned repeat;
+        float delay;
+        std::vector<float> ticks;
+        std::vector<size_t> firesAfterEachTick;  // running count
+        std::vector<float> dts;
+    };
+    const unsigned forever = Scheduler::kRepeatForever;
+    const std::vector<Case> cases = {
+        {"repeat 2 fires three times", 0.5f, 2, 0, {0.5f, 0.5f, 0.5f, 0.5f}, {1, 2, 3, 3}, {0.5f, 0.5f, 0.5f}},
+        {"delay first, then the interval", 0.5f, forever, 1.0f, {0.5f, 0.5f, 0.5f}, {0, 1, 2}, {1.0f, 0.5f}},
+        {"a long tick catches up after the delay", 0.2f, forever, 0.5f, {1.0f}, {3}, {0.5f, 0.2f, 0.2f}},
+        {"delay with repeat 0 fires once", 0.1f, 0, 0.3f, {0.2f, 0.2f, 1.0f}, {0, 1, 1}, {0.3f}},
+        {"per-frame after the delay", 0, 1, 0.25f, {0.1f, 0.2f, 0.1f, 0.1f}, {0, 1, 2, 2}, {0.25f, 0.1f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Target t("a");
+        sched()->schedule(S2D_SCHEDULE(Target::onTimer), &t, c.interval, c.repeat, c.delay, false);
+        for (size_t i = 0; i < c.ticks.size(); ++i) {
+            test::tick(c.ticks[i]);
+            EXPECT_EQ(t.dts.size(), c.firesAfterEachTick[i]) << "after tick " << i;
+        }
+        ASSERT_EQ(t.dts.size(), c.dts.size());
+        for (size_t i = 0; i < c.dts.size(); ++i) EXPECT_FLOAT_EQ(t.dts[i], c.dts[i]);
+        EXPECT_EQ(sched()->isScheduled(S2D_SCHEDULE(Target::onTimer), &t), c.repeat == forever);
+        sched()->unscheduleAllForTarget(&t);
+    }
+}
+
+TEST_F(SchedulerTest, Scheduler_NodeRepeatWaitsForEntry) {
+    Scene* scene = harness.runNewScene();
+    struct Counter : Node {
+        void onTimer(float) { ++fired; }
+        int fired = 0;
+    };
+    auto* n = new Counter();
+    n->schedule(S2D_SCHEDULE(Counter::onTimer), 0.1f, 1, 0.1f);
+    test::tick(1.0f);
+    EXPECT_EQ(n->fired, 0);  // not running: paused
+    scene->addChild(n);
+    test::tick(1.0f);
+    EXPECT_EQ(n->fired, 2);
+    EXPECT_FALSE(n->isScheduled(S2D_SCHEDULE(Counter::onTimer)));
+    n->removeFromParentAndCleanup(true);
+    n->release();
+}

@@ -257,6 +257,10 @@ void Node::schedule(ScheduleFn fn, float interval) {
     Director::getInstance()->getScheduler()->schedule(fn, this, interval, !running_);
 }
 
+void Node::schedule(ScheduleFn fn, float interval, unsigned repeat, float delay) {
+    Director::getInstance()->getScheduler()->schedule(fn, this, interval, repeat, delay, !running_);
+}
+
 void Node::scheduleOnce(ScheduleFn fn, float delay) {
     Director::getInstance()->getScheduler()->scheduleOnce(fn, this, delay, !running_);
 }

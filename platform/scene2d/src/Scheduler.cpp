@@ -22,14 +22,18 @@ Scheduler* Scheduler::getInstance() {
 }
 
 void Scheduler::schedule(ScheduleFn fn, Ref* target, float interval, bool paused) {
-    addTimer(fn, target, interval, false, paused);
+    addTimer(fn, target, interval, kRepeatForever, 0, paused);
+}
+
+void Scheduler::schedule(ScheduleFn fn, Ref* target, float interval, unsigned repeat, float delay, bool paused) {
+    addTimer(fn, target, interval, repeat, delay, paused);
 }
 
 void Scheduler::scheduleOnce(ScheduleFn fn, Ref* target, float delay, bool paused) {
-    addTimer(fn, target, delay, true, paused);
+    addTimer(fn, target, delay, 0, 0, paused);
 }
 
-void Scheduler::addTimer(ScheduleFn fn, Ref* target, float interval, bool once, bool paused) {
+void Scheduler::addTimer(ScheduleFn fn, Ref* target, float interval, unsigned repeat, float delay, bool paused) {
     if (!fn || !target) {
         log("Scheduler: null selector or target refused");
         return;
@@ -40,7 +44,7 @@ void Scheduler::addTimer(ScheduleFn fn, Ref* target, float interval, bool once, 
         if (t->fn == fn) {
             // The same pair: a new interval, the elapsed time kept.
             t->intervalUs = toUs(interval);
-            t->once = once;
+            t->repeat = repeat;
             return;
         }
     }
@@ -48,7 +52,9 @@ void Scheduler::addTimer(ScheduleFn fn, Ref* target, float interval, bool once, 
     t->fn = fn;
     t->target = target;
     t->intervalUs = toUs(interval);
-    t->once = once;
+    t->repeat = repeat;
+    t->delayUs = toUs(delay);
+    t->delayPending = t->delayUs > 0;
     t->activeFrom = frame_ + 1;
     state.timers.push_back(t);
     timers_.push_back(t);
@@ -170,26 +176,40 @@ void Scheduler::update(float dt) {
     const std::vector<Timer*> timers = timers_;
     for (Timer* t : timers) {
         if (!t->alive || t->activeFrom > frame_ || paused(t->target)) continue;
-        if (t->intervalUs == 0) {
-            if (t->once) unschedule(t->fn, t->target);
-            (t->target->*t->fn)(dt);
+        if (t->delayPending) {
+            t->elapsedUs += us;
+            if (t->elapsedUs < t->delayUs) continue;
+            t->elapsedUs -= t->delayUs;
+            t->delayPending = false;
+            fire(t, float(double(t->delayUs) / 1e6));
+            if (t->intervalUs == 0) {
+                t->elapsedUs = 0;
+                continue;  // a per-frame timer goes on from the next frame
+            }
+        } else if (t->intervalUs == 0) {
+            fire(t, dt);
             continue;
+        } else {
+            t->elapsedUs += us;
         }
-        t->elapsedUs += us;
         int fired = 0;
         while (t->alive && t->intervalUs > 0 && t->elapsedUs >= t->intervalUs && fired < kMaxCatchUps &&
                !paused(t->target)) {
             t->elapsedUs -= t->intervalUs;
             ++fired;
-            const float step = float(double(t->intervalUs) / 1e6);
-            if (t->once) unschedule(t->fn, t->target);
-            (t->target->*t->fn)(step);
+            fire(t, float(double(t->intervalUs) / 1e6));
         }
         if (fired == kMaxCatchUps && t->alive && t->intervalUs > 0) t->elapsedUs %= t->intervalUs;
     }
 
     --running_;
     if (!running_) compact();
+}
+
+void Scheduler::fire(Timer* t, float dt) {
+    if (t->repeat != kRepeatForever && t->fired >= t->repeat) unschedule(t->fn, t->target);
+    ++t->fired;
+    (t->target->*t->fn)(dt);
 }
 
 void Scheduler::compact() {

@@ -101,6 +101,8 @@ public:
     // Timers run through the director's scheduler; paused while the node is not running.
     void schedule(ScheduleFn fn);                  // every frame
     void schedule(ScheduleFn fn, float interval);  // 0 = every frame
+    // First after `delay`, then every interval, repeat + 1 times (Scheduler::kRepeatForever: no end).
+    void schedule(ScheduleFn fn, float interval, unsigned repeat, float delay);
     void scheduleOnce(ScheduleFn fn, float delay);
     void unschedule(ScheduleFn fn);
     void unscheduleAll();  // timers and update

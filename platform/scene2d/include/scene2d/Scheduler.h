@@ -11,6 +11,9 @@ namespace scene2d {
 
 class Scheduler {
 public:
+    // The repeat count of a timer that fires until it is unscheduled.
+    static constexpr unsigned kRepeatForever = 0xfffffffeu;
+
     static Scheduler* getInstance();
 
     // interval 0 = every frame (fires once per frame with the frame's dt). A timer with interval > 0
@@ -18,6 +21,10 @@ public:
     // 1000 times per frame; the rest of a longer backlog is dropped). Scheduling a pair again
     // changes its interval and keeps the elapsed time; there is never a second timer.
     void schedule(ScheduleFn fn, Ref* target, float interval, bool paused);
+    // Fires first when `delay` has passed (dt = delay; none: after the first interval), then every
+    // interval, repeat + 1 times in all, then is gone. Scheduling the pair again changes its interval
+    // and repeat count and keeps its elapsed time and the fires so far.
+    void schedule(ScheduleFn fn, Ref* target, float interval, unsigned repeat, float delay, bool paused);
     // Fires once after `delay`, then is gone.
     void scheduleOnce(ScheduleFn fn, Ref* target, float delay, bool paused);
     void unschedule(ScheduleFn fn, Ref* target);
@@ -48,7 +55,10 @@ private:
         Ref* target = nullptr;
         int64_t intervalUs = 0;
         int64_t elapsedUs = 0;
-        bool once = false;
+        int64_t delayUs = 0;
+        bool delayPending = false;
+        unsigned repeat = kRepeatForever;  // fires after the first
+        unsigned fired = 0;
         bool alive = true;
         uint64_t activeFrom = 0;
     };
@@ -64,7 +74,9 @@ private:
         Update* update = nullptr;
     };
 
-    void addTimer(ScheduleFn fn, Ref* target, float interval, bool once, bool paused);
+    void addTimer(ScheduleFn fn, Ref* target, float interval, unsigned repeat, float delay, bool paused);
+    // Calls the timer once; its last fire unschedules it first.
+    void fire(Timer* t, float dt);
     void compact();
 
     uint64_t frame_ = 0;

@@ -323,3 +323,29 @@ TEST_F(TouchTest, Touch_EachTouchVisitsTheTargetedHandlersInOrder) {
         EXPECT_EQ(events, c.expected);
     }
 }
+
+TEST_F(TouchTest, Touch_DestroyedTargetedDelegateTakesItsClaimsAlong) {
+    struct Plain : TargetedTouchDelegate {
+        explicit Plain(std::string n) : name(std::move(n)) {}
+        bool touchBegan(Touch*) override {
+            events.push_back(name + " began");
+            return true;
+        }
+        void touchMoved(Touch*) override { events.push_back(name + " moved"); }
+        void touchEnded(Touch*) override { events.push_back(name + " ended"); }
+        std::string name;
+    };
+    // The second delegate is made at the first one's address while the first one's touch is down.
+    alignas(Plain) unsigned char storage[sizeof(Plain)];
+    auto* first = new (storage) Plain("first");
+    disp()->addTargetedDelegate(first, 0, true);
+    touch.began(1, Point(1, 1));
+    first->~Plain();
+    auto* second = new (storage) Plain("second");
+    disp()->addTargetedDelegate(second, 0, true);
+    touch.moved(1, Point(2, 2));
+    touch.ended(1, Point(2, 2));
+    touch.began(2, Point(1, 1));
+    EXPECT_EQ(events, (Events{"first began", "second began"}));
+    second->~Plain();
+}

@@ -273,7 +273,18 @@ void TouchDispatcher::objectDestroyed(Ref* object) {
 }
 
 void TouchDispatcher::delegateDestroyed(TargetedTouchDelegate* delegate) {
-    dropDying(targeted_, [&](const Handler& h) { return h.targeted == delegate; });
+    std::vector<const void*> keys;
+    dropDying(targeted_, [&](const Handler& h) {
+        if (h.targeted != delegate) return false;
+        keys.push_back(h.key);
+        return true;
+    });
+    // Its claims go too: an object made later at the same address starts without them.
+    for (auto it = claims_.begin(); it != claims_.end();) {
+        auto& v = it->second;
+        for (const void* k : keys) v.erase(std::remove(v.begin(), v.end(), k), v.end());
+        it = v.empty() ? claims_.erase(it) : std::next(it);
+    }
     pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
                                   [&](const Change& c) { return c.handler.targeted == delegate; }),
                    pending_.end());

@@ -217,6 +217,22 @@ TEST_F(WyHttp, DownloadFailuresAreClear) {
     EXPECT_FALSE(std::filesystem::exists(root() + "escape.bin"));
 }
 
+TEST_F(WyHttp, NothingIsReportedBeforeTheFirstByte) {
+    // The answer's header arrives, then the body stalls: no speed or progress without a begin.
+    writeFile(files + "late.bin", std::string(5000, 'x'));
+    start({{"stall_file_after_bytes", 0}});
+    WyHttpClient::Limits limits;
+    limits.lowSpeedTimeSec = 2;  // long enough for a speed report to fall due
+    WyHttpClient::setLimitsForTest(limits);
+    const std::string url = "http://127.0.0.1:" + std::to_string(server.httpPort()) + "/files/late.bin";
+    client.getFile(url.c_str(), (update + "late.bin").c_str());
+    ASSERT_TRUE(pumpUntil([&] { return !http.calls.empty(); }, 8));
+    tick(0);
+    EXPECT_EQ(http.calls, std::vector<std::string>{"getError"});
+    EXPECT_EQ(http.speeds, 0);
+    EXPECT_TRUE(http.progress.empty());
+}
+
 TEST_F(WyHttp, NoCallbackAfterStopOrDestruction) {
     writeFile(files + "slow.bin", std::string(200000, 'x'));
     start({{"throttle_bps", 50000}});

@@ -210,6 +210,8 @@ struct WyHttpClient::Shared : WyJobThread<WyHttpClient::Shared, WyHttpClient, Wy
     void begin(DownloadState& st) {
         if (st.began) return;
         st.began = true;
+        st.speedStart = Clock::now();  // speed is measured from the first byte
+        st.speedBytes = st.written;
         const int total = totalOf(st);
         const std::string url = st.url;
         post(st.self, st.gen,
@@ -249,7 +251,8 @@ struct WyHttpClient::Shared : WyJobThread<WyHttpClient::Shared, WyHttpClient, Wy
         auto* st = static_cast<DownloadState*>(user);
         Shared* s = st->shared;
         if (s->stale(st->gen)) return 1;
-        if (st->began && st->written > 0) s->progress(*st, false);
+        if (!st->began) return 0;  // nothing to report before the download begins
+        if (st->written > 0) s->progress(*st, false);
         const auto now = Clock::now();
         const double elapsed = std::chrono::duration<double>(now - st->speedStart).count();
         if (elapsed >= 1.0) {

@@ -472,3 +472,40 @@ TEST_F(ScriptTest, Script_CloseLeavesAHarmlessEngine) {
 }
 
 }  // namespace
+
+TEST_F(ScriptTest, Script_HandlerMayReplaceItselfOrDestroyItsNode) {
+    struct Case {
+        const char* name;
+        const char* body;  // the handler's body; `node` holds the only reference
+        int result;
+        const char* log;
+        bool nodeAlive;
+    };
+    const std::vector<Case> cases = {
+        {"replaces itself", "node:setScriptHandler(function() seen = 'second' end) seen = 'first'", 1, nullptr, true},
+        {"destroys its node", "node:release() seen = 'released'", 1, nullptr, false},
+        {"destroys its node, then uses it", "node:release() seen = 'used' node:getScriptHandler()", 0, "invalid 'self'",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* node = new Node();
+        pushGlobal("node", node, "Node");
+        run(std::string("seen = nil node:setScriptHandler(function() ") + c.body + " end)");
+        const int h = node->getScriptHandler();
+        ASSERT_GT(h, 0);
+        clearLog();
+        // When the node goes away inside the run, its handler is released while it runs.
+        EXPECT_EQ(engine_->runHandler(h, 1), c.result) << lastLog();
+        if (c.log) {
+            EXPECT_TRUE(logContains(c.log)) << lastLog();
+        }
+        EXPECT_NE(globalString("seen"), "<not a string>");
+        EXPECT_FALSE(engine_->isFunctionHandler(h));  // released in every case
+        if (c.nodeAlive) {
+            node->setScriptHandler(0);
+            node->release();
+        }
+        run("node = nil collectgarbage()");
+    }
+}

@@ -406,14 +406,20 @@ TEST_F(NodeTest, Node_RemovalFromInsideExitAndVisitIsSafe) {
         std::vector<std::string> expected;
     };
     const std::vector<Case> cases = {
-        {"exit removes itself again", false, [](HookProbe* self, Node*) { self->removeFromParentAndCleanup(true); },
+        {"exit removes itself again",
+         false,
+         [](HookProbe* self, Node*) { self->removeFromParentAndCleanup(true); },
          {"exit b", "cleanup b"}},
-        {"exit removes its parent", false, [](HookProbe*, Node* holder) { holder->removeFromParentAndCleanup(true); },
+        {"exit removes its parent",
+         false,
+         [](HookProbe*, Node* holder) { holder->removeFromParentAndCleanup(true); },
          {"exit b", "exit a", "cleanup a", "cleanup b"}},
-        {"exit during remove-all removes itself", true,
+        {"exit during remove-all removes itself",
+         true,
          [](HookProbe* self, Node*) { self->removeFromParentAndCleanup(true); },
          {"exit a", "cleanup a", "exit b", "cleanup b"}},
-        {"exit during remove-all removes its parent", true,
+        {"exit during remove-all removes its parent",
+         true,
          [](HookProbe*, Node* holder) { holder->removeFromParentAndCleanup(true); },
          {"exit a", "cleanup a", "exit b", "cleanup b"}},
     };

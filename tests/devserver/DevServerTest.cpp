@@ -271,6 +271,7 @@ TEST(DevServer_Load, BadScenariosAreRefusedWithAReason) {
         R"({"http": [{"times": 1}]})",
         R"({"http": [{"on": 1, "status": 42}]})",
         R"({"http": [{"on": 1, "reply": [{"fields": []}]}]})",
+        R"({"http": [{"on": 1, "stall": "yes"}]})",
         R"({"throttle_bps": -1})",
     };
     for (const char* text : bad) {

@@ -103,7 +103,10 @@ bool Scenario::parse(const json& root, const std::string& baseDir, std::string* 
             if (!readInt(r, "reply_repeat", n, error)) return fail(error, where + *error);
             if (n < 0 || n > 100000) return fail(error, where + "bad reply_repeat");
             rule.replyRepeat = static_cast<int>(n);
-            rule.stall = r.value("stall", false);
+            if (r.contains("stall")) {
+                if (!r["stall"].is_boolean()) return fail(error, where + "\"stall\" must be true or false");
+                rule.stall = r["stall"].get<bool>();
+            }
             if (r.contains("reply_bytes") &&
                 (!r["reply_bytes"].is_string() || !fromHex(r["reply_bytes"].get<std::string>(), rule.replyBytes)))
                 return fail(error, where + "\"reply_bytes\" must be hex");

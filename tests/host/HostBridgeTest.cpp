@@ -172,3 +172,29 @@ TEST_F(HostTest, Host_BackgroundAndForegroundReachTheApplication) {
 }
 
 }  // namespace
+
+TEST_F(HostTest, Host_ListenerMayRecordCallsAndReplaceItself) {
+    std::vector<std::string> seen;
+    bool nested = false;
+    bridge().setCallListener([&](const HostBridge::Call& c) {
+        seen.push_back(c.name);
+        if (nested) return;
+        nested = true;
+        // Enough lookups to move the record's storage, then the listener goes.
+        for (int i = 0; i < 64; ++i) {
+            MethodInfo other;
+            bridge().getStaticMethodInfo(other, "x", "inner" + std::to_string(i), "()V");
+        }
+        bridge().setCallListener(nullptr);
+        seen.push_back("after " + c.name);
+    });
+    MethodInfo info;
+    bridge().getStaticMethodInfo(info, "com.orvane.zerithol/wyUpdateApk", "delApk", "()V");
+    ASSERT_EQ(seen.size(), 66u);
+    EXPECT_EQ(seen.front(), "delApk");
+    EXPECT_EQ(seen[1], "inner0");
+    EXPECT_EQ(seen.back(), "after delApk");
+    EXPECT_EQ(bridge().calls().size(), 65u);
+    bridge().callStaticVoidMethod(info);
+    EXPECT_EQ(seen.size(), 66u);  // no listener any more
+}

@@ -39,8 +39,9 @@ void HostBridge::reset() {
 }
 
 void HostBridge::record(Call call) {
-    calls_.push_back(std::move(call));
-    if (listener_) listener_(calls_.back());
+    calls_.push_back(call);
+    // Copies: the listener may record more calls (the list grows) or replace itself.
+    if (auto listener = listener_) listener(call);
 }
 
 bool HostBridge::isLive(const MethodInfo& info) const { return info.classID && liveClassRefs_.count(info.classID) > 0; }

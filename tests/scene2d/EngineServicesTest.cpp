@@ -99,6 +99,23 @@ TEST_F(EngineServicesTest, MessageBox_IsRecorded) {
     EXPECT_EQ(heard, std::vector<std::string>{"Notice:Connection lost"});
 }
 
+TEST_F(EngineServicesTest, MessageBox_ListenerMayShowMoreBoxes) {
+    MessageBox::clearShown();
+    std::vector<std::string> heard;
+    MessageBox::setListener([&](const MessageBox::Shown& s) {
+        if (heard.empty()) {
+            heard.push_back("first");
+            for (int i = 0; i < 32; ++i) MessageBox::show("more " + std::to_string(i), "Inner");  // the record grows
+        }
+        heard.push_back(s.title + ":" + s.text);
+    });
+    MessageBox::show("Connection lost", "Notice");
+    MessageBox::setListener(nullptr);
+    EXPECT_EQ(MessageBox::shown().size(), 33u);
+    ASSERT_EQ(heard.size(), 34u);
+    EXPECT_EQ(heard.back(), "Notice:Connection lost");
+}
+
 TEST_F(EngineServicesTest, ScriptEngine_RecorderAndManager) {
     EXPECT_EQ(ScriptEngineManager::runHandler(5, 1), 0);  // no engine: nothing runs
     ScriptEngineManager::releaseHandler(5);

@@ -20,8 +20,10 @@ void MessageBox::show(const std::string& text, const std::string& title) {
     b.shown.push_back({text, title});
     log("message box: [%s] %s", title.c_str(), text.c_str());
     if (b.listener) {
+        // Copies: the listener may show more boxes (the record grows) or replace itself.
         auto listener = b.listener;
-        listener(b.shown.back());
+        const Shown box = b.shown.back();
+        listener(box);
     }
 }
 

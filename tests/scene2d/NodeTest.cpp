@@ -38,6 +38,7 @@ public:
     }
     void onExit() override {
         events.push_back("exit " + name_);
+        runOnce(onExitHook);
         Node::onExit();
     }
     void cleanup() override {
@@ -46,13 +47,21 @@ public:
     }
     void visit() override {
         events.push_back("visit " + name_);
+        runOnce(onVisitHook);
         Node::visit();
     }
     void tickTimer(float) { ++fired; }
     int fired = 0;
+    // A step of the test run by the next exit or visit (once).
+    std::function<void(Probe*)> onExitHook, onVisitHook;
 
 private:
     explicit Probe(std::string name) : name_(std::move(name)) {}
+    void runOnce(std::function<void(Probe*)>& hook) {
+        auto fn = std::move(hook);
+        hook = nullptr;
+        if (fn) fn(this);
+    }
     std::string name_;
 };
 
@@ -359,68 +368,29 @@ TEST(NodeDrawTest, Node_DrawRunsInsideTheNodeTransformOnlyWhenDrawing) {
     EXPECT_EQ(probe->draws, 1);
 }
 
-namespace {
-
-// A probe whose exit or visit runs a step of the test (once).
-class HookProbe : public Node {
-public:
-    static HookProbe* create(const std::string& name) {
-        auto* p = new HookProbe(name);
-        p->init();
-        p->autorelease();
-        return p;
-    }
-    void onExit() override {
-        events.push_back("exit " + name_);
-        runOnce(onExitHook);
-        Node::onExit();
-    }
-    void cleanup() override {
-        events.push_back("cleanup " + name_);
-        Node::cleanup();
-    }
-    void visit() override {
-        events.push_back("visit " + name_);
-        runOnce(onVisitHook);
-        Node::visit();
-    }
-    std::function<void(HookProbe*)> onExitHook, onVisitHook;
-
-private:
-    explicit HookProbe(std::string name) : name_(std::move(name)) {}
-    void runOnce(std::function<void(HookProbe*)>& hook) {
-        auto fn = std::move(hook);
-        hook = nullptr;
-        if (fn) fn(this);
-    }
-    std::string name_;
-};
-
-}  // namespace
-
 TEST_F(NodeTest, Node_RemovalFromInsideExitAndVisitIsSafe) {
     struct Case {
         const char* name;
         bool removeAll;  // removeAllChildrenWithCleanup instead of removeChild
-        std::function<void(HookProbe* self, Node* holder)> exitHook;
+        std::function<void(Probe* self, Node* holder)> exitHook;
         std::vector<std::string> expected;
     };
     const std::vector<Case> cases = {
         {"exit removes itself again",
          false,
-         [](HookProbe* self, Node*) { self->removeFromParentAndCleanup(true); },
+         [](Probe* self, Node*) { self->removeFromParentAndCleanup(true); },
          {"exit b", "cleanup b"}},
         {"exit removes its parent",
          false,
-         [](HookProbe*, Node* holder) { holder->removeFromParentAndCleanup(true); },
+         [](Probe*, Node* holder) { holder->removeFromParentAndCleanup(true); },
          {"exit b", "exit a", "cleanup a", "cleanup b"}},
         {"exit during remove-all removes itself",
          true,
-         [](HookProbe* self, Node*) { self->removeFromParentAndCleanup(true); },
+         [](Probe* self, Node*) { self->removeFromParentAndCleanup(true); },
          {"exit a", "cleanup a", "exit b", "cleanup b"}},
         {"exit during remove-all removes its parent",
          true,
-         [](HookProbe*, Node* holder) { holder->removeFromParentAndCleanup(true); },
+         [](Probe*, Node* holder) { holder->removeFromParentAndCleanup(true); },
          {"exit a", "cleanup a", "exit b", "cleanup b"}},
     };
     for (const Case& c : cases) {
@@ -428,12 +398,12 @@ TEST_F(NodeTest, Node_RemovalFromInsideExitAndVisitIsSafe) {
         Scene* scene = harness.runNewScene();
         Node* holder = Node::create();
         scene->addChild(holder);
-        HookProbe* a = HookProbe::create("a");
-        HookProbe* b = HookProbe::create("b");
+        Probe* a = Probe::create("a");
+        Probe* b = Probe::create("b");
         holder->addChild(a);
         holder->addChild(b);
         b->retain();
-        b->onExitHook = [&c, holder](HookProbe* self) { c.exitHook(self, holder); };
+        b->onExitHook = [&c, holder](Probe* self) { c.exitHook(self, holder); };
         AutoreleasePool::drain();  // the scene tree holds the only references
         events.clear();
         if (c.removeAll)
@@ -450,13 +420,13 @@ TEST_F(NodeTest, Node_RemovalFromInsideExitAndVisitIsSafe) {
 
 TEST_F(NodeTest, Node_ChildRemovedDuringItsVisitDoesNotHideTheNext) {
     Scene* scene = harness.runNewScene();
-    HookProbe* a = HookProbe::create("a");
-    HookProbe* b = HookProbe::create("b");
-    HookProbe* c = HookProbe::create("c");
+    Probe* a = Probe::create("a");
+    Probe* b = Probe::create("b");
+    Probe* c = Probe::create("c");
     scene->addChild(a);
     scene->addChild(b);
     scene->addChild(c);
-    a->onVisitHook = [](HookProbe* self) { self->removeFromParentAndCleanup(true); };
+    a->onVisitHook = [](Probe* self) { self->removeFromParentAndCleanup(true); };
     events.clear();
     test::tick(0);
     EXPECT_EQ(events, (std::vector<std::string>{"visit a", "exit a", "cleanup a", "visit b", "visit c"}));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "LuaTestSupport.h"
 #include "ScriptProbe.h"
 #include "lua.hpp"
 #include "probe_bind.h"
@@ -18,26 +19,16 @@ using namespace scene2d;
 
 namespace {
 
-class ToluaPluginTest : public ::testing::Test {
+class ToluaPluginTest : public script_test::LuaTest {
 protected:
     void SetUp() override {
-        setLogToStderr(false);
-        engine_ = LuaEngine::create();
-        ASSERT_NE(engine_, nullptr);
-        ScriptEngineManager::getInstance()->setScriptEngine(engine_);
+        LuaTest::SetUp();
+        if (HasFatalFailure()) return;
         L_ = engine_->getLuaState();
         tolua_probe_open(L_);
         probe_ = ScriptProbe::instance();
         probe_->reset();
         run("p = ScriptProbe:instance()");
-    }
-    void TearDown() override {
-        ScriptEngineManager::getInstance()->removeScriptEngine();
-        setLogToStderr(true);
-    }
-    void run(const std::string& chunk) {
-        EXPECT_EQ(engine_->runString(chunk), 1) << chunk << "\n"
-                                                << (recentLogLines().empty() ? "" : recentLogLines().back());
     }
     // The next registry reference Lua would hand out (taken and given back at once).
     int nextRef() {
@@ -47,8 +38,6 @@ protected:
         return ref;
     }
 
-    test::Harness harness_;
-    LuaEngine* engine_ = nullptr;
     lua_State* L_ = nullptr;
     ScriptProbe* probe_ = nullptr;
 };

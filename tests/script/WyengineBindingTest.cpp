@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "LuaTestSupport.h"
 #include "WyDataTransStream.h"
 #include "lua.hpp"
 #include "scene2d/AutoreleasePool.h"
@@ -17,26 +18,7 @@ using namespace scene2d;
 
 namespace {
 
-class WyBindingTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        setLogToStderr(false);
-        engine_ = LuaEngine::create();
-        ASSERT_NE(engine_, nullptr);
-        ScriptEngineManager::getInstance()->setScriptEngine(engine_);
-    }
-    void TearDown() override {
-        ScriptEngineManager::getInstance()->removeScriptEngine();
-        setLogToStderr(true);
-    }
-    void run(const std::string& chunk) {
-        EXPECT_EQ(engine_->runString(chunk), 1) << chunk << "\n"
-                                                << (recentLogLines().empty() ? "" : recentLogLines().back());
-    }
-
-    test::Harness harness_;
-    LuaEngine* engine_ = nullptr;
-};
+using WyBindingTest = script_test::LuaTest;
 
 TEST_F(WyBindingTest, Script_StreamsWrittenAndReadByScripts) {
     run("local s = WyDataTransStream:new_local(1052)\n"

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../Widgets/WidgetsTestSupport.h"
 #include "Game/src/WyActivityIndicator.h"
 #include "Game/src/WyBaseScene.h"
 #include "Game/src/WyButton.h"
@@ -16,17 +17,12 @@
 #include "Game/src/WyWindow.h"
 #include "Game/src/WyWindowController.h"
 #include "Script/ScriptExport.h"
-#include "World/ShellHelpers.h"
-#include "WyAnimationFactory.h"
-#include "WyPath.h"
-#include "WyTesting.h"
 #include "lua.hpp"
 #include "scene2d/Director.h"
 #include "scene2d/Log.h"
 #include "scene2d/LuaEngine.h"
 #include "scene2d/ScriptEngine.h"
 #include "scene2d/Testing.h"
-#include "scene2d/TextureCache.h"
 
 using scene2d::Point;
 using scene2d::Rect;
@@ -36,9 +32,11 @@ using WyEngine::WyLabel;
 using WyEngine::WyNode;
 using WyEngine::WyWindow;
 
-namespace {
+using widgets_test::resetGame;
+using widgets_test::resourceRoot;
+using widgets_test::useResourceTree;
 
-std::string resourceRoot() { return std::string(ZERITHOL_BINARY_DIR) + "/res/"; }
+namespace {
 
 bool logHas(const std::string& needle) {
     for (const std::string& line : scene2d::recentLogLines())
@@ -52,10 +50,7 @@ protected:
 
     void SetUp() override {
         resetGame();
-        const std::string tmp = m_harness.tempRoot();
-        std::filesystem::create_directories(tmp + "upd/");
-        std::filesystem::create_directories(tmp + "data/");
-        WyPath::getInstance()->setRoots(resourceRoot().c_str(), (tmp + "upd/").c_str(), (tmp + "data/").c_str());
+        useResourceTree(m_harness.tempRoot());
         ASSERT_TRUE(std::filesystem::exists(resourceRoot() + "kernal/window.png")) << "resource tree not built";
 
         // As at launch: the registration on the engine's state, then the engine installed.
@@ -72,14 +67,6 @@ protected:
     }
 
     void TearDown() override { resetGame(); }
-
-    static void resetGame() {
-        WyEngine::WyActivityIndicator::purgeSingleton();
-        wytest::resetEngineLibrary();
-        WyAnimationFactory::getInstance()->resetForTest();
-        scene2d::TextureCache::getInstance()->removeAll();
-        resetShellHelperCaches();
-    }
 
     static scene2d::test::Harness::Options options() {
         scene2d::test::Harness::Options o;

@@ -31,6 +31,23 @@ inline std::vector<std::string>& journal() {
     return j;
 }
 
+// The path service reads the compiled resource tree; updates and data go below `tmp`.
+inline void useResourceTree(const std::string& tmp) {
+    std::filesystem::create_directories(tmp + "upd/");
+    std::filesystem::create_directories(tmp + "data/");
+    WyPath::getInstance()->setRoots(resourceRoot().c_str(), (tmp + "upd/").c_str(), (tmp + "data/").c_str());
+}
+
+// Lets go of what the engine library, the widgets and the shell keep between tests.
+inline void resetGame() {
+    WyEngine::WyActivityIndicator::purgeSingleton();
+    journal().clear();
+    wytest::resetEngineLibrary();
+    WyAnimationFactory::getInstance()->resetForTest();
+    scene2d::TextureCache::getInstance()->removeAll();
+    resetShellHelperCaches();
+}
+
 // A target for selectors: records "<name> <what>".
 class Recorder : public scene2d::Ref {
 public:
@@ -63,10 +80,7 @@ protected:
 
     void SetUp() override {
         resetGame();
-        const std::string tmp = m_harness.tempRoot();
-        std::filesystem::create_directories(tmp + "upd/");
-        std::filesystem::create_directories(tmp + "data/");
-        WyPath::getInstance()->setRoots(resourceRoot().c_str(), (tmp + "upd/").c_str(), (tmp + "data/").c_str());
+        useResourceTree(m_harness.tempRoot());
         ASSERT_TRUE(std::filesystem::exists(res("kernal/window.png"))) << "resource tree not built";
         m_scene = WyEngine::WyBaseScene::scene();
         ASSERT_NE(m_scene, nullptr);
@@ -74,15 +88,6 @@ protected:
         scene2d::test::tick(0);
     }
     void TearDown() override { resetGame(); }
-
-    static void resetGame() {
-        WyEngine::WyActivityIndicator::purgeSingleton();
-        journal().clear();
-        wytest::resetEngineLibrary();
-        WyAnimationFactory::getInstance()->resetForTest();
-        scene2d::TextureCache::getInstance()->removeAll();
-        resetShellHelperCaches();
-    }
 
     static scene2d::test::Harness::Options options(bool drawing, float contentScale) {
         scene2d::test::Harness::Options o;

@@ -64,8 +64,7 @@ protected:
         w->setContentSize(Size(200, 200));
         w->setPosition(Point(60, 140));
         w->setTag(tag);
-        auto* c = new JournalController();
-        c->autorelease();
+        JournalController* c = unbound();
         EXPECT_TRUE(c->init(w));
         c->luaSetSelectorOnEvent(100 + tag);
         return c;
@@ -75,6 +74,27 @@ protected:
         for (scene2d::Ref* o : stack->getWindowControllers()->items())
             out.push_back(static_cast<WyWindowController*>(o)->getTag());
         return out;
+    }
+    // An autoreleased controller without a window yet.
+    static JournalController* unbound() {
+        auto* c = new JournalController();
+        c->autorelease();
+        return c;
+    }
+    // Lets the slides and their end hooks finish, then forgets what they journalled.
+    static void settle(float seconds) {
+        run(seconds);
+        journal().clear();
+    }
+    // A tap on the close button (top-right corner) or the back button (top-left corner) of a window
+    // at its own place, after a frame that ranks the widgets.
+    void tapCloseButton() {
+        frame();
+        m_touch.tap(Point(60 + 200 - 12, 140 + 200 - 16));
+    }
+    void tapBackButton() {
+        frame();
+        m_touch.tap(Point(60 + 12, 140 + 200 - 16));
     }
     void expectJournal(const std::vector<std::string>& expected) {
         EXPECT_EQ(journal(), expected);
@@ -217,8 +237,7 @@ TEST_F(WindowStackTest, Widgets_TwoQuickPushesBothEndOnTheSecond) {
 TEST_F(WindowStackTest, Widgets_AddRemoveAndCloseButton) {
     JournalController* a = make(1);
     stack->pushWindowController(a);
-    run(0.35f);
-    journal().clear();
+    settle(0.35f);
     JournalController* c = make(3);
     stack->addWindowController(c);
     WyWindow* wc = c->getWindow();
@@ -231,8 +250,7 @@ TEST_F(WindowStackTest, Widgets_AddRemoveAndCloseButton) {
     expectJournal({"3 addEnded", "3 event 2"});
 
     // The close button (top-right corner of the window) removes the top controller.
-    frame();
-    m_touch.tap(Point(60 + 200 - 12, 140 + 200 - 16));
+    tapCloseButton();
     expectJournal({"3 removeBegan", "3 event 3", "3 cleanup"});
     EXPECT_EQ(tags(), std::vector<int>{1});
     run(0.1f);
@@ -250,30 +268,25 @@ TEST_F(WindowStackTest, Widgets_CloseButtonClosesTheTopWindow) {
     JournalController* upper = make(4);
     stack->addWindowController(lower);
     stack->addWindowController(upper);
-    run(0.25f);
-    journal().clear();
+    settle(0.25f);
     // With the upper window hidden, the lower window's close button takes the tap.
     upper->getWindow()->setIsVisible(false);
-    frame();
-    m_touch.tap(Point(60 + 200 - 12, 140 + 200 - 16));
+    tapCloseButton();
     expectJournal({"4 removeBegan", "4 event 3", "4 cleanup"});
     EXPECT_EQ(tags(), std::vector<int>{3});
     EXPECT_FALSE(lower->getWindow()->getCloseButton()->getIsTouchenabled());
     run(0.25f);
     expectJournal({"4 destroyed", "3 backToSelf", "3 event 4"});
     // Its touches stay off until the window is opened again.
-    frame();
-    m_touch.tap(Point(60 + 200 - 12, 140 + 200 - 16));
+    tapCloseButton();
     EXPECT_EQ(tags(), std::vector<int>{3});
     expectJournal({});
     // Added again under a new controller, the window's close button works again.
     WyWindow* window = lower->getWindow();
     window->retain();
     stack->removeWindowController(lower);
-    run(0.25f);
-    journal().clear();
-    auto* again = new JournalController();
-    again->autorelease();
+    settle(0.25f);
+    JournalController* again = unbound();
     ASSERT_TRUE(again->init(window));
     stack->addWindowController(again);
     EXPECT_TRUE(window->getCloseButton()->getIsTouchenabled());
@@ -285,13 +298,10 @@ TEST_F(WindowStackTest, Widgets_BackButtonPopsLeftToRight) {
     JournalController* b = make(2);
     stack->pushWindowController(a);
     stack->pushWindowController(b, WyEngine::NavigateStyleTopToBottom);
-    run(0.4f);
-    journal().clear();
+    settle(0.4f);
     WyWindow* wb = b->getWindow();
     wb->retain();
-    frame();
-    // The back button sits at the window's top-left corner.
-    m_touch.tap(Point(60 + 12, 140 + 200 - 16));
+    tapBackButton();
     expectJournal({"2 popBegan", "2 event 1", "2 cleanup"});
     EXPECT_FALSE(wb->getBackButton()->getIsTouchenabled());
     run(0.1f);
@@ -300,8 +310,7 @@ TEST_F(WindowStackTest, Widgets_BackButtonPopsLeftToRight) {
     run(0.15f);
     EXPECT_EQ(wb->getParent(), nullptr);
     // Pushed again, it starts from its own position and its back button works again.
-    auto* again = new JournalController();
-    again->autorelease();
+    JournalController* again = unbound();
     ASSERT_TRUE(again->init(wb));
     EXPECT_EQ(again->getTag(), 2);
     stack->pushWindowController(again);
@@ -315,16 +324,14 @@ TEST_F(WindowStackTest, Widgets_StaleEntriesAreDropped) {
     JournalController* b = make(2);
     stack->pushWindowController(a);
     stack->pushWindowController(b);
-    run(0.35f);
-    journal().clear();
+    settle(0.35f);
 
     // The top window leaves by other means: a pop drops it silently and pops the next one.
     b->getWindow()->removeFromParentAndCleanup(true);
     stack->popWindowController(WyEngine::NavigateStyleRightToLeft);
     expectJournal({"2 cleanup", "2 destroyed", "1 popBegan", "1 event 1", "1 cleanup"});
     EXPECT_TRUE(tags().empty());
-    run(0.35f);
-    journal().clear();
+    settle(0.35f);
 
     // A stale entry found by tag is removed with its hooks, then the new controller is pushed.
     JournalController* c = make(3);
@@ -342,8 +349,7 @@ TEST_F(WindowStackTest, Widgets_StaleEntriesAreDropped) {
 
 TEST_F(WindowStackTest, Widgets_RemoveAllAndRoot) {
     for (int tag : {1, 2, 3}) stack->addWindowController(make(tag));
-    run(0.35f);
-    journal().clear();
+    settle(0.35f);
     stack->removeAllWindowControllers(true);
     expectJournal({"3 removeBegan", "3 event 3", "3 cleanup", "2 removeBegan", "2 event 3", "2 cleanup",
                    "1 removeBegan", "1 event 3", "1 cleanup"});
@@ -352,8 +358,7 @@ TEST_F(WindowStackTest, Widgets_RemoveAllAndRoot) {
     journal().clear();
 
     for (int tag : {4, 5}) stack->addWindowController(make(tag));
-    run(0.35f);
-    journal().clear();
+    settle(0.35f);
     stack->removeAllWindowControllers(false);
     expectJournal({"4 cleanup", "5 cleanup", "4 destroyed", "5 destroyed"});
     EXPECT_EQ(ui()->getChildren()->count(), 0);
@@ -372,8 +377,7 @@ TEST_F(WindowStackTest, Widgets_BringToTopReopensAsAdded) {
     JournalController* b = make(2);
     stack->pushWindowController(a);
     stack->pushWindowController(b);
-    run(0.35f);
-    journal().clear();
+    settle(0.35f);
     stack->bringWindowControllerToTop(a);
     EXPECT_EQ(tags(), (std::vector<int>{2, 1}));
     EXPECT_TRUE(a->getWindow()->getCloseButton()->getIsVisible());

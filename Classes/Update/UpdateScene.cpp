@@ -26,9 +26,7 @@ UpdateScene* UpdateScene::node() {
     return scene->init() ? scene : nullptr;
 }
 
-UpdateScene::~UpdateScene() {
-    if (m_pPlatformWnd) m_pPlatformWnd->release();
-}
+UpdateScene::~UpdateScene() = default;
 
 bool UpdateScene::init() {
     if (!WyBaseScene::init()) return false;
@@ -59,9 +57,7 @@ bool UpdateScene::showPlatformWnd() {
     wnd->addChild(content);
     getUINode()->addChild(wnd);
 
-    if (m_pPlatformWnd) m_pPlatformWnd->release();
-    m_pPlatformWnd = wnd;
-    m_pPlatformWnd->retain();
+    m_pPlatformWnd.reset(wnd);
     scheduleOnce(S2D_SCHEDULE(UpdateScene::closePlatformWnd), kSplashSeconds);
     return true;
 }
@@ -69,7 +65,6 @@ bool UpdateScene::showPlatformWnd() {
 void UpdateScene::closePlatformWnd(float) {
     if (m_pPlatformWnd) {
         m_pPlatformWnd->removeFromParentAndCleanup(true);
-        m_pPlatformWnd->release();
         m_pPlatformWnd = nullptr;
     }
     unschedule(S2D_SCHEDULE(UpdateScene::closePlatformWnd));

@@ -1,6 +1,7 @@
 // The first scene of a run: a splash image for a few seconds, then the update window.
 #pragma once
 #include "Game/src/WyBaseScene.h"
+#include "scene2d/RefPtr.h"
 
 namespace WyEngine {
 class WyNode;
@@ -38,8 +39,8 @@ public:
     bool buildUpdateWindowControllor();
     WyEngine::WyNode* getUpdateWnd();
 
-    WyEngine::WyWindow* getPlatformWnd() const { return m_pPlatformWnd; }
+    WyEngine::WyWindow* getPlatformWnd() const { return m_pPlatformWnd.get(); }
 
 private:
-    WyEngine::WyWindow* m_pPlatformWnd = nullptr;  // retained while shown
+    scene2d::RefPtr<WyEngine::WyWindow> m_pPlatformWnd;  // while shown
 };

@@ -4,18 +4,14 @@
 
 #include "WyInputStream.h"
 
-OFileReader::OFileReader(const char* path) : m_pStream(path ? WyInputStream::streamWithFile(path) : nullptr) {
+OFileReader::OFileReader(const char* path)
+    : m_pStream(scene2d::adoptRef(path ? WyInputStream::streamWithFile(path) : nullptr)) {
     reset();
 }
 
-OFileReader::OFileReader(WyInputStream* stream) : m_pStream(stream) {
-    if (m_pStream) m_pStream->retain();
-    reset();
-}
+OFileReader::OFileReader(WyInputStream* stream) : m_pStream(stream) { reset(); }
 
-OFileReader::~OFileReader() {
-    if (m_pStream) m_pStream->release();
-}
+OFileReader::~OFileReader() = default;
 
 void OFileReader::reset() {
     m_nLineCount = 0;

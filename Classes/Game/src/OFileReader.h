@@ -3,6 +3,7 @@
 #pragma once
 
 #include "WyString.h"
+#include "scene2d/RefPtr.h"
 
 class WyInputStream;
 
@@ -30,7 +31,7 @@ private:
     // A read ran past the end of the file: nothing more is read.
     void stopOnFailure();
 
-    WyInputStream* m_pStream = nullptr;
+    scene2d::RefPtr<WyInputStream> m_pStream;
     int m_nLineCount = 0;
     int m_nLinesStarted = 0;
     int m_nBytesLeft = 0;

@@ -37,11 +37,7 @@ void WyActivityIndicator::purgeSingleton() {
 WyActivityIndicator::WyActivityIndicator() = default;
 
 WyActivityIndicator::~WyActivityIndicator() {
-    if (m_pSpinner) {
-        m_pSpinner->cleanup();
-        m_pSpinner->release();
-    }
-    if (m_pLabel) m_pLabel->release();
+    if (m_pSpinner) m_pSpinner->cleanup();
     if (_singleton == this) _singleton = nullptr;
 }
 
@@ -50,12 +46,8 @@ bool WyActivityIndicator::init() {
     if (!isInitialised() && !WyNode::init()) return false;
     WyAnimation* spinner = WyAnimationFactory::getInstance()->generateAnimationByIndex(kSpinnerAnimationGroup, 0);
     if (!spinner) return false;
-    spinner->retain();
-    if (m_pSpinner) {
-        m_pSpinner->cleanup();
-        m_pSpinner->release();
-    }
-    m_pSpinner = spinner;
+    if (m_pSpinner) m_pSpinner->cleanup();
+    m_pSpinner.reset(spinner);
     m_pSpinner->start();
     setBackgroundColor(scene2d::Color4B(0, 0, 0, 100));
     s_indicatorInitialised = true;
@@ -78,9 +70,8 @@ void WyActivityIndicator::showWithText(const char* text) {
     schedule(S2D_SCHEDULE(WyActivityIndicator::closeAfter30Second), kTimeout);
     if (!m_pLabel) {
         const float cs = scene2d::Director::getInstance()->getContentScaleFactor();
-        m_pLabel = WyLabel::labelWithStringFont("waiting", "MarkerFelt-Wide", 15 * getUIScale().x * cs);
+        m_pLabel.reset(WyLabel::labelWithStringFont("waiting", "MarkerFelt-Wide", 15 * getUIScale().x * cs));
         if (m_pLabel) {
-            m_pLabel->retain();
             m_pLabel->setAnchorPoint(scene2d::Point(0.5f, 0.5f));
             const scene2d::Size win = scene2d::Director::getInstance()->getWindowSize();
             m_pLabel->setPosition(scene2d::Point(win.width / 2, win.height / 2));
@@ -89,9 +80,9 @@ void WyActivityIndicator::showWithText(const char* text) {
     if (!m_pLabel) return;
     if (text && *text) {
         m_pLabel->setText(text);
-        if (m_pLabel->getParent() != this) addChild(m_pLabel);
+        if (m_pLabel->getParent() != this) addChild(m_pLabel.get());
     } else if (m_pLabel->getParent() == this) {
-        removeChild(m_pLabel, true);
+        removeChild(m_pLabel.get(), true);
     }
 }
 

@@ -2,6 +2,7 @@
 // may show a line of text and claims every touch until it is closed or 30 s have passed.
 #pragma once
 #include "Game/src/WyNode.h"
+#include "scene2d/RefPtr.h"
 
 class WyAnimation;
 
@@ -37,16 +38,16 @@ public:
     void closeAfter30Second(float dt);
     bool isShown() const { return getParent() != nullptr; }
 
-    WyLabel* getLabel() const { return m_pLabel; }
-    WyAnimation* getSpinner() const { return m_pSpinner; }
+    WyLabel* getLabel() const { return m_pLabel.get(); }
+    WyAnimation* getSpinner() const { return m_pSpinner.get(); }
 
     void draw() override;
     void registerWithTouchDispatcher() override;
     bool touchBegan(scene2d::Touch* touch) override;
 
 private:
-    WyAnimation* m_pSpinner = nullptr;
-    WyLabel* m_pLabel = nullptr;
+    scene2d::RefPtr<WyAnimation> m_pSpinner;
+    scene2d::RefPtr<WyLabel> m_pLabel;
 };
 
 }  // namespace WyEngine

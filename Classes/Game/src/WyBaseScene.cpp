@@ -19,26 +19,19 @@ WyBaseScene* WyBaseScene::getRunningScene() {
 WyBaseScene::WyBaseScene() = default;
 
 WyBaseScene::~WyBaseScene() {
-    if (m_pNavigationController) {
-        m_pNavigationController->bindScene(nullptr);
-        m_pNavigationController->release();
-    }
+    if (m_pNavigationController) m_pNavigationController->bindScene(nullptr);
 }
 
 bool WyBaseScene::init() {
     if (!scene2d::Scene::init()) return false;
-    WyNode* ui = new WyNode();
-    if (!ui->init()) {
-        ui->release();
-        return false;
-    }
+    auto ui = scene2d::adoptRef(new WyNode());
+    if (!ui->init()) return false;
     ui->setAnchorPoint(scene2d::Point(0, 0));
     ui->setPosition(scene2d::Point(0, 0));
-    scene2d::Node::addChild(ui, kUINodeZOrder);
-    ui->release();
-    m_pUINode = ui;
+    scene2d::Node::addChild(ui.get(), kUINodeZOrder);
+    m_pUINode = ui.get();
     if (!m_pNavigationController) {
-        m_pNavigationController = new WyNavigationController();
+        m_pNavigationController = scene2d::adoptRef(new WyNavigationController());
         m_pNavigationController->bindScene(this);
     }
     return true;

@@ -1,6 +1,7 @@
 // A scene of the game: one UI root node above everything else it shows, and the window stack that
 // opens windows on that node.
 #pragma once
+#include "scene2d/RefPtr.h"
 #include "scene2d/Scene.h"
 
 namespace WyEngine {
@@ -26,11 +27,11 @@ public:
     bool init() override;
 
     WyNode* getUINode() const { return m_pUINode; }
-    WyNavigationController* getNavigationController() const { return m_pNavigationController; }
+    WyNavigationController* getNavigationController() const { return m_pNavigationController.get(); }
 
 private:
-    WyNode* m_pUINode = nullptr;
-    WyNavigationController* m_pNavigationController = nullptr;
+    WyNode* m_pUINode = nullptr;  // a child of the scene, which holds it
+    scene2d::RefPtr<WyNavigationController> m_pNavigationController;
 };
 
 }  // namespace WyEngine

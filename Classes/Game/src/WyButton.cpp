@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "Game/src/WyScriptHandler.h"
 #include "WyDetectLog.h"
 #include "WyDraw.h"
 #include "WyTile.h"
@@ -57,12 +56,7 @@ WyButton* WyButton::button() {
 
 WyButton::WyButton() = default;
 
-WyButton::~WyButton() {
-    dropTile(m_pBackground);
-    dropTile(m_pSelected);
-    dropTile(m_pTitle);
-    releaseScriptHandler(m_nClickHandler);
-}
+WyButton::~WyButton() = default;
 
 bool WyButton::init() {
     if (!WyNode::init()) return false;
@@ -70,14 +64,9 @@ bool WyButton::init() {
     return true;
 }
 
-void WyButton::dropTile(WyTile*& slot) {
-    if (slot) slot->release();
+bool WyButton::setPicture(scene2d::RefPtr<WyTile>& slot, const char* file, const Rect* rect, Rect& usedRectPts) {
     slot = nullptr;
-}
-
-bool WyButton::setPicture(WyTile*& slot, const char* file, const Rect* rect, Rect& usedRectPts) {
-    dropTile(slot);
-    slot = makePictureTile(file, rect, usedRectPts);
+    slot = scene2d::adoptRef(makePictureTile(file, rect, usedRectPts));
     return slot != nullptr;
 }
 
@@ -135,17 +124,12 @@ void WyButton::setTitle(const char* text, const char* fontName, float size) {
 
 void WyButton::setTitle(const char* text, const char* fontName, float size, const Color4B& colour) {
     WyDetectLogObject trace(kTracePath, __PRETTY_FUNCTION__, 73);
-    dropTile(m_pTitle);
+    m_pTitle = nullptr;
     if (!text || !*text) return;
-    scene2d::Texture2D* texture = new scene2d::Texture2D();
-    if (!texture->initWithText(text, fontName ? fontName : "", size)) {
-        texture->release();
-        return;
-    }
-    m_pTitle = WyTile::tileWithTexture(texture);
-    texture->release();
+    auto texture = scene2d::adoptRef(new scene2d::Texture2D());
+    if (!texture->initWithText(text, fontName ? fontName : "", size)) return;
+    m_pTitle.reset(WyTile::tileWithTexture(texture.get()));
     if (!m_pTitle) return;
-    m_pTitle->retain();
     m_pTitle->setPosition(Point(0, 0));
     m_pTitle->setColor(colour);
     if (m_pBackground) {
@@ -157,21 +141,12 @@ void WyButton::setTitle(const char* text, const char* fontName, float size, cons
 }
 
 void WyButton::setSelectorOnButtonClicked(scene2d::Ref* target, scene2d::NodeFn selector) {
-    m_pClickTarget = target;
-    m_clickSelector = selector;
+    m_click.setSelector(target, selector);
 }
 
-void WyButton::luaSetSelectorOnClicked(int handler) {
-    releaseScriptHandler(m_nClickHandler);
-    m_nClickHandler = handler;
-}
+void WyButton::luaSetSelectorOnClicked(int handler) { m_click.setScriptHandler(handler); }
 
-void WyButton::clearSelectorForTarget(scene2d::Ref* target) {
-    if (target && m_pClickTarget == target) {
-        m_pClickTarget = nullptr;
-        m_clickSelector = nullptr;
-    }
-}
+void WyButton::clearSelectorForTarget(scene2d::Ref* target) { m_click.clearSelectorForTarget(target); }
 
 void WyButton::setTouchRectScale(float sx, float sy) {
     m_fTouchScaleX = sx;
@@ -259,11 +234,9 @@ void WyButton::touchesEnded(scene2d::TouchSet* touches) {
     m_bPressed = false;
     if (!touches || touches->empty() || !touchInside(touches->first())) return;
     // The handlers may close the window holding the button.
-    retain();
-    if (m_pClickTarget && m_clickSelector) (m_pClickTarget->*m_clickSelector)(this);
-    if (m_nClickHandler) scene2d::ScriptEngineManager::runHandler(m_nClickHandler, getTag());
+    scene2d::RefPtr<WyButton> hold(this);
+    m_click.fire(this);
     touches->clear();
-    release();
 }
 
 }  // namespace WyEngine

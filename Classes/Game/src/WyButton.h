@@ -2,7 +2,9 @@
 // and an optional underline. A touch that begins and ends inside its touch rectangle within 0.8 s
 // is a click, reported to a target object and then to a script handler.
 #pragma once
+#include "Game/src/WyHandler.h"
 #include "Game/src/WyNode.h"
+#include "scene2d/RefPtr.h"
 
 class WyTile;
 
@@ -46,11 +48,11 @@ public:
     void clearTouchStatus(float dt);
     bool isPressed() const { return m_bPressed; }
 
-    WyTile* getBackgroundTile() const { return m_pBackground; }
-    WyTile* getSelectedTile() const { return m_pSelected; }
-    WyTile* getTitleTile() const { return m_pTitle; }
+    WyTile* getBackgroundTile() const { return m_pBackground.get(); }
+    WyTile* getSelectedTile() const { return m_pSelected.get(); }
+    WyTile* getTitleTile() const { return m_pTitle.get(); }
     const scene2d::Color4B& getTitleColor() const { return m_titleColor; }
-    int getClickHandler() const { return m_nClickHandler; }
+    int getClickHandler() const { return m_click.getScriptHandler(); }
 
     void draw() override;
     void registerWithTouchDispatcher() override;
@@ -59,19 +61,17 @@ public:
     void touchesEnded(scene2d::TouchSet* touches) override;
 
 private:
-    bool setPicture(WyTile*& slot, const char* file, const scene2d::Rect* rect, scene2d::Rect& usedRectPts);
-    void dropTile(WyTile*& slot);
+    bool setPicture(scene2d::RefPtr<WyTile>& slot, const char* file, const scene2d::Rect* rect,
+                    scene2d::Rect& usedRectPts);
     bool touchInside(scene2d::Touch* touch) const;
 
     bool m_bPressed = false;
-    scene2d::Ref* m_pClickTarget = nullptr;
-    scene2d::NodeFn m_clickSelector = nullptr;
+    WyHandler m_click;
     scene2d::Color4B m_titleColor{255, 255, 255, 255};
-    WyTile* m_pBackground = nullptr;
-    WyTile* m_pSelected = nullptr;
-    WyTile* m_pTitle = nullptr;
+    scene2d::RefPtr<WyTile> m_pBackground;
+    scene2d::RefPtr<WyTile> m_pSelected;
+    scene2d::RefPtr<WyTile> m_pTitle;
     bool m_bUnderlineVisible = false;
-    int m_nClickHandler = 0;
     float m_fTouchScaleX = 1, m_fTouchScaleY = 1;
     scene2d::Point m_pressPosition;
 };

@@ -6,6 +6,7 @@
 #include "WyAnimationFactory.h"
 #include "WyPath.h"
 #include "scene2d/Director.h"
+#include "scene2d/RefPtr.h"
 #include "scene2d/Touch.h"
 
 using scene2d::Point;
@@ -23,8 +24,7 @@ public:
         GuideArrowNode* n = new GuideArrowNode();
         n->autorelease();
         if (!n->init()) return nullptr;
-        n->m_pAnimation = animation;
-        animation->retain();
+        n->m_pAnimation.reset(animation);
         animation->setPosition(Point(0, 0));
         const Rect frame = animation->getFrameRect();
         animation->setPosition(Point(-frame.origin.x, -frame.origin.y));
@@ -33,10 +33,7 @@ public:
         return n;
     }
     ~GuideArrowNode() override {
-        if (m_pAnimation) {
-            m_pAnimation->cleanup();
-            m_pAnimation->release();
-        }
+        if (m_pAnimation) m_pAnimation->cleanup();
     }
     void draw() override {
         WyNode::draw();
@@ -44,7 +41,7 @@ public:
     }
 
 private:
-    WyAnimation* m_pAnimation = nullptr;
+    scene2d::RefPtr<WyAnimation> m_pAnimation;
 };
 
 }  // namespace

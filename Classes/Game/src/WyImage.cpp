@@ -24,9 +24,7 @@ WyImage* WyImage::imageWithFile(const char* file, const scene2d::Rect& rect) {
 
 WyImage::WyImage() = default;
 
-WyImage::~WyImage() {
-    if (m_pImage) m_pImage->release();
-}
+WyImage::~WyImage() = default;
 
 bool WyImage::initWithFile(const char* file) {
     if (!file || !*file) return false;
@@ -46,9 +44,9 @@ bool WyImage::setImage(const char* file, const scene2d::Rect& rect) { return set
 
 bool WyImage::setImageRect(const char* file, const scene2d::Rect* rect) {
     WyDetectLogObject trace("Classes/Game/src/WyImage", __PRETTY_FUNCTION__, 82);
-    if (m_pImage) m_pImage->release();
+    m_pImage = nullptr;
     scene2d::Rect used;
-    m_pImage = makePictureTile(file, rect, used);
+    m_pImage = scene2d::adoptRef(makePictureTile(file, rect, used));
     if (!m_pImage) return false;
     setContentSize(used.size);
     return true;

@@ -1,6 +1,7 @@
 // An image, or a rectangle of one, shown at its own size.
 #pragma once
 #include "Game/src/WyNode.h"
+#include "scene2d/RefPtr.h"
 
 class WyTile;
 
@@ -23,13 +24,13 @@ public:
     virtual bool setImage(const char* file);
     virtual bool setImage(const char* file, const scene2d::Rect& rect);
 
-    WyTile* getTile() const { return m_pImage; }
+    WyTile* getTile() const { return m_pImage.get(); }
 
     void draw() override;
 
 private:
     bool setImageRect(const char* file, const scene2d::Rect* rect);
-    WyTile* m_pImage = nullptr;
+    scene2d::RefPtr<WyTile> m_pImage;
 };
 
 }  // namespace WyEngine

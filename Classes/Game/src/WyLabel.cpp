@@ -16,23 +16,15 @@ WyLabel* WyLabel::labelWithStringFont(const char* text, const char* fontName, fl
 
 WyLabel::WyLabel() = default;
 
-WyLabel::~WyLabel() { dropTexture(); }
-
-void WyLabel::dropTexture() {
-    if (m_pTexture) m_pTexture->release();
-    m_pTexture = nullptr;
-}
+WyLabel::~WyLabel() = default;
 
 bool WyLabel::render() {
-    dropTexture();
+    m_pTexture = nullptr;
     if (m_text.isEmpty()) return true;
-    scene2d::Texture2D* texture = new scene2d::Texture2D();
-    if (!texture->initWithText(m_text.getData(), m_fontName.getData(), m_fFontSize)) {
-        texture->release();
-        return false;
-    }
+    auto texture = scene2d::adoptRef(new scene2d::Texture2D());
+    if (!texture->initWithText(m_text.getData(), m_fontName.getData(), m_fFontSize)) return false;
     texture->setSmoothFiltering(true);
-    m_pTexture = texture;
+    m_pTexture = std::move(texture);
     return true;
 }
 
@@ -61,10 +53,10 @@ void WyLabel::draw() {
     WyNode::draw();
     if (!m_pTexture) return;
     if (m_shadowColor.a != 0) {
-        WyDraw::drawTextureAtPoint(m_pTexture, scene2d::Point(-1, 0), m_shadowColor);
+        WyDraw::drawTextureAtPoint(m_pTexture.get(), scene2d::Point(-1, 0), m_shadowColor);
         ++m_nDrawCount;
     }
-    WyDraw::drawTextureAtPoint(m_pTexture, scene2d::Point(0, 0), m_color);
+    WyDraw::drawTextureAtPoint(m_pTexture.get(), scene2d::Point(0, 0), m_color);
     ++m_nDrawCount;
 }
 

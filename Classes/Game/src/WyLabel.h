@@ -3,6 +3,7 @@
 #pragma once
 #include "Game/src/WyNode.h"
 #include "WyString.h"
+#include "scene2d/RefPtr.h"
 
 namespace scene2d {
 class Texture2D;
@@ -31,7 +32,7 @@ public:
     void setDoubleRenderWithColor(const scene2d::Color4B& colour) { m_shadowColor = colour; }
     const scene2d::Color4B& getShadowColor() const { return m_shadowColor; }
 
-    scene2d::Texture2D* getTexture() const { return m_pTexture; }
+    scene2d::Texture2D* getTexture() const { return m_pTexture.get(); }
     // Texture draws made by draw() so far (tests count the shadow pass).
     int getTextureDrawCount() const { return m_nDrawCount; }
     float getFontSize() const { return m_fFontSize; }
@@ -41,11 +42,10 @@ public:
 
 private:
     bool render();
-    void dropTexture();
 
     WyString m_text;
     WyString m_fontName;
-    scene2d::Texture2D* m_pTexture = nullptr;
+    scene2d::RefPtr<scene2d::Texture2D> m_pTexture;
     float m_fFontSize = 0;
     scene2d::Color4B m_color{255, 255, 255, 255};
     scene2d::Color4B m_shadowColor{0, 0, 0, 0};

@@ -46,15 +46,9 @@ void runExit(WyNavigationController* stack, WyWindowController* controller, WyWi
 
 }  // namespace
 
-WyNavigationController::WyNavigationController() {
-    m_pControllers = scene2d::ControllerArray::create();
-    m_pControllers->retain();
-}
+WyNavigationController::WyNavigationController() : m_pControllers(scene2d::ControllerArray::create()) {}
 
-WyNavigationController::~WyNavigationController() {
-    removeAllWindowControllers(false);
-    m_pControllers->release();
-}
+WyNavigationController::~WyNavigationController() { removeAllWindowControllers(false); }
 
 void WyNavigationController::pushWindowController(WyWindowController* controller, NavigateStyle style) {
     if (!m_pScene || !controller) return;
@@ -80,11 +74,11 @@ void WyNavigationController::pushWindowController(WyWindowController* controller
 }
 
 void WyNavigationController::endOfPushAction() {
-    if (WyWindowController* top = topWindowController()) top->firePushEnded();
+    if (WyWindowController* top = topWindowController()) top->fire(WyWindowController::kEventPushEnded);
 }
 
 void WyNavigationController::endOfAddAction() {
-    if (WyWindowController* top = topWindowController()) top->fireAddEnded();
+    if (WyWindowController* top = topWindowController()) top->fire(WyWindowController::kEventAddEnded);
 }
 
 void WyNavigationController::popWindowController(NavigateStyle style) {
@@ -96,11 +90,11 @@ void WyNavigationController::popOnce(NavigateStyle style, bool& again) {
     again = false;
     WyWindowController* top = topWindowController();
     if (!top) return;
-    top->retain();
+    scene2d::RefPtr<WyWindowController> hold(top);
     top->bindNavigationController(nullptr);
     WyWindow* window = top->getWindow();
     if (window && window->getParent()) {
-        top->firePopBegan();
+        top->fire(WyWindowController::kEventPopBegan);
         const Point p = window->getPosition();
         const Point to = offsetFor(style, false);
         runExit(this, top, window, scene2d::MoveTo::create(kSlideDuration, Point(p.x + to.x, p.y + to.y)),
@@ -112,7 +106,6 @@ void WyNavigationController::popOnce(NavigateStyle style, bool& again) {
     top->cleanup();
     const int index = m_pControllers->indexOf(top);
     if (index >= 0) m_pControllers->removeAt(index);
-    top->release();
 }
 
 void WyNavigationController::addWindowController(WyWindowController* controller) {
@@ -136,10 +129,10 @@ void WyNavigationController::addWindowController(WyWindowController* controller)
 
 void WyNavigationController::removeWindowController(WyWindowController* controller) {
     if (!controller || m_pControllers->count() == 0) return;
-    controller->retain();
+    scene2d::RefPtr<WyWindowController> hold(controller);
     controller->bindNavigationController(nullptr);
     if (WyWindow* window = controller->getWindow()) {
-        controller->fireRemoveBegan();
+        controller->fire(WyWindowController::kEventRemoveBegan);
         // A window that is no longer on the stage has nothing to animate; running the shrink on it
         // would keep it and its controller alive for good.
         if (window->getParent()) {
@@ -150,12 +143,11 @@ void WyNavigationController::removeWindowController(WyWindowController* controll
     controller->cleanup();
     const int index = m_pControllers->indexOf(controller);
     if (index >= 0) m_pControllers->removeAt(index);
-    controller->release();
 }
 
 void WyNavigationController::removeFromParentAction(scene2d::Node* window) {
     if (window && window->getParent()) window->removeFromParentAndCleanup(true);
-    if (WyWindowController* top = topWindowController()) top->fireBackToSelf();
+    if (WyWindowController* top = topWindowController()) top->fire(WyWindowController::kEventBackToSelf);
 }
 
 void WyNavigationController::removeWindowControllerByTag(int tag) {
@@ -189,12 +181,11 @@ void WyNavigationController::bringWindowControllerToTop(WyWindowController* cont
     if (!controller || m_pControllers->count() < 2 || controller == topWindowController()) return;
     const int index = m_pControllers->indexOf(controller);
     if (index < 0) return;
-    controller->retain();
+    scene2d::RefPtr<WyWindowController> hold(controller);
     WyWindow* window = controller->getWindow();
     if (window && window->getParent()) window->removeFromParentAndCleanup(true);
     m_pControllers->removeAt(index);
     addWindowController(controller);
-    controller->release();
 }
 
 bool WyNavigationController::setRootWindowController(WyWindowController* controller) {

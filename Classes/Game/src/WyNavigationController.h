@@ -4,6 +4,7 @@
 #pragma once
 #include "scene2d/Array.h"
 #include "scene2d/Ref.h"
+#include "scene2d/RefPtr.h"
 
 namespace scene2d {
 class Node;
@@ -46,7 +47,7 @@ public:
     WyWindowController* getWindowControllerByTag(int tag);
     WyWindowController* topWindowController() const;
     WyWindowController* rootWindowController() const;
-    scene2d::ControllerArray* getWindowControllers() const { return m_pControllers; }
+    scene2d::ControllerArray* getWindowControllers() const { return m_pControllers.get(); }
     void bindScene(WyBaseScene* scene) { m_pScene = scene; }
     WyBaseScene* bindScene() const { return m_pScene; }
 
@@ -62,7 +63,7 @@ public:
 private:
     void popOnce(NavigateStyle style, bool& again);
 
-    scene2d::ControllerArray* m_pControllers = nullptr;
+    scene2d::RefPtr<scene2d::ControllerArray> m_pControllers;
     WyBaseScene* m_pScene = nullptr;
 };
 

@@ -1,7 +1,6 @@
 #include "Game/src/WyWindow.h"
 
 #include "Game/src/WyButton.h"
-#include "Game/src/WyScriptHandler.h"
 #include "World/ShellHelpers.h"
 #include "WyDetectLog.h"
 #include "WyPath.h"
@@ -51,12 +50,7 @@ WyWindow* WyWindow::window() {
 
 WyWindow::WyWindow() = default;
 
-WyWindow::~WyWindow() {
-    dropTitle();
-    if (m_pFrame) m_pFrame->release();
-    releaseScriptHandler(m_nCloseHandler);
-    releaseScriptHandler(m_nTouchedHandler);
-}
+WyWindow::~WyWindow() = default;
 
 bool WyWindow::init() {
     WyDetectLogObject trace("Classes/Game/src/WyWindow", __PRETTY_FUNCTION__, 89);
@@ -99,12 +93,8 @@ void WyWindow::setContentSize(const Size& size) {
         const WyString image = kernalFile("window.png");
         const WyString description = kernalFile("window.txt");
         if (!image.isEmpty() && !description.isEmpty()) {
-            WyPoint9Atlas* frame = new WyPoint9Atlas();
-            if (frame->initWithFile(image.getData(), description.getData())) {
-                m_pFrame = frame;
-            } else {
-                frame->release();
-            }
+            auto frame = scene2d::adoptRef(new WyPoint9Atlas());
+            if (frame->initWithFile(image.getData(), description.getData())) m_pFrame = std::move(frame);
         }
     }
     if (m_pFrame) {
@@ -114,11 +104,9 @@ void WyWindow::setContentSize(const Size& size) {
 }
 
 void WyWindow::onExit() {
-    retain();
-    if (m_pCloseTarget && m_closeSelector) (m_pCloseTarget->*m_closeSelector)(this);
-    if (m_nCloseHandler) scene2d::ScriptEngineManager::runHandler(m_nCloseHandler, getTag());
+    scene2d::RefPtr<WyWindow> hold(this);
+    m_close.fire(this);
     WyNode::onExit();
-    release();
 }
 
 void WyWindow::removeAllChildrenWithCleanup(bool cleanup) {
@@ -158,14 +146,10 @@ void WyWindow::touchesEnded(scene2d::TouchSet* touches) {
     if (!touches || !getIsVisible() || touches->empty()) return;
     const Size& size = getContentSize();
     const bool inside = Rect(0, 0, size.width, size.height).containsPoint(touchToNodeSpace(touches->first()));
-    retain();
-    if (inside && getParent()) {
-        if (m_pTouchedTarget && m_touchedSelector) (m_pTouchedTarget->*m_touchedSelector)(this);
-        if (m_nTouchedHandler) scene2d::ScriptEngineManager::runHandler(m_nTouchedHandler, getTag());
-    }
+    scene2d::RefPtr<WyWindow> hold(this);
+    if (inside && getParent()) m_touched.fire(this);
     touches->clear();
     if (!inside && m_bAutoCloseOnTouchSpace && getParent()) removeFromParentAndCleanup(true);
-    release();
 }
 
 void WyWindow::setCloseButtonVisibled(bool visible) {
@@ -185,36 +169,23 @@ void WyWindow::setBackButtonSelector(scene2d::Ref* target, scene2d::NodeFn selec
 }
 
 void WyWindow::setSelectorOnClose(scene2d::Ref* target, scene2d::NodeFn selector) {
-    m_pCloseTarget = target;
-    m_closeSelector = selector;
+    m_close.setSelector(target, selector);
 }
 
 void WyWindow::setSelectorOnTouched(scene2d::Ref* target, scene2d::NodeFn selector) {
-    m_pTouchedTarget = target;
-    m_touchedSelector = selector;
+    m_touched.setSelector(target, selector);
 }
 
-void WyWindow::luaSetSelectorOnClose(int handler) {
-    releaseScriptHandler(m_nCloseHandler);
-    m_nCloseHandler = handler;
-}
+void WyWindow::luaSetSelectorOnClose(int handler) { m_close.setScriptHandler(handler); }
 
-void WyWindow::luaSetSelectorOnTouched(int handler) {
-    releaseScriptHandler(m_nTouchedHandler);
-    m_nTouchedHandler = handler;
-}
+void WyWindow::luaSetSelectorOnTouched(int handler) { m_touched.setScriptHandler(handler); }
 
 void WyWindow::clearSelectorsForTarget(scene2d::Ref* target) {
     if (!target) return;
-    if (m_pCloseTarget == target) setSelectorOnClose(nullptr, nullptr);
-    if (m_pTouchedTarget == target) setSelectorOnTouched(nullptr, nullptr);
+    m_close.clearSelectorForTarget(target);
+    m_touched.clearSelectorForTarget(target);
     if (m_pCloseButton) m_pCloseButton->clearSelectorForTarget(target);
     if (m_pBackButton) m_pBackButton->clearSelectorForTarget(target);
-}
-
-void WyWindow::dropTitle() {
-    if (m_pTitle) m_pTitle->release();
-    m_pTitle = nullptr;
 }
 
 void WyWindow::setTitle(const char* text) {
@@ -226,31 +197,27 @@ void WyWindow::setTitle(const char* text, const char* fontName, float size) {
 }
 
 void WyWindow::setTitle(const char* text, const char* fontName, float size, const Color4B& colour) {
-    dropTitle();
+    m_pTitle = nullptr;
     if (!text) return;
-    scene2d::Texture2D* texture = new scene2d::Texture2D();
-    if (texture->initWithText(text, fontName ? fontName : "", size)) {
-        m_pTitle = WyTile::tileWithTexture(texture);
-        if (m_pTitle) {
-            m_pTitle->retain();
-            m_pTitle->setColor(colour);
-            layoutTitle();
-        }
-    }
-    texture->release();
+    auto texture = scene2d::adoptRef(new scene2d::Texture2D());
+    if (!texture->initWithText(text, fontName ? fontName : "", size)) return;
+    m_pTitle.reset(WyTile::tileWithTexture(texture.get()));
+    if (!m_pTitle) return;
+    m_pTitle->setColor(colour);
+    layoutTitle();
 }
 
 void WyWindow::setTitleWithImage(const char* file) {
-    dropTitle();
+    m_pTitle = nullptr;
     Rect used;
-    m_pTitle = makePictureTile(file, nullptr, used);
+    m_pTitle = scene2d::adoptRef(makePictureTile(file, nullptr, used));
     if (m_pTitle) layoutTitle();
 }
 
 void WyWindow::setTitleWithImage(const char* file, const Rect& rect) {
-    dropTitle();
+    m_pTitle = nullptr;
     Rect used;
-    m_pTitle = makePictureTile(file, &rect, used);
+    m_pTitle = scene2d::adoptRef(makePictureTile(file, &rect, used));
     if (m_pTitle) layoutTitle();
 }
 

@@ -1,7 +1,9 @@
 // A modal panel: a nine-patch frame, an optional title, a close button and a back button. While
 // visible it swallows every touch that reaches it; a touch that ends outside it may close it.
 #pragma once
+#include "Game/src/WyHandler.h"
 #include "Game/src/WyNode.h"
+#include "scene2d/RefPtr.h"
 
 class WyTile;
 class WyPoint9Atlas;
@@ -70,25 +72,21 @@ public:
     WyButton* getBackButton() const { return m_pBackButton; }
     bool isAutoCloseOnTouchSpace() const { return m_bAutoCloseOnTouchSpace; }
     bool isFrameVisible() const { return m_bFrameVisible; }
-    WyPoint9Atlas* getFrame() const { return m_pFrame; }
-    WyTile* getTitle() const { return m_pTitle; }
+    WyPoint9Atlas* getFrame() const { return m_pFrame.get(); }
+    WyTile* getTitle() const { return m_pTitle.get(); }
 
 private:
     void layoutTitle();
-    void dropTitle();
 
     bool m_bAutoCloseOnTouchSpace = true;
     bool m_bFrameVisible = true;
-    scene2d::Ref* m_pCloseTarget = nullptr;
-    scene2d::NodeFn m_closeSelector = nullptr;
-    scene2d::Ref* m_pTouchedTarget = nullptr;
-    scene2d::NodeFn m_touchedSelector = nullptr;
-    int m_nCloseHandler = 0;
-    int m_nTouchedHandler = 0;
+    WyHandler m_close;
+    WyHandler m_touched;
+    // Children of the window, which holds them.
     WyButton* m_pCloseButton = nullptr;
     WyButton* m_pBackButton = nullptr;
-    WyTile* m_pTitle = nullptr;
-    WyPoint9Atlas* m_pFrame = nullptr;
+    scene2d::RefPtr<WyTile> m_pTitle;
+    scene2d::RefPtr<WyPoint9Atlas> m_pFrame;
 };
 
 }  // namespace WyEngine

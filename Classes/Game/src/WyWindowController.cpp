@@ -1,6 +1,5 @@
 #include "Game/src/WyWindowController.h"
 
-#include "Game/src/WyScriptHandler.h"
 #include "Game/src/WyWindow.h"
 #include "scene2d/Director.h"
 #include "scene2d/Scheduler.h"
@@ -17,72 +16,47 @@ WyWindowController* WyWindowController::controllerWithWindow(WyWindow* window) {
 WyWindowController::WyWindowController() = default;
 
 WyWindowController::~WyWindowController() {
-    if (m_pWindow) {
-        m_pWindow->clearSelectorsForTarget(this);
-        m_pWindow->release();
-    }
-    releaseScriptHandler(m_nEventHandler);
+    if (m_pWindow) m_pWindow->clearSelectorsForTarget(this);
 }
 
 bool WyWindowController::init(WyWindow* window) {
     if (!window) return false;
-    window->retain();
-    if (m_pWindow) {
-        if (m_pWindow != window) m_pWindow->clearSelectorsForTarget(this);
-        m_pWindow->release();
-    }
-    m_pWindow = window;
+    if (m_pWindow && m_pWindow != window) m_pWindow->clearSelectorsForTarget(this);
+    m_pWindow.reset(window);
     m_nTag = window->getTag();
     return true;
 }
 
 void WyWindowController::cleanup() {
-    releaseScriptHandler(m_nEventHandler);
+    m_event.clearScriptHandler();
     scene2d::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
 }
 
-void WyWindowController::luaSetSelectorOnEvent(int handler) {
-    releaseScriptHandler(m_nEventHandler);
-    m_nEventHandler = handler;
-}
+void WyWindowController::luaSetSelectorOnEvent(int handler) { m_event.setScriptHandler(handler); }
 
-void WyWindowController::sendEvent(int code) {
-    if (m_nEventHandler) scene2d::ScriptEngineManager::runHandler(m_nEventHandler, m_nTag, code);
-}
-
-void WyWindowController::firePushEnded() {
-    retain();
-    onPushEnded();
-    sendEvent(kEventPushEnded);
-    release();
-}
-
-void WyWindowController::firePopBegan() {
-    retain();
-    onPopBegan();
-    sendEvent(kEventPopBegan);
-    release();
-}
-
-void WyWindowController::fireAddEnded() {
-    retain();
-    onAddEnded();
-    sendEvent(kEventAddEnded);
-    release();
-}
-
-void WyWindowController::fireRemoveBegan() {
-    retain();
-    onRemovBegan();
-    sendEvent(kEventRemoveBegan);
-    release();
-}
-
-void WyWindowController::fireBackToSelf() {
-    retain();
-    onBackToSelf();
-    sendEvent(kEventBackToSelf);
-    release();
+void WyWindowController::fire(int event) {
+    // A hook or the script may drop the last other reference to the controller.
+    scene2d::RefPtr<WyWindowController> hold(this);
+    switch (event) {
+        case kEventPushEnded:
+            onPushEnded();
+            break;
+        case kEventPopBegan:
+            onPopBegan();
+            break;
+        case kEventAddEnded:
+            onAddEnded();
+            break;
+        case kEventRemoveBegan:
+            onRemovBegan();
+            break;
+        case kEventBackToSelf:
+            onBackToSelf();
+            break;
+        default:
+            return;
+    }
+    m_event.runScript(m_nTag, event);
 }
 
 }  // namespace WyEngine

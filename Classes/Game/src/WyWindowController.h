@@ -1,7 +1,9 @@
 // The controller of one window: owns it, carries its tag and receives the window stack's lifecycle
 // calls, each also passed to a script handler as (tag, event code).
 #pragma once
+#include "Game/src/WyHandler.h"
 #include "scene2d/Ref.h"
+#include "scene2d/RefPtr.h"
 
 namespace WyEngine {
 
@@ -36,30 +38,24 @@ public:
     // Releases the event handler and stops every scheduled callback of this controller.
     virtual void cleanup();
 
-    WyWindow* getWindow() const { return m_pWindow; }
+    WyWindow* getWindow() const { return m_pWindow.get(); }
     int getTag() const { return m_nTag; }
     void setTag(int tag) { m_nTag = tag; }
     void bindNavigationController(WyNavigationController* navigation) { m_pNavigationController = navigation; }
     WyNavigationController* bindNavigationController() const { return m_pNavigationController; }
     void luaSetSelectorOnEvent(int handler);
-    int getEventHandler() const { return m_nEventHandler; }
+    int getEventHandler() const { return m_event.getScriptHandler(); }
 
-    // The hook of a stack moment followed by its script event.
-    void firePushEnded();
-    void firePopBegan();
-    void fireAddEnded();
-    void fireRemoveBegan();
-    void fireBackToSelf();
+    // The hook of a stack moment (one of the event codes) followed by its script event.
+    void fire(int event);
 
     // The last step of an exit animation: holds the controller until its window has left.
     void windowHasLeft() {}
 
 private:
-    void sendEvent(int code);
-
-    WyWindow* m_pWindow = nullptr;
+    WyHandler m_event;
+    scene2d::RefPtr<WyWindow> m_pWindow;  // released before the event handler
     int m_nTag = -1;
-    int m_nEventHandler = 0;
     WyNavigationController* m_pNavigationController = nullptr;
 };
 

@@ -11,17 +11,14 @@ namespace scene2d {
 TextureAtlas* TextureAtlas::create(Texture2D* texture, int capacity) {
     if (!texture || capacity < 0) return nullptr;
     auto* atlas = new TextureAtlas();
-    atlas->texture_ = texture;
-    texture->retain();
+    atlas->texture_.reset(texture);
     atlas->capacity_ = capacity;
     atlas->quads_.reserve(std::size_t(capacity));
     atlas->autorelease();
     return atlas;
 }
 
-TextureAtlas::~TextureAtlas() {
-    if (texture_) texture_->release();
-}
+TextureAtlas::~TextureAtlas() = default;
 
 bool TextureAtlas::setCapacity(int capacity) {
     if (capacity < 0) return false;

@@ -9,6 +9,7 @@
 #include "WyMapFile.h"
 #include "WyPathFinder.h"
 #include "scene2d/Layer.h"
+#include "scene2d/RefPtr.h"
 
 class WySceneElement;
 namespace scene2d {
@@ -44,7 +45,7 @@ public:
     virtual void removeElementWithTag(int tag);
     virtual void removeAllElements();
     WySceneElement* getElementByTag(int tag) const;
-    scene2d::Array* getElements() const { return elements_; }
+    scene2d::Array* getElements() const { return elements_.get(); }
 
     // True outside the map, on a blocked cell, and while no map is loaded.
     bool isMaskPos(const scene2d::Point& mapPoint) const;
@@ -99,10 +100,10 @@ private:
     void detach(WySceneElement* element);
     void handleTap(const scene2d::Point& mapPoint);
 
-    scene2d::Array* elements_ = nullptr;
+    scene2d::RefPtr<scene2d::Array> elements_;
     std::shared_ptr<LoadedMap> map_;
-    std::vector<scene2d::Texture2D*> layerTextures_;
-    std::vector<scene2d::Texture2D*> staticTextures_;
+    std::vector<scene2d::RefPtr<scene2d::Texture2D>> layerTextures_;
+    std::vector<scene2d::RefPtr<scene2d::Texture2D>> staticTextures_;
     bool onlyDrawMap_ = false;
     bool loading_ = false;
     unsigned generation_ = 0;

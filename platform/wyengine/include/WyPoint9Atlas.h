@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "scene2d/Ref.h"
+#include "scene2d/RefPtr.h"
 #include "scene2d/Types.h"
 
 namespace scene2d {
@@ -30,12 +31,12 @@ public:
     void setRect(const scene2d::Rect& rect) { rect_ = rect; }
     const scene2d::Rect& getRect() const { return rect_; }
     const WyPoint9Insets& getInsets() const { return insets_; }
-    scene2d::Texture2D* getTexture() const { return texture_; }
+    scene2d::Texture2D* getTexture() const { return texture_.get(); }
 
     void draw();
 
 private:
-    scene2d::Texture2D* texture_ = nullptr;
+    scene2d::RefPtr<scene2d::Texture2D> texture_;
     WyPoint9Insets insets_;
     scene2d::Rect rect_;
 };

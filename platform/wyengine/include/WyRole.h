@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "WySceneElement.h"
+#include "scene2d/RefPtr.h"
 
 namespace scene2d {
 class Node;
@@ -23,7 +24,7 @@ public:
     // Retains and starts the animation, cleans up and releases the previous one, then calls the
     // animation-change selector with the role.
     virtual void setAnimation(WyAnimation* animation);
-    WyAnimation* getAnimation() const { return animation_; }
+    WyAnimation* getAnimation() const { return animation_.get(); }
     void setSelectorOnAnimationChange(scene2d::Ref* target, scene2d::ObjectFn fn);
 
     // Places 0..25; null or the empty texture empties a place.
@@ -39,7 +40,7 @@ public:
     bool isReadyForImages() const { return animation_ != nullptr; }
 
     // Owned by the role, never null; its map scene shows it above the role.
-    scene2d::Node* getTitleNode() const { return titleNode_; }
+    scene2d::Node* getTitleNode() const { return titleNode_.get(); }
 
     void setPosition(const scene2d::Point& p) override;
     scene2d::Rect getFrameRect() override;
@@ -72,13 +73,13 @@ public:
 private:
     void drawIn(const scene2d::Size& spacePx);
 
-    WyAnimation* animation_ = nullptr;
+    scene2d::RefPtr<WyAnimation> animation_;
     scene2d::Ref* changeTarget_ = nullptr;
     scene2d::ObjectFn changeFn_ = nullptr;
     scene2d::Texture2D* places_[kPlaceCount] = {};
     int items_[kPlaceCount] = {};
     bool useOriginTexture_ = false;
-    scene2d::Node* titleNode_ = nullptr;
+    scene2d::RefPtr<scene2d::Node> titleNode_;
 
     int moveInterval_ = 2;
     bool moving_ = false;

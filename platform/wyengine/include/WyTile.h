@@ -2,6 +2,7 @@
 // in y-down map pixels.
 #pragma once
 #include "scene2d/Ref.h"
+#include "scene2d/RefPtr.h"
 #include "scene2d/Types.h"
 
 namespace scene2d {
@@ -16,7 +17,7 @@ public:
     ~WyTile() override;
 
     void setTexture(scene2d::Texture2D* texture);  // resets the rectangle to the whole texture
-    scene2d::Texture2D* getTexture() const { return texture_; }
+    scene2d::Texture2D* getTexture() const { return texture_.get(); }
     void setTextureRect(const scene2d::Rect& rectPx);
     const scene2d::Rect& getTextureRect() const { return rect_; }
     void setBounds(const scene2d::Size& sizePx);
@@ -36,7 +37,7 @@ public:
 private:
     WyTile() = default;
 
-    scene2d::Texture2D* texture_ = nullptr;
+    scene2d::RefPtr<scene2d::Texture2D> texture_;
     scene2d::Rect rect_;
     scene2d::Size bounds_;
     bool boundsSet_ = false;

@@ -54,15 +54,10 @@ WyMainScene* WyMainScene::create() {
     return scene;
 }
 
-WyMainScene::WyMainScene() : alive_(std::make_shared<char>(0)) {
-    elements_ = Array::create();
-    elements_->retain();
-}
+WyMainScene::WyMainScene() : elements_(Array::create()), alive_(std::make_shared<char>(0)) {}
 
 WyMainScene::~WyMainScene() {
     for (Ref* o : elements_->items()) static_cast<WySceneElement*>(o)->setMainScene(nullptr);
-    elements_->release();
-    releaseTextures();
 }
 
 bool WyMainScene::init() {
@@ -78,12 +73,6 @@ void WyMainScene::setCellPoints(float points) {
 float WyMainScene::getCellPoints() { return s_cellPoints; }
 
 void WyMainScene::releaseTextures() {
-    for (auto* t : layerTextures_) {
-        if (t) t->release();
-    }
-    for (auto* t : staticTextures_) {
-        if (t) t->release();
-    }
     layerTextures_.clear();
     staticTextures_.clear();
 }
@@ -91,10 +80,8 @@ void WyMainScene::releaseTextures() {
 void WyMainScene::loadTextures() {
     releaseTextures();
     if (!map_) return;
-    auto load = [](const std::string& path) -> Texture2D* {
-        Texture2D* t = path.empty() ? nullptr : TextureCache::getInstance()->addImage(path);
-        if (t) t->retain();
-        return t;
+    auto load = [](const std::string& path) {
+        return RefPtr<Texture2D>(path.empty() ? nullptr : TextureCache::getInstance()->addImage(path));
     };
     for (const auto& p : map_->layerPaths) layerTextures_.push_back(load(p));
     for (const auto& p : map_->staticPaths) staticTextures_.push_back(load(p));
@@ -256,10 +243,9 @@ void WyMainScene::detach(WySceneElement* element) {
 
 void WyMainScene::removeElement(WySceneElement* element) {
     if (!element || !elements_->contains(element)) return;
-    element->retain();
+    RefPtr<WySceneElement> hold(element);
     detach(element);
     elements_->remove(element);
-    element->release();
 }
 
 // The base removal itself: a subclass overriding both must not see its removeElement run again.
@@ -303,7 +289,7 @@ void WyMainScene::drawLayers(const Rect& view) {
     const float k = s_cellPoints / d.cellPx;
     const float mapH = getMapSize().height;
     for (size_t li = 0; li < d.layers.size(); ++li) {
-        Texture2D* sheet = li < layerTextures_.size() ? layerTextures_[li] : nullptr;
+        Texture2D* sheet = li < layerTextures_.size() ? layerTextures_[li].get() : nullptr;
         const WyMapLayerData& layer = d.layers[li];
         if (!sheet || layer.tilesX == 0 || layer.tilesY == 0) continue;
         const int sheetCols = sheet->getPixelWidth() / layer.tileW;
@@ -328,7 +314,7 @@ void WyMainScene::drawLayers(const Rect& view) {
 }
 
 void WyMainScene::drawStatic(int index) {
-    Texture2D* t = index < int(staticTextures_.size()) ? staticTextures_[index] : nullptr;
+    Texture2D* t = index < int(staticTextures_.size()) ? staticTextures_[index].get() : nullptr;
     if (!t) return;
     const WyMapStaticData& s = map_->data.statics[index];
     if (s.rectW == 0 || s.rectH == 0) return;
@@ -354,9 +340,8 @@ void WyMainScene::draw() {
         if (!item.element) {
             drawStatic(item.staticIndex);
         } else if (item.element->getIsVisibled()) {
-            item.element->retain();
+            RefPtr<WySceneElement> hold(item.element);
             item.element->draw();
-            item.element->release();
         }
     }
 }
@@ -378,7 +363,7 @@ void WyMainScene::visit() {
         loadTextures();
         // The cache hands back the same textures; those that lost their GL name upload again.
         for (auto* list : {&layerTextures_, &staticTextures_}) {
-            for (Texture2D* t : *list) {
+            for (const RefPtr<Texture2D>& t : *list) {
                 if (t && t->getName() == 0 && !t->reload()) log("map texture not reloaded");
             }
         }
@@ -452,18 +437,15 @@ void WyMainScene::touchesCancelled(TouchSet* touches) {
 }
 
 void WyMainScene::handleTap(const Point& mapPoint) {
-    retain();
+    RefPtr<WyMainScene> self(this);
     std::vector<DrawItem> items = drawOrder();
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         WySceneElement* e = it->element;
         if (!e || !e->getIsVisibled() || !e->hasClickSelector()) continue;
         if (!e->getFrameRect().containsPoint(mapPoint)) continue;
-        e->retain();
+        RefPtr<WySceneElement> hold(e);
         e->performClick();
-        e->release();
-        release();
         return;
     }
     onTouchAtMap(mapPoint);
-    release();
 }

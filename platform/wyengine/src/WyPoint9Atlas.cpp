@@ -38,9 +38,7 @@ bool onlySpaces(const std::string& line, size_t pos) {
 
 }  // namespace
 
-WyPoint9Atlas::~WyPoint9Atlas() {
-    if (texture_) texture_->release();
-}
+WyPoint9Atlas::~WyPoint9Atlas() = default;
 
 bool WyPoint9Atlas::parseDescription(const char* text, size_t len, int imageW, int imageH, WyPoint9Insets& out) {
     if (!text) return false;
@@ -97,9 +95,7 @@ bool WyPoint9Atlas::initWithFile(const char* image, const char* description) {
         log("nine-patch description malformed: %s", description);
         return false;
     }
-    texture->retain();
-    if (texture_) texture_->release();
-    texture_ = texture;
+    texture_.reset(texture);
     insets_ = insets;
     return true;
 }
@@ -135,7 +131,7 @@ void WyPoint9Atlas::draw() {
             Rect src(sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]);
             float dw = dx[col + 1] - dx[col], dh = dy[row] - dy[row + 1];
             if (src.size.width <= 0 || src.size.height <= 0 || dw <= 0 || dh <= 0) continue;
-            draw::texturedQuad(texture_, src, Rect(dx[col] / cs, dy[row + 1] / cs, dw / cs, dh / cs), white);
+            draw::texturedQuad(texture_.get(), src, Rect(dx[col] / cs, dy[row + 1] / cs, dw / cs, dh / cs), white);
         }
     }
 }

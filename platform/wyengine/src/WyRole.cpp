@@ -13,39 +13,29 @@ using namespace scene2d;
 
 WyRole::WalkMode WyRole::s_walkMode = WyRole::WalkMode::Normal;
 
-WyRole::WyRole() {
-    titleNode_ = Node::create();
-    titleNode_->retain();
-}
+WyRole::WyRole() : titleNode_(Node::create()) {}
 
 WyRole::~WyRole() {
     WyFrameDriver::instance().removeRole(this);
-    if (animation_) {
-        animation_->cleanup();
-        animation_->release();
-    }
+    if (animation_) animation_->cleanup();
     for (auto*& t : places_) {
         if (t) t->release();
         t = nullptr;
     }
-    if (titleNode_) {
-        titleNode_->removeFromParentAndCleanup(true);
-        titleNode_->release();
-    }
+    if (titleNode_) titleNode_->removeFromParentAndCleanup(true);
 }
 
 void WyRole::setAnimation(WyAnimation* animation) {
     if (animation == animation_) return;
     if (animation) {
-        animation->retain();
         animation->setPosition(getPosition());  // the picture stands where the role stands
         animation->start();
     }
-    WyAnimation* old = animation_;
-    animation_ = animation;
+    RefPtr<WyAnimation> old = std::move(animation_);
+    animation_.reset(animation);
     if (old) {
         old->cleanup();
-        old->release();
+        old = nullptr;
     }
     if (changeTarget_ && changeFn_) (changeTarget_->*changeFn_)(this);
 }
@@ -205,10 +195,9 @@ Ref* WyRole::copyWithZone(Zone* zone) {
     if (!copy) copy = new WyRole();
     copyElementInto(copy);
     if (animation_) {
-        auto* a = static_cast<WyAnimation*>(animation_->copyWithZone(nullptr));
+        auto a = adoptRef(static_cast<WyAnimation*>(animation_->copyWithZone(nullptr)));
         a->setPosition(animation_->getPosition());
-        copy->setAnimation(a);
-        a->release();
+        copy->setAnimation(a.get());
     }
     for (int i = 0; i < kPlaceCount; ++i) {
         copy->setPlaceTexture(i, places_[i]);

@@ -20,14 +20,10 @@ WyTile* WyTile::tileWithFile(const char* path) {
     return tileWithTexture(TextureCache::getInstance()->addImage(path));
 }
 
-WyTile::~WyTile() {
-    if (texture_) texture_->release();
-}
+WyTile::~WyTile() = default;
 
 void WyTile::setTexture(Texture2D* texture) {
-    if (texture) texture->retain();
-    if (texture_) texture_->release();
-    texture_ = texture;
+    texture_.reset(texture);
     rect_ = texture ? Rect(0, 0, float(texture->getPixelWidth()), float(texture->getPixelHeight())) : Rect();
 }
 
@@ -53,5 +49,5 @@ void WyTile::draw() {
         top = position_.y + getBounds().height - offset_.y;
     }
     Rect dst(left / cs, (top - rect_.size.height) / cs, rect_.size.width / cs, rect_.size.height / cs);
-    draw::texturedQuad(texture_, rect_, dst, colour_);
+    draw::texturedQuad(texture_.get(), rect_, dst, colour_);
 }

@@ -98,6 +98,14 @@ template <class T, class U>
 bool operator!=(const RefPtr<T>& a, const U* b) {
     return a.get() != b;
 }
+template <class T, class U>
+bool operator==(const U* a, const RefPtr<T>& b) {
+    return a == b.get();
+}
+template <class T, class U>
+bool operator!=(const U* a, const RefPtr<T>& b) {
+    return a != b.get();
+}
 template <class T>
 bool operator==(const RefPtr<T>& a, std::nullptr_t) {
     return !a;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "scene2d/Ref.h"
+#include "scene2d/RefPtr.h"
 #include "scene2d/Types.h"
 
 namespace scene2d {
@@ -25,7 +26,7 @@ public:
     static TextureAtlas* create(Texture2D* texture, int capacity);
     ~TextureAtlas() override;
 
-    Texture2D* getTexture() const { return texture_; }
+    Texture2D* getTexture() const { return texture_.get(); }
     int getCapacity() const { return capacity_; }
     // False for a negative capacity; shrinking drops the quads past the new capacity.
     bool setCapacity(int capacity);
@@ -39,7 +40,7 @@ public:
 
 private:
     TextureAtlas() = default;
-    Texture2D* texture_ = nullptr;
+    RefPtr<Texture2D> texture_;
     int capacity_ = 0;
     std::vector<Quad> quads_;
 };

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "scene2d/FilePtr.h"
 #include "scene2d/Log.h"
 
 namespace scene2d {
@@ -73,9 +74,9 @@ bool isRegularFile(const std::string& path) {
 
 unsigned char* readPlainFile(const std::string& path, unsigned long* size) {
     if (!isRegularFile(path)) return nullptr;
-    FILE* fp = fopen(path.c_str(), "rb");
+    const FilePtr file = openFile(path, "rb");
+    FILE* fp = file.get();
     if (!fp) return nullptr;
-    std::unique_ptr<FILE, int (*)(FILE*)> closer(fp, fclose);
     if (fseek(fp, 0, SEEK_END) != 0) return nullptr;
     long len = ftell(fp);
     if (len < 0 || static_cast<unsigned long>(len) > kMaxFileBytes) {

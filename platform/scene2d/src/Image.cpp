@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "scene2d/FilePtr.h"
 #include "scene2d/FileUtils.h"
 #include "scene2d/Log.h"
 
@@ -192,7 +193,7 @@ Color4B Image::getPixel(int x, int y) const {
 
 bool Image::saveToPng(const std::string& path) const {
     if (!isValid()) return false;
-    FILE* fp = std::fopen(path.c_str(), "wb");
+    FilePtr fp = openFile(path, "wb");
     if (!fp) {
         log("Image: cannot write %s", path.c_str());
         return false;
@@ -201,17 +202,16 @@ bool Image::saveToPng(const std::string& path) const {
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
         png_destroy_write_struct(&png, nullptr);
-        std::fclose(fp);
         return false;
     }
     std::vector<png_bytep> rows(height_);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        std::fclose(fp);
+        fp.reset();
         std::remove(path.c_str());
         return false;
     }
-    png_init_io(png, fp);
+    png_init_io(png, fp.get());
     png_set_IHDR(png, info, png_uint_32(width_), png_uint_32(height_), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     for (int y = 0; y < height_; ++y) {
@@ -220,7 +220,7 @@ bool Image::saveToPng(const std::string& path) const {
     png_set_rows(png, info, rows.data());
     png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
     png_destroy_write_struct(&png, &info);
-    return std::fclose(fp) == 0;
+    return closeFile(fp);
 }
 
 }  // namespace scene2d

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "scene2d/FilePtr.h"
+
 class WyDetectLog {
 public:
     static WyDetectLog* getInstance();
@@ -25,7 +27,7 @@ private:
     void writeLine(const std::string& text);
 
     mutable std::mutex mutex_;
-    std::FILE* file_ = nullptr;
+    scene2d::FilePtr file_;
     std::string path_;
     int depth_ = 0;
     std::vector<std::string> recorded_;

@@ -23,7 +23,7 @@ void WyDetectLog::start() {
         return;
     }
     path_ = dir + "trace.log";
-    file_ = std::fopen(path_.c_str(), "ab");
+    file_ = scene2d::openFile(path_, "ab");
     if (!file_) scene2d::log("trace log: cannot open %s", path_.c_str());
 }
 
@@ -33,18 +33,18 @@ void WyDetectLog::writeLine(const std::string& text) {
     if (recorded_.size() >= kRecorderLines) recorded_.erase(recorded_.begin());
     recorded_.push_back(line);
     if (!file_) return;
-    if (std::ftell(file_) >= kRotateSize) {
-        std::fclose(file_);
+    if (std::ftell(file_.get()) >= kRotateSize) {
+        file_.reset();
         std::rename(path_.c_str(), (path_ + ".1").c_str());
-        file_ = std::fopen(path_.c_str(), "wb");
+        file_ = scene2d::openFile(path_, "wb");
         if (!file_) {
             scene2d::log("trace log: cannot reopen %s", path_.c_str());
             return;
         }
     }
-    std::fputs(line.c_str(), file_);
-    std::fputc('\n', file_);
-    std::fflush(file_);
+    std::fputs(line.c_str(), file_.get());
+    std::fputc('\n', file_.get());
+    std::fflush(file_.get());
 }
 
 void WyDetectLog::pushLog(const char* line) {
@@ -65,8 +65,7 @@ std::vector<std::string> WyDetectLog::recorded() const {
 
 void WyDetectLog::reset() {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (file_) std::fclose(file_);
-    file_ = nullptr;
+    file_.reset();
     path_.clear();
     depth_ = 0;
     recorded_.clear();

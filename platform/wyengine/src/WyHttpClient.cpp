@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "WyNetProbe.h"
 #include "WyPath.h"
 #include "scene2d/EngineQueue.h"
+#include "scene2d/FilePtr.h"
 #include "scene2d/Log.h"
 
 namespace {
@@ -25,6 +27,24 @@ using Clock = std::chrono::steady_clock;
 
 std::mutex g_limitsMutex;
 WyHttpClient::Limits g_limits;
+
+struct CurlEasyCleanup {
+    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+using CurlHandle = std::unique_ptr<CURL, CurlEasyCleanup>;
+
+struct CurlListFree {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using CurlList = std::unique_ptr<curl_slist, CurlListFree>;
+
+// curl_slist_append hands back the head of the list, or null (list unchanged) when out of memory.
+void appendHeader(CurlList& list, const char* line) {
+    if (curl_slist* head = curl_slist_append(list.get(), line)) {
+        list.release();
+        list.reset(head);
+    }
+}
 
 void initCurlOnce() {
     static std::once_flag once;
@@ -122,22 +142,24 @@ struct WyHttpClient::Shared : WyJobThread<WyHttpClient::Shared, WyHttpClient, Wy
         const Limits limits = WyHttpClient::limits();
         RequestState st{this, job.generation, {}, limits.maxAnswerBytes};
         char errorBuffer[CURL_ERROR_SIZE] = {0};
-        CURL* curl = curl_easy_init();
-        if (!curl) return requestError(self, job.generation);
-        curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/octet-stream");
-        headers = curl_slist_append(headers, "Expect:");
+        CurlHandle handle(curl_easy_init());
+        if (!handle) return requestError(self, job.generation);
+        CURL* curl = handle.get();
+        CurlList headers;
+        appendHeader(headers, "Content-Type: application/octet-stream");
+        appendHeader(headers, "Expect:");
         commonOptions(curl, errorBuffer);
         curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, job.body.data());
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job.body.size()));
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
         curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, limits.requestTimeoutMs);
         long status = 0;
         const CURLcode rc = perform(curl, &Shared::onAnswerBytes, &Shared::onRequestProgress, &st, status);
-        curl_slist_free_all(headers);
-        curl_easy_cleanup(curl);
+        handle.reset();
+        headers.reset();
         if (stale(job.generation)) return;
 
         std::string why;
@@ -188,7 +210,7 @@ struct WyHttpClient::Shared : WyJobThread<WyHttpClient::Shared, WyHttpClient, Wy
         std::shared_ptr<Shared> self;
         int gen;
         std::string url;
-        FILE* file = nullptr;
+        scene2d::FilePtr file;
         CURL* curl = nullptr;
         unsigned long maxBytes = 0;
         curl_off_t written = 0;
@@ -239,7 +261,7 @@ struct WyHttpClient::Shared : WyJobThread<WyHttpClient::Shared, WyHttpClient, Wy
             return 0;
         }
         st->shared->begin(*st);
-        if (std::fwrite(data, 1, n, st->file) != n) {
+        if (std::fwrite(data, 1, n, st->file.get()) != n) {
             st->writeFailed = true;
             return 0;
         }
@@ -282,14 +304,15 @@ struct WyHttpClient::Shared : WyJobThread<WyHttpClient::Shared, WyHttpClient, Wy
         st.url = job.url;
         st.maxBytes = limits.maxFileBytes;
         st.speedStart = Clock::now();
-        st.file = std::fopen(path.c_str(), "wb");
+        st.file = scene2d::openFile(path, "wb");
         if (!st.file) return getError("cannot write the target file");
         char errorBuffer[CURL_ERROR_SIZE] = {0};
-        CURL* curl = curl_easy_init();
-        if (!curl) {
-            std::fclose(st.file);
+        CurlHandle handle(curl_easy_init());
+        if (!handle) {
+            st.file.reset();
             return getError("no transfer handle");
         }
+        CURL* curl = handle.get();
         st.curl = curl;
         commonOptions(curl, errorBuffer);
         curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
@@ -303,11 +326,8 @@ struct WyHttpClient::Shared : WyJobThread<WyHttpClient::Shared, WyHttpClient, Wy
         curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 256L * 1024);  // fewer, larger writes
         long status = 0;
         const CURLcode rc = perform(curl, &Shared::onFileBytes, &Shared::onDownloadProgress, &st, status);
-        const bool closed = std::fclose(st.file) == 0;
-        if (stale(job.generation)) {
-            curl_easy_cleanup(curl);
-            return;
-        }
+        const bool closed = scene2d::closeFile(st.file);
+        if (stale(job.generation)) return;
         std::string why;
         if (st.tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
             why = "file over " + std::to_string(limits.maxFileBytes) + " bytes";
@@ -318,12 +338,12 @@ struct WyHttpClient::Shared : WyJobThread<WyHttpClient::Shared, WyHttpClient, Wy
         else if (status != 200)
             why = "status " + std::to_string(status);
         if (!why.empty()) {
-            curl_easy_cleanup(curl);
+            handle.reset();
             return getError(why);
         }
         begin(st);
         progress(st, true);
-        curl_easy_cleanup(curl);
+        handle.reset();
         post(self, job.generation,
              [path](WyHttpClient* c, WyHttpClientDelegate* d) { d->onHttpGetCompleted(c, path.c_str()); });
     }

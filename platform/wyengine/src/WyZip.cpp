@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "WyJobThread.h"
+#include "scene2d/FilePtr.h"
 #include "scene2d/Log.h"
 
 namespace fs = std::filesystem;
@@ -137,7 +138,7 @@ bool writeEntry(zip_t* za, const Entry& e, const fs::path& target) {
     const fs::path temp = target.string() + ".unzip-part";
     zip_file_t* zf = zip_fopen_index(za, e.index, 0);
     if (!zf) return false;
-    FILE* out = std::fopen(temp.c_str(), "wb");
+    scene2d::FilePtr out = scene2d::openFile(temp.string(), "wb");
     if (!out) {
         zip_fclose(zf);
         return false;
@@ -153,13 +154,14 @@ bool writeEntry(zip_t* za, const Entry& e, const fs::path& target) {
         }
         if (n == 0) break;
         written += static_cast<zip_uint64_t>(n);
-        if (written > e.size || std::fwrite(buf.data(), 1, static_cast<size_t>(n), out) != static_cast<size_t>(n)) {
+        if (written > e.size ||
+            std::fwrite(buf.data(), 1, static_cast<size_t>(n), out.get()) != static_cast<size_t>(n)) {
             ok = false;
             break;
         }
     }
     if (zip_fclose(zf) != 0) ok = false;
-    if (std::fclose(out) != 0) ok = false;
+    if (!scene2d::closeFile(out)) ok = false;
     if (ok && written != e.size) ok = false;
     if (ok) {
         fs::rename(temp, target, ec);

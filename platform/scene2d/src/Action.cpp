@@ -115,16 +115,11 @@ Sequence* Sequence::createWithList(const std::vector<FiniteTimeAction*>& actions
     return autoreleased(new Sequence(std::move(steps)));
 }
 
-Sequence::Sequence(std::vector<FiniteTimeAction*> steps) : ActionInterval(0), steps_(std::move(steps)) {
-    for (FiniteTimeAction* a : steps_) {
-        a->retain();
-        durationUs_ += a->getDurationUs();
-    }
+Sequence::Sequence(std::vector<FiniteTimeAction*> steps) : ActionInterval(0), steps_(steps.begin(), steps.end()) {
+    for (FiniteTimeAction* a : steps) durationUs_ += a->getDurationUs();
 }
 
-Sequence::~Sequence() {
-    for (FiniteTimeAction* a : steps_) a->release();
-}
+Sequence::~Sequence() = default;
 
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -136,7 +131,7 @@ int64_t Sequence::advance(int64_t us) {
     if (done_) return us;
     int64_t left = us;
     while (index_ < steps_.size()) {
-        FiniteTimeAction* a = steps_[index_];
+        FiniteTimeAction* a = steps_[index_].get();
         if (!stepStarted_) {
             a->startWithTarget(target_);
             stepStarted_ = true;
@@ -237,11 +232,10 @@ EaseBounce* EaseBounce::create(ActionInterval* inner) {
 }
 
 EaseBounce::EaseBounce(ActionInterval* inner) : ActionInterval(0), inner_(inner) {
-    inner_->retain();
     durationUs_ = inner_->getDurationUs();
 }
 
-EaseBounce::~EaseBounce() { inner_->release(); }
+EaseBounce::~EaseBounce() = default;
 
 void EaseBounce::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

@@ -83,25 +83,24 @@ void Director::replaceScene(Scene* scene) {
         log("Director: the scene is already running");
         return;
     }
-    scene->retain();
-    Scene* dropped = nextScene_;
-    nextScene_ = scene;
-    if (dropped) dropped->release();  // never entered
+    nextScene_.reset(scene);  // a scene still waiting is dropped without entering
 }
 
 void Director::end() { endRequested_ = true; }
 
-void Director::switchScene() {
-    Scene* next = nextScene_;
-    nextScene_ = nullptr;
-    if (Scene* old = runningScene_) {
+void Director::dropRunningScene() {
+    if (Scene* old = runningScene_.get()) {
         if (old->isRunning()) old->onExit();
         old->cleanup();
         runningScene_ = nullptr;
-        old->release();
     }
-    runningScene_ = next;
-    if (next) next->onEnter();
+}
+
+void Director::switchScene() {
+    RefPtr<Scene> next = std::move(nextScene_);
+    dropRunningScene();
+    runningScene_ = std::move(next);
+    if (runningScene_) runningScene_->onEnter();
 }
 
 Point Director::viewToGL(const Point& p) const { return Point(p.x, getWindowSize().height - p.y); }
@@ -129,16 +128,8 @@ void Director::tickMicroseconds(int64_t us) {
     actions->beginFrame();
     if (endRequested_) {
         endRequested_ = false;
-        if (Scene* pending = nextScene_) {
-            nextScene_ = nullptr;
-            pending->release();
-        }
-        if (Scene* old = runningScene_) {
-            if (old->isRunning()) old->onExit();
-            old->cleanup();
-            runningScene_ = nullptr;
-            old->release();
-        }
+        nextScene_ = nullptr;
+        dropRunningScene();
         ended_ = true;
     } else if (nextScene_) {
         switchScene();
@@ -166,11 +157,7 @@ void Director::tickMicroseconds(int64_t us) {
 
     // 7. Visit, and draw when enabled.
     drawingFrame_ = drawEnabled_ && view_ && render::beginFrame();
-    if (Scene* scene = runningScene_) {
-        scene->retain();
-        scene->visit();
-        scene->release();
-    }
+    if (RefPtr<Scene> scene = runningScene_) scene->visit();
     if (drawingFrame_) render::endFrame();
     drawingFrame_ = false;
 
@@ -213,15 +200,12 @@ ActionManager* Director::getActionManager() const { return ActionManager::getIns
 TouchDispatcher* Director::getTouchDispatcher() const { return TouchDispatcher::getInstance(); }
 
 void Director::resetForTest() {
-    Scene* running = runningScene_;
-    Scene* next = nextScene_;
-    runningScene_ = nullptr;
+    RefPtr<Scene> running = std::move(runningScene_);
     nextScene_ = nullptr;
-    if (next) next->release();
     if (running) {
         if (running->isRunning()) running->onExit();
         running->cleanup();
-        running->release();
+        running = nullptr;
     }
     endRequested_ = false;
     ended_ = false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "scene2d/Ref.h"
+#include "scene2d/RefPtr.h"
 #include "scene2d/Types.h"
 
 namespace scene2d {
@@ -123,7 +124,7 @@ public:
 
 private:
     explicit Sequence(std::vector<FiniteTimeAction*> steps);
-    std::vector<FiniteTimeAction*> steps_;
+    std::vector<RefPtr<FiniteTimeAction>> steps_;
     size_t index_ = 0;
     bool stepStarted_ = false;
 };
@@ -170,7 +171,7 @@ public:
 
 private:
     explicit EaseBounce(ActionInterval* inner);
-    ActionInterval* inner_;
+    RefPtr<ActionInterval> inner_;
 };
 
 // Steps every running action once per frame. A running action holds a reference to itself and to

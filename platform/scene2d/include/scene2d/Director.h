@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 
+#include "scene2d/RefPtr.h"
 #include "scene2d/Types.h"
 
 namespace scene2d {
@@ -60,8 +61,8 @@ public:
     // A second call before the switch releases the first pending scene unentered.
     void runScene(Scene* scene);
     void replaceScene(Scene* scene);
-    Scene* getRunningScene() const { return runningScene_; }
-    Scene* getNextScene() const { return nextScene_; }
+    Scene* getRunningScene() const { return runningScene_.get(); }
+    Scene* getNextScene() const { return nextScene_.get(); }
     // The running scene exits at the next frame; then isEnded() is true and the host loop stops.
     void end();
     bool isEnded() const { return ended_; }
@@ -112,10 +113,12 @@ public:
 private:
     Director() = default;
     void switchScene();
+    // The running scene exits, cleans up and is let go.
+    void dropRunningScene();
 
     GLView* view_ = nullptr;
-    Scene* runningScene_ = nullptr;
-    Scene* nextScene_ = nullptr;
+    RefPtr<Scene> runningScene_;
+    RefPtr<Scene> nextScene_;
     bool endRequested_ = false;
     bool ended_ = false;
     bool retinaAllowed_ = false;

@@ -111,27 +111,19 @@ bool pumpUntil(const std::function<bool()>& condition, double realTimeoutSeconds
     }
 }
 
-TouchInjector::~TouchInjector() {
-    for (auto& [id, t] : touches_) t->release();
-}
+TouchInjector::~TouchInjector() = default;
 
 void TouchInjector::send(int id, const Point& viewPoint, Phase phase) {
-    Touch*& touch = touches_[id];
+    RefPtr<Touch>& touch = touches_[id];
     if (phase == Phase::Began || !touch) {
-        if (touch) touch->release();
-        touch = new Touch(id, viewPoint);
+        touch = adoptRef(new Touch(id, viewPoint));
     } else {
         touch->setLocationInView(viewPoint);
     }
-    Touch* t = touch;
-    t->retain();
-    if (phase == Phase::Ended || phase == Phase::Cancelled) {
-        touches_.erase(id);
-        t->release();
-    }
+    const RefPtr<Touch> t = touch;
+    if (phase == Phase::Ended || phase == Phase::Cancelled) touches_.erase(id);
     TouchSet set;
-    set.add(t);
-    t->release();
+    set.add(t.get());
     TouchDispatcher* d = Director::getInstance()->getTouchDispatcher();
     switch (phase) {
         case Phase::Began:

@@ -9,6 +9,7 @@
 
 #include "WyAnimationFile.h"
 #include "scene2d/Ref.h"
+#include "scene2d/RefPtr.h"
 
 class WyAnimation;
 namespace scene2d {
@@ -18,8 +19,8 @@ class Texture2D;
 // A loaded group, shared by the factory and the animations made from it.
 struct WyAnimationGroupEntry {
     WyAnimationGroupData data;
-    std::string sheetPath;                // resolved path of the own sheet, empty when none
-    scene2d::Texture2D* sheet = nullptr;  // uploaded at the first draw (engine thread)
+    std::string sheetPath;                      // resolved path of the own sheet, empty when none
+    scene2d::RefPtr<scene2d::Texture2D> sheet;  // uploaded at the first draw (engine thread)
     bool sheetTried = false;
     ~WyAnimationGroupEntry();
     scene2d::Texture2D* getSheet();

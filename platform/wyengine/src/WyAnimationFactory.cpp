@@ -14,26 +14,23 @@
 using namespace scene2d;
 
 WyAnimationGroupEntry::~WyAnimationGroupEntry() {
-    if (!sheet) return;
-    sheet->release();
+    Texture2D* const held = sheet.get();
+    if (!held) return;
+    sheet = nullptr;
     // Drop the sheet from the cache when the cache alone still holds it.
     TextureCache* cache = TextureCache::getInstance();
-    if (cache->find(sheetPath) == sheet && sheet->getRefCount() == 1) cache->remove(sheetPath);
+    if (cache->find(sheetPath) == held && held->getRefCount() == 1) cache->remove(sheetPath);
 }
 
 Texture2D* WyAnimationGroupEntry::getSheet() {
     if (!sheetTried) {
         sheetTried = true;
         if (!sheetPath.empty()) {
-            sheet = TextureCache::getInstance()->addImage(sheetPath);
-            if (sheet) {
-                sheet->retain();
-            } else {
-                log("animation sheet missing: %s", sheetPath.c_str());
-            }
+            sheet.reset(TextureCache::getInstance()->addImage(sheetPath));
+            if (!sheet) log("animation sheet missing: %s", sheetPath.c_str());
         }
     }
-    return sheet;
+    return sheet.get();
 }
 
 WyAnimationFactory* WyAnimationFactory::getInstance() {

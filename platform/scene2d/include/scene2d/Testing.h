@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "scene2d/RefPtr.h"
 #include "scene2d/Touch.h"
 #include "scene2d/Types.h"
 
@@ -85,7 +86,7 @@ public:
 private:
     enum class Phase { Began, Moved, Ended, Cancelled };
     void send(int id, const Point& viewPoint, Phase phase);
-    std::map<int, Touch*> touches_;
+    std::map<int, RefPtr<Touch>> touches_;
 };
 
 // Keyboard input to the attached text delegate.

@@ -5,14 +5,12 @@
 #include <string>
 #include <utility>
 
+#include "../script/LuaTestSupport.h"
 #include "Game/src/WyHandler.h"
 #include "lua.hpp"
-#include "scene2d/Log.h"
-#include "scene2d/LuaEngine.h"
 #include "scene2d/Node.h"
 #include "scene2d/RefPtr.h"
 #include "scene2d/ScriptEngine.h"
-#include "scene2d/Testing.h"
 
 using namespace WyEngine;
 
@@ -38,22 +36,14 @@ private:
     std::string name_;
 };
 
-class WyHandlerTest : public ::testing::Test {
+class WyHandlerTest : public script_test::LuaTest {
 protected:
     void SetUp() override {
-        scene2d::setLogToStderr(false);
-        engine_ = scene2d::LuaEngine::create();
-        ASSERT_NE(engine_, nullptr);
-        scene2d::ScriptEngineManager::getInstance()->setScriptEngine(engine_);
+        LuaTest::SetUp();
         run("order = {}; alive = setmetatable({}, {__mode = 'v'})");
         sender_ = scene2d::adoptRef(new scene2d::Node());
         sender_->setTag(7);
     }
-    void TearDown() override {
-        scene2d::ScriptEngineManager::getInstance()->removeScriptEngine();
-        scene2d::setLogToStderr(true);
-    }
-    void run(const std::string& chunk) { ASSERT_EQ(engine_->runString(chunk), 1) << chunk; }
 
     // A reference to a fresh function that appends "<name> <args>" to `order`; the function is
     // also kept weakly under `name`, so the test sees when nothing holds it any more.
@@ -89,8 +79,6 @@ protected:
         return value;
     }
 
-    scene2d::test::Harness harness_;
-    scene2d::LuaEngine* engine_ = nullptr;
     scene2d::RefPtr<scene2d::Node> sender_;
 };
 

@@ -46,14 +46,14 @@ int64_t FiniteTimeAction::advance(int64_t us) {
     elapsedUs_ += us;
     if (elapsedUs_ >= durationUs_) {
         done_ = true;
-        update(1.0f);
+        updateProgress(1.0f);
         return elapsedUs_ - durationUs_;
     }
-    update(float(double(elapsedUs_) / double(durationUs_)));
+    updateProgress(float(double(elapsedUs_) / double(durationUs_)));
     return 0;
 }
 
-void FiniteTimeAction::update(float) {}
+void FiniteTimeAction::updateProgress(float) {}
 
 MoveTo* MoveTo::create(float duration, const Point& position) { return autoreleased(new MoveTo(duration, position)); }
 
@@ -62,7 +62,7 @@ void MoveTo::startWithTarget(Node* target) {
     start_ = target ? target->getPosition() : Point();
 }
 
-void MoveTo::update(float t) {
+void MoveTo::updateProgress(float t) {
     if (!target_) return;
     if (t >= 1.0f)
         target_->setPosition(end_);
@@ -89,7 +89,7 @@ void ScaleTo::startWithTarget(Node* target) {
     startY_ = target ? target->getScaleY() : 1;
 }
 
-void ScaleTo::update(float t) {
+void ScaleTo::updateProgress(float t) {
     if (!target_) return;
     if (t >= 1.0f) {
         target_->setScaleX(endX_);
@@ -175,7 +175,7 @@ void CallFunc::drop() {
     }
 }
 
-void CallFunc::update(float) {
+void CallFunc::updateProgress(float) {
     Ref* t = callTarget_;
     if (!t) return;
     t->retain();
@@ -208,7 +208,7 @@ void CallFuncNode::drop() {
     }
 }
 
-void CallFuncNode::update(float) {
+void CallFuncNode::updateProgress(float) {
     Ref* t = callTarget_;
     if (!t) return;
     Node* node = target_;
@@ -242,7 +242,7 @@ void EaseBounce::startWithTarget(Node* target) {
     inner_->startWithTarget(target);
 }
 
-void EaseBounce::update(float t) { inner_->update(bounceOut(t)); }
+void EaseBounce::updateProgress(float t) { inner_->updateProgress(bounceOut(t)); }
 
 void EaseBounce::stop() {
     inner_->stop();

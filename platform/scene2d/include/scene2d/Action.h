@@ -40,8 +40,8 @@ public:
     bool isDone() const override { return done_; }
     // Adds `us` of time and applies the new progress; returns the time not used (after the end).
     virtual int64_t advance(int64_t us);
-    // Applies progress t in [0, 1].
-    virtual void update(float t);
+    // Applies progress t in [0, 1] (not Ref::update, whose argument is frame time).
+    virtual void updateProgress(float t);
     int64_t getDurationUs() const { return durationUs_; }
 
 protected:
@@ -67,7 +67,7 @@ class MoveTo : public ActionInterval {
 public:
     static MoveTo* create(float duration, const Point& position);
     void startWithTarget(Node* target) override;
-    void update(float t) override;
+    void updateProgress(float t) override;
 
 protected:
     MoveTo(float duration, const Point& position) : ActionInterval(duration), end_(position) {}
@@ -91,7 +91,7 @@ public:
     static ScaleTo* create(float duration, float scale);
     static ScaleTo* create(float duration, float scaleX, float scaleY);
     void startWithTarget(Node* target) override;
-    void update(float t) override;
+    void updateProgress(float t) override;
 
 private:
     ScaleTo(float duration, float sx, float sy) : ActionInterval(duration), endX_(sx), endY_(sy) {}
@@ -134,7 +134,7 @@ class CallFunc : public ActionInstant {
 public:
     static CallFunc* create(Ref* target, CallFn fn);
     ~CallFunc() override;
-    void update(float t) override;
+    void updateProgress(float t) override;
     void stop() override;
 
 private:
@@ -149,7 +149,7 @@ class CallFuncNode : public ActionInstant {
 public:
     static CallFuncNode* create(Ref* target, NodeFn fn);
     ~CallFuncNode() override;
-    void update(float t) override;
+    void updateProgress(float t) override;
     void stop() override;
 
 private:
@@ -165,7 +165,7 @@ public:
     static EaseBounce* create(ActionInterval* inner);
     ~EaseBounce() override;
     void startWithTarget(Node* target) override;
-    void update(float t) override;
+    void updateProgress(float t) override;
     void stop() override;
     static float bounceOut(float t);
 

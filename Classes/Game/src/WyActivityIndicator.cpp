@@ -1,7 +1,7 @@
 #include "Game/src/WyActivityIndicator.h"
 
+#include "Game/src/DesignScale.h"
 #include "Game/src/WyLabel.h"
-#include "World/ShellHelpers.h"
 #include "WyAnimation.h"
 #include "WyAnimationFactory.h"
 #include "WyDetectLog.h"

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include "Game/src/PictureTile.h"
 #include "WyDetectLog.h"
 #include "WyDraw.h"
 #include "WyTile.h"
 #include "scene2d/Director.h"
 #include "scene2d/ScriptEngine.h"
 #include "scene2d/Texture2D.h"
-#include "scene2d/TextureCache.h"
 #include "scene2d/Touch.h"
 #include "scene2d/TouchDispatcher.h"
 
@@ -29,24 +29,6 @@ float contentScale() {
     return cs > 0 ? cs : 1;
 }
 }  // namespace
-
-WyTile* makePictureTile(const char* file, const Rect* rectPts, Rect& usedRectPts) {
-    if (!file || !*file) return nullptr;
-    scene2d::Texture2D* texture = scene2d::TextureCache::getInstance()->addImage(file);
-    if (!texture) return nullptr;
-    texture->setSmoothFiltering(true);
-    const float cs = contentScale();
-    usedRectPts = rectPts ? *rectPts : Rect(Point(0, 0), texture->getContentSize());
-    Rect px = usedRectPts;
-    if (cs != 1) px = Rect(px.origin.x * cs, px.origin.y * cs, px.size.width * cs, px.size.height * cs);
-    WyTile* tile = WyTile::tileWithTexture(texture);
-    if (!tile) return nullptr;
-    tile->retain();
-    tile->setTextureRect(px);
-    tile->setPosition(Point(0, 0));
-    tile->setBounds(px.size);
-    return tile;
-}
 
 WyButton* WyButton::button() {
     WyButton* b = new WyButton();

@@ -76,8 +76,4 @@ private:
     scene2d::Point m_pressPosition;
 };
 
-// Loads an image through the texture cache for a picture of a widget: the rectangle in points
-// (null: the whole image) becomes texture pixels. Null when the image cannot be loaded.
-WyTile* makePictureTile(const char* file, const scene2d::Rect* rectPts, scene2d::Rect& usedRectPts);
-
 }  // namespace WyEngine

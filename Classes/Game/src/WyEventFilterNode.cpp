@@ -1,7 +1,7 @@
 #include "Game/src/WyEventFilterNode.h"
 
+#include "Game/src/DesignScale.h"
 #include "Game/src/WyImage.h"
-#include "World/ShellHelpers.h"
 #include "WyAnimation.h"
 #include "WyAnimationFactory.h"
 #include "WyPath.h"

@@ -1,6 +1,6 @@
 #include "Game/src/WyImage.h"
 
-#include "Game/src/WyButton.h"
+#include "Game/src/PictureTile.h"
 #include "WyDetectLog.h"
 #include "WyTile.h"
 #include "scene2d/Texture2D.h"

@@ -1,7 +1,7 @@
 #include "Game/src/WyMessageBox.h"
 
+#include "Game/src/DesignScale.h"
 #include "Game/src/WyLabel.h"
-#include "World/ShellHelpers.h"
 #include "scene2d/Director.h"
 
 using scene2d::Point;

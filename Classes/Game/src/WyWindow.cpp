@@ -1,7 +1,9 @@
 #include "Game/src/WyWindow.h"
 
+#include "Game/src/DesignScale.h"
+#include "Game/src/PictureTile.h"
+#include "Game/src/TraceLog.h"
 #include "Game/src/WyButton.h"
-#include "World/ShellHelpers.h"
 #include "WyDetectLog.h"
 #include "WyPath.h"
 #include "WyPoint9Atlas.h"

@@ -9,10 +9,10 @@
 #include "WyAnimationFactory.h"
 #include "WyDetectLog.h"
 #include "WyDevice.h"
+#include "WyScriptBinding.h"
 #include "scene2d/Director.h"
 #include "scene2d/GLView.h"
 #include "scene2d/Log.h"
-#include "scene2d/LuaEngine.h"
 #include "scene2d/ScriptEngine.h"
 
 int shared_app_did_enter_bkg = 0;
@@ -24,10 +24,9 @@ bool AppDelegate::onLaunched() {
     director->enableRetinaDisplay(true);
     director->setAnimationInterval(1.0 / 24);
 
-    // The script interface is registered before the engine is installed.
-    scene2d::LuaEngine* engine = scene2d::LuaEngine::create();
+    // Every binding is registered before the engine is installed.
+    scene2d::LuaEngine* engine = scene2d::LuaEngine::create(scriptBindings());
     if (engine) {
-        tolua_scriptexport_open(engine->getLuaState());
         scene2d::ScriptEngineManager::getInstance()->setScriptEngine(engine);
     } else {
         wyLog("launch: no script engine");
@@ -56,3 +55,7 @@ void AppDelegate::onEnterBackground() {
 }
 
 void AppDelegate::onEnterForeground() {}
+
+std::vector<scene2d::LuaEngine::BindingOpener> AppDelegate::scriptBindings() {
+    return {tolua_engine_open, tolua_wyengine_open, tolua_scriptexport_open};
+}

@@ -21,7 +21,7 @@ int makeHandler(scene2d::LuaEngine* engine) {
 }
 
 void BM_LuaHandlerIntString(benchmark::State& state) {
-    scene2d::LuaEngine* engine = scene2d::LuaEngine::create();
+    scene2d::LuaEngine* engine = scene2d::LuaEngine::create({tolua_engine_open});
     int handler = makeHandler(engine);
     for (auto _ : state) benchmark::DoNotOptimize(engine->runHandler(handler, 7, "button text"));
     engine->releaseHandler(handler);
@@ -30,7 +30,7 @@ void BM_LuaHandlerIntString(benchmark::State& state) {
 BENCHMARK(BM_LuaHandlerIntString);
 
 void BM_LuaFunctionBarePcall(benchmark::State& state) {
-    scene2d::LuaEngine* engine = scene2d::LuaEngine::create();
+    scene2d::LuaEngine* engine = scene2d::LuaEngine::create({tolua_engine_open});
     lua_State* L = engine->getLuaState();
     int handler = makeHandler(engine);
     for (auto _ : state) {
@@ -45,7 +45,7 @@ void BM_LuaFunctionBarePcall(benchmark::State& state) {
 BENCHMARK(BM_LuaFunctionBarePcall);
 
 void BM_CFunctionThroughLuaApi(benchmark::State& state) {
-    scene2d::LuaEngine* engine = scene2d::LuaEngine::create();
+    scene2d::LuaEngine* engine = scene2d::LuaEngine::create({tolua_engine_open});
     lua_State* L = engine->getLuaState();
     for (auto _ : state) {
         lua_pushcfunction(L, plainFunction);

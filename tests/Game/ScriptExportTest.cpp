@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "AppDelegate.h"
 #include "Game/src/LanguageTextParser.h"
 #include "Game/src/WyNode.h"
-#include "Script/ScriptExport.h"
 #include "WyTesting.h"
 #include "scene2d/Log.h"
 #include "scene2d/LuaEngine.h"
@@ -12,9 +12,8 @@
 
 TEST(Game, ScriptsReachTheNodeClass) {
     scene2d::test::Harness harness;
-    std::unique_ptr<scene2d::LuaEngine> lua(scene2d::LuaEngine::create());
+    std::unique_ptr<scene2d::LuaEngine> lua(scene2d::LuaEngine::create(AppDelegate::scriptBindings()));
     ASSERT_NE(lua, nullptr);
-    tolua_scriptexport_open(lua->getLuaState());
 
     // The script builds a node, sets it up, gives it a child and keeps it.
     const char* chunk = R"(

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../Widgets/WidgetsTestSupport.h"
+#include "AppDelegate.h"
 #include "Game/src/WyActivityIndicator.h"
 #include "Game/src/WyBaseScene.h"
 #include "Game/src/WyButton.h"
@@ -16,7 +17,6 @@
 #include "Game/src/WyNavigationController.h"
 #include "Game/src/WyWindow.h"
 #include "Game/src/WyWindowController.h"
-#include "Script/ScriptExport.h"
 #include "lua.hpp"
 #include "scene2d/Director.h"
 #include "scene2d/Log.h"
@@ -53,10 +53,9 @@ protected:
         useResourceTree(m_harness.tempRoot());
         ASSERT_TRUE(std::filesystem::exists(resourceRoot() + "kernal/window.png")) << "resource tree not built";
 
-        // As at launch: the registration on the engine's state, then the engine installed.
-        m_lua = scene2d::LuaEngine::create();
+        // As at launch: the engine made with the game's bindings, then installed.
+        m_lua = scene2d::LuaEngine::create(AppDelegate::scriptBindings());
         ASSERT_NE(m_lua, nullptr);
-        tolua_scriptexport_open(m_lua->getLuaState());
         scene2d::ScriptEngineManager::getInstance()->setScriptEngine(m_lua);
 
         m_scene = WyEngine::WyBaseScene::scene();

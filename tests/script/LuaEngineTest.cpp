@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "LuaTestSupport.h"
 #include "lua.hpp"
 #include "scene2d/Array.h"
 #include "scene2d/AutoreleasePool.h"
@@ -28,7 +30,7 @@ protected:
     void SetUp() override {
         setLogToStderr(false);
         clearLog();
-        engine_ = LuaEngine::create();
+        engine_ = LuaEngine::create(script_test::platformBindings());
         ASSERT_NE(engine_, nullptr);
         ScriptEngineManager::getInstance()->setScriptEngine(engine_);
         L_ = engine_->getLuaState();
@@ -469,6 +471,83 @@ TEST_F(ScriptTest, Script_CloseLeavesAHarmlessEngine) {
     node->release();  // releases its handler on a closed engine
     AutoreleasePool::drain();
     L_ = nullptr;
+}
+
+// Openers made for the tests: each appends its letter to the global ORDER; the last one refuses.
+void appendOrder(lua_State* L, const char* letter) {
+    lua_getglobal(L, "ORDER");
+    const char* before = lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
+    lua_pushfstring(L, "%s%s", before, letter);
+    lua_setglobal(L, "ORDER");
+    lua_pop(L, 1);
+}
+int openA(lua_State* L) {
+    appendOrder(L, "a");
+    return 0;
+}
+int openB(lua_State* L) {
+    appendOrder(L, "b");
+    return 0;
+}
+int openRefusing(lua_State* L) { return luaL_error(L, "binding refused"); }
+
+bool hasClass(lua_State* L, const char* name) {
+    lua_getglobal(L, name);
+    luaL_getmetatable(L, name);
+    bool found = lua_istable(L, -2) && lua_istable(L, -1);
+    lua_pop(L, 2);
+    return found;
+}
+
+TEST(LuaEngineOpenersTest, Script_EngineHasExactlyTheBindingsItIsMadeWith) {
+    test::Harness harness;
+    struct Case {
+        const char* name;
+        std::vector<LuaEngine::BindingOpener> openers;
+        bool engineClasses;
+        bool libraryClasses;
+        const char* order;
+    };
+    const Case cases[] = {
+        {"none", {}, false, false, ""},
+        {"engine", {tolua_engine_open}, true, false, ""},
+        {"engine and library", {tolua_engine_open, tolua_wyengine_open}, true, true, ""},
+        {"in the given order", {openA, openB}, false, false, "ab"},
+        {"in the other order", {openB, tolua_engine_open, openA}, true, false, "ba"},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<LuaEngine> engine(LuaEngine::create(c.openers));
+        ASSERT_NE(engine, nullptr) << c.name;
+        lua_State* L = engine->getLuaState();
+        EXPECT_EQ(hasClass(L, "Node"), c.engineClasses) << c.name;
+        EXPECT_EQ(hasClass(L, "Layer"), c.engineClasses) << c.name;
+        EXPECT_EQ(hasClass(L, "WyRole"), c.libraryClasses) << c.name;
+        EXPECT_EQ(hasClass(L, "WyDataTransStream"), c.libraryClasses) << c.name;
+        lua_getglobal(L, "ORDER");
+        EXPECT_EQ(std::string(lua_isstring(L, -1) ? lua_tostring(L, -1) : ""), c.order) << c.name;
+        lua_pop(L, 1);
+        EXPECT_EQ(engine->runString("assert(string.len('x') == 1 and math.floor(1.5) == 1)"), 1) << c.name;
+    }
+}
+
+TEST(LuaEngineOpenersTest, Script_BadOpenerListMakesNoEngine) {
+    test::Harness harness;
+    setLogToStderr(false);
+    struct Case {
+        const char* name;
+        std::vector<LuaEngine::BindingOpener> openers;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"a binding raises an error", {tolua_engine_open, openRefusing}, "binding refused"},
+        {"a null opener", {openA, nullptr}, "[lua] a binding opener is null"},
+    };
+    for (const Case& c : cases) {
+        clearLog();
+        EXPECT_EQ(LuaEngine::create(c.openers), nullptr) << c.name;
+        EXPECT_TRUE(logContains(c.log)) << c.name;
+    }
+    setLogToStderr(true);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "WyScriptBinding.h"
 #include "scene2d/Log.h"
 #include "scene2d/LuaEngine.h"
 #include "scene2d/ScriptEngine.h"
@@ -12,11 +14,16 @@
 
 namespace script_test {
 
+// The platform's bindings: the engine's classes, then the engine library's.
+inline std::vector<scene2d::LuaEngine::BindingOpener> platformBindings() {
+    return {tolua_engine_open, tolua_wyengine_open};
+}
+
 class LuaTest : public ::testing::Test {
 protected:
     void SetUp() override {
         scene2d::setLogToStderr(false);
-        engine_ = scene2d::LuaEngine::create();
+        engine_ = scene2d::LuaEngine::create(platformBindings());
         ASSERT_NE(engine_, nullptr);
         scene2d::ScriptEngineManager::getInstance()->setScriptEngine(engine_);
     }

@@ -139,7 +139,7 @@ TEST_F(ToluaPluginTest, Script_ExtraTypeNamesFromIncludedPackagesAreRegistered) 
 TEST(ToluaPluginLateTest, Script_BindingOpenedAfterTheEngineForgetsDestroyedObjects) {
     test::Harness harness;
     setLogToStderr(false);
-    LuaEngine* engine = LuaEngine::create();
+    LuaEngine* engine = LuaEngine::create(script_test::platformBindings());
     ASSERT_NE(engine, nullptr);
     ScriptEngineManager::getInstance()->setScriptEngine(engine);
     lua_State* L = engine->getLuaState();

@@ -8,11 +8,6 @@
 #include "scene2d/ToluaHost.h"
 #include "tolua++.h"
 
-// Generated from pkg/engine.pkg.
-TOLUA_API int tolua_engine_open(lua_State* tolua_S);
-// Generated from pkg/wyengine.pkg into the wyengine library; absent when that library is not linked.
-TOLUA_API int tolua_wyengine_open(lua_State* tolua_S) __attribute__((weak));
-
 namespace scene2d {
 
 namespace {
@@ -128,8 +123,9 @@ void openLibrary(lua_State* L, lua_CFunction open, const char* name) {
 }
 
 // The libraries scripts get: base without file access, table, string without dump, math and a
-// clock-only os.
+// clock-only os; then tolua++ and the bindings of the list passed as the light userdata.
 int openLibraries(lua_State* L) {
+    const auto& openers = *static_cast<const std::vector<LuaEngine::BindingOpener>*>(lua_touserdata(L, 1));
     openLibrary(L, luaopen_base, "");
     openLibrary(L, luaopen_table, LUA_TABLIBNAME);
     openLibrary(L, luaopen_string, LUA_STRLIBNAME);
@@ -167,8 +163,7 @@ int openLibraries(lua_State* L) {
     lua_rawset(L, LUA_REGISTRYINDEX);
 
     tolua_open(L);
-    tolua_engine_open(L);
-    if (tolua_wyengine_open) tolua_wyengine_open(L);
+    for (LuaEngine::BindingOpener opener : openers) opener(L);
     return 0;
 }
 
@@ -220,9 +215,15 @@ int panic(lua_State* L) {
 
 }  // namespace
 
-LuaEngine* LuaEngine::create() {
+LuaEngine* LuaEngine::create(const std::vector<BindingOpener>& openers) {
+    for (BindingOpener opener : openers) {
+        if (!opener) {
+            log("[lua] a binding opener is null; no engine is made");
+            return nullptr;
+        }
+    }
     LuaEngine* engine = new LuaEngine();
-    if (!engine->open()) {
+    if (!engine->open(openers)) {
         delete engine;
         return nullptr;
     }
@@ -231,14 +232,15 @@ LuaEngine* LuaEngine::create() {
 
 LuaEngine::~LuaEngine() { close(); }
 
-bool LuaEngine::open() {
+bool LuaEngine::open(const std::vector<BindingOpener>& openers) {
     state_ = luaL_newstate();
     if (!state_) {
         log("[lua] cannot create a Lua state");
         return false;
     }
     lua_atpanic(state_, panic);
-    if (lua_cpcall(state_, openLibraries, nullptr) != 0) {
+    // lua_cpcall passes a pointer to non-const data; openLibraries only reads the list.
+    if (lua_cpcall(state_, openLibraries, const_cast<std::vector<BindingOpener>*>(&openers)) != 0) {
         log("[lua] cannot open the libraries and bindings: %s", describeError(state_, -1).c_str());
         close();
         return false;

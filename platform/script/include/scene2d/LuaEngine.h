@@ -3,16 +3,25 @@
 // tolua++'s object tables free of destroyed engine objects.
 #pragma once
 
+#include <vector>
+
 #include "scene2d/ScriptEngine.h"
 
 struct lua_State;
+
+// The binding of the engine's own classes (Ref, Node, Layer, Scene, the value types).
+int tolua_engine_open(lua_State* state);
 
 namespace scene2d {
 
 class LuaEngine : public ScriptEngine {
 public:
-    // A ready engine, or null (one log line) when the state or a binding cannot be opened.
-    static LuaEngine* create();
+    // Registers one script binding (a tolua++ package) on the engine's state.
+    using BindingOpener = int (*)(lua_State*);
+
+    // A ready engine with exactly the given bindings, opened in order after tolua++ itself; null
+    // (one log line) when an opener is null or the state or a binding cannot be opened.
+    static LuaEngine* create(const std::vector<BindingOpener>& openers);
     ~LuaEngine() override;
     LuaEngine(const LuaEngine&) = delete;
     LuaEngine& operator=(const LuaEngine&) = delete;
@@ -40,7 +49,7 @@ public:
 
 private:
     LuaEngine() = default;
-    bool open();
+    bool open(const std::vector<BindingOpener>& openers);
     // Loads `size` bytes as a text chunk; false (logged) for a precompiled or broken chunk.
     bool loadChunk(const char* data, unsigned long size, const char* chunkName);
     // Calls the function below `nargs` arguments on the top of the stack, protected, with a traceback.

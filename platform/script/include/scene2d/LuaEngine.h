@@ -1,4 +1,4 @@
-// The Lua script host: owns the Lua state with a limited set of libraries and the engine bindings,
+// The Lua script host: owns the Lua state with a limited set of libraries and the bindings it is made with,
 // runs text chunks, global functions and registry-referenced handlers in protected calls, and keeps
 // tolua++'s object tables free of destroyed engine objects.
 #pragma once

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "AppDelegate.h"
 #include "Game/src/LanguageTextParser.h"
@@ -48,5 +49,17 @@ TEST(Game, ScriptsReachTheNodeClass) {
     EXPECT_EQ(lua->runString("assert(keep:getTag() == 5) keep:release() keep = nil"), 1);
     lua->close();
     if (LanguageTextParser::_singleton) LanguageTextParser::_singleton->release();
+    wytest::resetEngineLibrary();
+}
+
+TEST(Game, ScriptBindingsOpenTheEngineTheEngineLibraryAndTheGame) {
+    scene2d::test::Harness harness;
+    std::unique_ptr<scene2d::LuaEngine> lua(scene2d::LuaEngine::create(AppDelegate::scriptBindings()));
+    ASSERT_NE(lua, nullptr);
+    for (const char* name : {"Node", "Layer", "Scene", "WyRole", "WyDataTransStream", "WyNode", "WyButton"}) {
+        std::string chunk = std::string("assert(type(") + name + ") == 'table')";
+        EXPECT_EQ(lua->runString(chunk), 1) << name;
+    }
+    lua->close();
     wytest::resetEngineLibrary();
 }

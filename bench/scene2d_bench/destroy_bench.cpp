@@ -1,0 +1,70 @@
+// The cost of destroying an engine object that no registry knows, in a running game's setting:
+// touch delegates of both kinds registered, scheduled nodes alive, the message centre's hook in.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "WyMessageCenter.h"
+#include "scene2d/Director.h"
+#include "scene2d/Node.h"
+#include "scene2d/Scheduler.h"
+#include "scene2d/Testing.h"
+#include "scene2d/TouchDispatcher.h"
+
+using namespace scene2d;
+
+namespace {
+
+class StandardProbe : public Ref, public StandardTouchDelegate {};
+
+class TargetedProbe : public Ref, public TargetedTouchDelegate {};
+
+class Plain : public Ref {
+public:
+    int value = 0;
+};
+
+class Ticker : public Node {
+public:
+    void tick(float) {}
+};
+
+void BM_DestroyPlainRefInGame(benchmark::State& state) {
+    test::Harness harness;
+    WyMessageCenter::getInstance();  // installs its destroy hook
+    TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
+    std::vector<Ref*> held;
+    for (int i = 0; i < 50; ++i) {
+        auto* s = new StandardProbe();
+        touches->addStandardDelegate(s, i % 3);
+        held.push_back(s);
+        auto* t = new TargetedProbe();
+        touches->addTargetedDelegate(t, i % 3, false);
+        held.push_back(t);
+    }
+    for (int i = 0; i < 100; ++i) {
+        auto* n = new Ticker();
+        n->schedule(S2D_SCHEDULE(Ticker::tick), 0.5f);
+        held.push_back(n);
+    }
+    for (auto _ : state) {
+        auto* p = new Plain();
+        benchmark::DoNotOptimize(p);
+        p->release();
+    }
+    touches->removeAll();
+    for (Ref* r : held) r->release();
+}
+BENCHMARK(BM_DestroyPlainRefInGame);
+
+void BM_DestroyPlainRefAlone(benchmark::State& state) {
+    test::Harness harness;
+    for (auto _ : state) {
+        auto* p = new Plain();
+        benchmark::DoNotOptimize(p);
+        p->release();
+    }
+}
+BENCHMARK(BM_DestroyPlainRefAlone);
+
+}  // namespace

@@ -137,9 +137,13 @@ TEST_F(EngineServicesTest, ScriptEngine_RecorderAndManager) {
     EXPECT_EQ(rec->callsOf(6)[0].ints, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(rec->released(), std::vector<int>{5});
 
-    // The engine hears about every destroyed object.
+    // The engine hears about the destroyed objects that were handed to a script, and only those.
     size_t before = rec->destroyedCount();
     (new Ref())->release();
+    EXPECT_EQ(rec->destroyedCount(), before);
+    auto* handed = new Ref();
+    ScriptEngineManager::objectReachedScript(handed);
+    handed->release();
     EXPECT_EQ(rec->destroyedCount(), before + 1);
 }
 

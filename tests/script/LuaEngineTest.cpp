@@ -18,8 +18,8 @@
 #include "scene2d/Node.h"
 #include "scene2d/ScriptEngine.h"
 #include "scene2d/Testing.h"
+#include "scene2d/ToluaHost.h"
 #include "scene2d/Types.h"
-#include "tolua++.h"
 
 using namespace scene2d;
 
@@ -40,8 +40,10 @@ protected:
         setLogToStderr(true);
     }
 
-    void pushGlobal(const char* name, void* object, const char* type) {
-        tolua_pushusertype(L_, object, type);
+    // As a binding hands an object to a script.
+    template <class T>
+    void pushGlobal(const char* name, T* object, const char* type) {
+        host_pushusertype(L_, object, type);
         lua_setglobal(L_, name);
     }
     double globalNumber(const char* name) {
@@ -404,13 +406,29 @@ TEST_F(ScriptTest, Script_EngineTypeNamesAreRegistered) {
     }
     // A layer passes the checks of its script bases.
     Layer* layer = Layer::create();
-    tolua_pushusertype(L_, layer, "Layer");
+    host_pushusertype(L_, layer, "Layer");
     const int at = lua_gettop(L_);
     tolua_Error err;
     EXPECT_TRUE(tolua_isusertype(L_, at, "Node", 0, &err));
     EXPECT_TRUE(tolua_isusertype(L_, at, "Ref", 0, &err));
     EXPECT_FALSE(tolua_isusertype(L_, at, "Scene", 0, &err));
     lua_pop(L_, 1);
+}
+
+TEST_F(ScriptTest, Script_ObjectReachedThroughABindingGoesStaleWhenDestroyed) {
+    // The child is handed over only by the binding's return value, never by the test.
+    Node* parent = Node::create();
+    parent->retain();
+    Node* child = Node::create();
+    parent->addChild(child);
+    AutoreleasePool::drain();
+    pushGlobal("children", parent->getChildren(), "NodeArray");
+    run("kept = children:at(0); assert(kept:getScriptHandler() == 0)");
+    parent->removeChild(child, true);  // the last reference: destroyed now
+    clearLog();
+    EXPECT_EQ(engine_->runString("kept:getScriptHandler()"), 0);
+    EXPECT_TRUE(logContains("invalid 'self' in function 'getScriptHandler'")) << lastLog();
+    parent->release();
 }
 
 TEST_F(ScriptTest, Script_StaleReferenceRaisesAnError) {

@@ -5,9 +5,15 @@
 namespace scene2d {
 
 ActionManager* ActionManager::getInstance() {
-    static auto* instance = new ActionManager();
+    static ActionManager* instance = [] {
+        auto* m = new ActionManager();
+        m->mark_ = addRefDestroyHook(&ActionManager::onObjectDestroyed, true);
+        return m;
+    }();
     return instance;
 }
+
+void ActionManager::onObjectDestroyed(Ref* object) { getInstance()->objectDestroyed(object); }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) {
@@ -22,6 +28,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     action->retain();
     target->retain();
+    target->addDestroyMarks(mark_);
     paused_[target] = paused;
     entries_.push_back({action, target, frame_ + 1, true});
     action->startWithTarget(target);
@@ -122,7 +129,7 @@ void ActionManager::compact() {
     entries_.resize(w);
     // Forget targets without actions.
     if (paused_.size() > entries_.size()) {
-        std::unordered_map<const Node*, bool> kept;
+        std::unordered_map<const Ref*, bool> kept;
         for (const Entry& e : entries_) kept[e.target] = paused_[e.target];
         paused_.swap(kept);
     }
@@ -130,13 +137,7 @@ void ActionManager::compact() {
 
 void ActionManager::objectDestroyed(Ref* object) {
     // Running actions hold their node, so a dying node has none left; its pause state goes.
-    if (paused_.empty()) return;
-    for (auto it = paused_.begin(); it != paused_.end(); ++it) {
-        if (static_cast<const Ref*>(it->first) == object) {
-            paused_.erase(it);
-            break;
-        }
-    }
+    paused_.erase(object);
 }
 
 void ActionManager::resetForTest() {

@@ -4,49 +4,82 @@
 #include <thread>
 #include <vector>
 
-#include "scene2d/Action.h"
 #include "scene2d/AutoreleasePool.h"
-#include "scene2d/Scheduler.h"
-#include "scene2d/ScriptEngine.h"
-#include "scene2d/TouchDispatcher.h"
 
 namespace scene2d {
 
 namespace {
 
 // The thread that loads the library runs the engine. Objects made and dropped by workers were
-// never registered anywhere, so their destruction skips the registries (which are not locked).
+// never registered anywhere, so their destruction skips the hooks (the registries are not locked).
 const std::thread::id engineThread = std::this_thread::get_id();
 
-std::vector<RefDestroyHook>& hooks() {
-    static auto* list = new std::vector<RefDestroyHook>();
-    return *list;
-}
+// Plain zero-initialised state, usable before and after every other static. A removal during a
+// walk leaves a null slot; the outermost walk closes the gaps of the unmarked list.
+constexpr int kMarks = 8;
+RefDestroyHook markedHooks[kMarks];          // by mark bit
+std::vector<RefDestroyHook>* unmarkedHooks;  // made at the first unmarked hook, never freed
+std::size_t unmarkedCount;                   // non-null entries
+int walking;
+bool unmarkedGaps;
 
 }  // namespace
 
-void addRefDestroyHook(RefDestroyHook hook) {
-    if (!hook) return;
-    auto& list = hooks();
-    if (std::find(list.begin(), list.end(), hook) == list.end()) list.push_back(hook);
+uint8_t addRefDestroyHook(RefDestroyHook hook, bool marked) {
+    if (!hook) return 0;
+    for (int i = 0; i < kMarks; ++i)
+        if (markedHooks[i] == hook) return uint8_t(1u << i);
+    if (unmarkedHooks && std::find(unmarkedHooks->begin(), unmarkedHooks->end(), hook) != unmarkedHooks->end())
+        return 0;
+    if (marked) {
+        for (int i = 0; i < kMarks; ++i) {
+            if (!markedHooks[i]) {
+                markedHooks[i] = hook;
+                return uint8_t(1u << i);
+            }
+        }
+    }
+    if (!unmarkedHooks) unmarkedHooks = new std::vector<RefDestroyHook>();
+    unmarkedHooks->push_back(hook);
+    ++unmarkedCount;
+    return 0;
 }
 
 void removeRefDestroyHook(RefDestroyHook hook) {
-    auto& list = hooks();
-    list.erase(std::remove(list.begin(), list.end(), hook), list.end());
+    if (!hook) return;
+    for (RefDestroyHook& slot : markedHooks)
+        if (slot == hook) slot = nullptr;
+    if (!unmarkedHooks) return;
+    auto it = std::find(unmarkedHooks->begin(), unmarkedHooks->end(), hook);
+    if (it == unmarkedHooks->end()) return;
+    --unmarkedCount;
+    if (walking) {
+        *it = nullptr;
+        unmarkedGaps = true;
+    } else {
+        unmarkedHooks->erase(it);
+    }
 }
 
 Ref::Ref() = default;
 
 Ref::~Ref() {
+    const uint8_t marks = destroyMarks_;
+    if (marks == 0 && unmarkedCount == 0) return;
     if (std::this_thread::get_id() != engineThread) return;
-    Scheduler::getInstance()->unscheduleAllForTarget(this);
-    ActionManager::getInstance()->objectDestroyed(this);
-    TouchDispatcher::getInstance()->objectDestroyed(this);
-    if (ScriptEngine* engine = ScriptEngineManager::getInstance()->getScriptEngine()) engine->onObjectDestroyed(this);
-    // A copy: a hook may add or remove hooks.
-    const std::vector<RefDestroyHook> list = hooks();
-    for (RefDestroyHook hook : list) hook(this);
+    ++walking;
+    for (unsigned m = marks; m; m &= m - 1)
+        if (RefDestroyHook hook = markedHooks[__builtin_ctz(m)]) hook(this);
+    if (unmarkedHooks) {
+        // Hooks added during the walk first hear the next object.
+        const std::size_t n = unmarkedHooks->size();
+        for (std::size_t i = 0; i < n && i < unmarkedHooks->size(); ++i)
+            if (RefDestroyHook hook = (*unmarkedHooks)[i]) hook(this);
+    }
+    if (--walking == 0 && unmarkedGaps) {
+        unmarkedHooks->erase(std::remove(unmarkedHooks->begin(), unmarkedHooks->end(), nullptr), unmarkedHooks->end());
+        unmarkedGaps = false;
+    }
 }
 
 void Ref::retain() { ++refCount_; }

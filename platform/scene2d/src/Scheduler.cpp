@@ -17,9 +17,15 @@ int64_t toUs(float seconds) {
 }  // namespace
 
 Scheduler* Scheduler::getInstance() {
-    static auto* instance = new Scheduler();
+    static Scheduler* instance = [] {
+        auto* s = new Scheduler();
+        s->mark_ = addRefDestroyHook(&Scheduler::onObjectDestroyed, true);
+        return s;
+    }();
     return instance;
 }
+
+void Scheduler::onObjectDestroyed(Ref* object) { getInstance()->unscheduleAllForTarget(object); }
 
 void Scheduler::schedule(ScheduleFn fn, Ref* target, float interval, bool paused) {
     addTimer(fn, target, interval, kRepeatForever, 0, paused);
@@ -40,6 +46,7 @@ void Scheduler::addTimer(ScheduleFn fn, Ref* target, float interval, unsigned re
     }
     TargetState& state = targets_[target];
     state.paused = paused;
+    target->addDestroyMarks(mark_);
     for (Timer* t : state.timers) {
         if (t->fn == fn) {
             // The same pair: a new interval, the elapsed time kept.
@@ -72,7 +79,10 @@ void Scheduler::unschedule(ScheduleFn fn, Ref* target) {
             break;
         }
     }
-    if (list.empty() && !it->second.update && !it->second.paused) targets_.erase(it);
+    if (list.empty() && !it->second.update && !it->second.paused) {
+        target->clearDestroyMarks(mark_);
+        targets_.erase(it);
+    }
     if (!running_) compact();
 }
 
@@ -87,6 +97,7 @@ void Scheduler::unscheduleAllForTarget(Ref* target) {
         u->alive = false;
         deadUpdates_.push_back(u);
     }
+    target->clearDestroyMarks(mark_);
     targets_.erase(it);
     if (!running_) compact();
 }
@@ -95,6 +106,7 @@ void Scheduler::scheduleUpdate(Ref* target, int priority, bool paused) {
     if (!target) return;
     TargetState& state = targets_[target];
     state.paused = paused;
+    target->addDestroyMarks(mark_);
     if (state.update) {
         if (state.update->priority == priority) return;
         state.update->alive = false;

@@ -7,6 +7,12 @@ ScriptEngineManager* ScriptEngineManager::getInstance() {
     return instance;
 }
 
+ScriptEngineManager::ScriptEngineManager() : mark_(addRefDestroyHook(&ScriptEngineManager::onObjectDestroyed, true)) {}
+
+void ScriptEngineManager::onObjectDestroyed(Ref* object) {
+    if (ScriptEngine* e = getInstance()->engine_) e->onObjectDestroyed(object);
+}
+
 void ScriptEngineManager::setScriptEngine(ScriptEngine* engine) {
     ScriptEngine* old = engine_;
     if (old == engine) return;

@@ -15,6 +15,74 @@ TouchDispatcher* TouchDispatcher::getInstance() {
     return instance;
 }
 
+TouchDispatcher::TouchDispatcher() : mark_(addRefDestroyHook(&TouchDispatcher::onObjectDestroyed, true)) {}
+
+void TouchDispatcher::onObjectDestroyed(Ref* object) { getInstance()->objectDestroyed(object); }
+
+void TouchDispatcher::hold(Ref* ref) {
+    ref->retain();
+    ++held_[ref];
+    ref->addDestroyMarks(mark_);
+}
+
+void TouchDispatcher::forget(Ref* ref) {
+    auto it = held_.find(ref);
+    if (it == held_.end() || --it->second > 0) return;
+    held_.erase(it);
+    // A claim names its handler's object; while claims exist the object stays marked.
+    if (claims_.empty()) ref->clearDestroyMarks(mark_);
+}
+
+void TouchDispatcher::letGo(Ref* ref) {
+    forget(ref);
+    ref->release();
+}
+
+template <class D>
+void TouchDispatcher::listed(D* delegate, const Handler& h) {
+    delegate->touchListed_ = true;
+    delegate->touchPriority_ = h.priority;
+    delegate->touchOrder_ = h.order;
+}
+
+template <class D>
+void TouchDispatcher::unlisted(D* delegate) {
+    if (delegate) delegate->touchListed_ = false;
+}
+
+template <class D>
+long TouchDispatcher::find(const std::vector<Handler>& list, const D* delegate) const {
+    if (!delegate->touchListed_) return -1;
+    auto it = std::lower_bound(list.begin(), list.end(), delegate, [](const Handler& e, const D* d) {
+        return e.priority < d->touchPriority_ || (e.priority == d->touchPriority_ && e.order < d->touchOrder_);
+    });
+    if (it == list.end() || it->order != delegate->touchOrder_) return -1;
+    return long(it - list.begin());
+}
+
+void TouchDispatcher::dropAt(std::vector<Handler>& list, size_t i) {
+    Handler& h = list[i];
+    unlisted(h.targeted);
+    unlisted(h.standard);
+    if (h.ref) forget(h.ref);
+    if (dispatching_) {
+        h.alive = false;
+        h.ref = nullptr;
+        h.targeted = nullptr;
+        h.standard = nullptr;
+    } else {
+        list.erase(list.begin() + long(i));
+    }
+}
+
+void TouchDispatcher::dropClaims(const void* key) {
+    for (auto it = claims_.begin(); it != claims_.end();) {
+        auto& v = it->second;
+        v.erase(std::remove(v.begin(), v.end(), key), v.end());
+        it = v.empty() ? claims_.erase(it) : std::next(it);
+    }
+}
+
 void TouchDispatcher::addStandardDelegate(StandardTouchDelegate* delegate, int priority) {
     if (!delegate) return;
     Change c{Change::AddStandard, {}};
@@ -23,7 +91,7 @@ void TouchDispatcher::addStandardDelegate(StandardTouchDelegate* delegate, int p
     c.handler.standard = delegate;
     c.handler.priority = priority;
     if (dispatching_) {
-        if (c.handler.ref) c.handler.ref->retain();  // held while pending
+        if (c.handler.ref) hold(c.handler.ref);  // held while pending
         pending_.push_back(c);
     } else {
         apply(c);
@@ -39,7 +107,7 @@ void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* delegate, int p
     c.handler.priority = priority;
     c.handler.swallows = swallowsTouches;
     if (dispatching_) {
-        if (c.handler.ref) c.handler.ref->retain();
+        if (c.handler.ref) hold(c.handler.ref);
         pending_.push_back(c);
     } else {
         apply(c);
@@ -92,8 +160,12 @@ void TouchDispatcher::removeAll() {
     all.swap(targeted_);
     all.insert(all.end(), standard_.begin(), standard_.end());
     standard_.clear();
+    for (Handler& h : all) {
+        unlisted(h.targeted);
+        unlisted(h.standard);
+    }
     for (Handler& h : all)
-        if (h.ref) h.ref->release();
+        if (h.ref) letGo(h.ref);
 }
 
 int TouchDispatcher::indexOfKey(const void* key, bool targeted) const {
@@ -108,11 +180,16 @@ int TouchDispatcher::standardCount() const { return int(standard_.size()); }
 int TouchDispatcher::targetedCount() const { return int(targeted_.size()); }
 
 void TouchDispatcher::insertSorted(std::vector<Handler>& list, const Handler& h, bool front) {
-    auto pos = front ? std::lower_bound(list.begin(), list.end(), h.priority,
-                                        [](const Handler& e, int p) { return e.priority < p; })
-                     : std::upper_bound(list.begin(), list.end(), h.priority,
-                                        [](int p, const Handler& e) { return p < e.priority; });
-    list.insert(pos, h);
+    // The front of a band gets an order below every other, its end one above.
+    Handler e = h;
+    e.order = front ? --frontOrder_ : ++backOrder_;
+    auto pos = front ? std::lower_bound(list.begin(), list.end(), e.priority,
+                                        [](const Handler& x, int p) { return x.priority < p; })
+                     : std::upper_bound(list.begin(), list.end(), e.priority,
+                                        [](int p, const Handler& x) { return p < x.priority; });
+    list.insert(pos, e);
+    if (e.targeted) listed(e.targeted, e);
+    if (e.standard) listed(e.standard, e);
 }
 
 void TouchDispatcher::eraseKey(std::vector<Handler>& list, const void* key) {
@@ -120,28 +197,14 @@ void TouchDispatcher::eraseKey(std::vector<Handler>& list, const void* key) {
     for (size_t i = 0; i < list.size();) {
         if (list[i].key == key) {
             if (list[i].ref) released.push_back(list[i].ref);
+            unlisted(list[i].targeted);
+            unlisted(list[i].standard);
             list.erase(list.begin() + long(i));
         } else {
             ++i;
         }
     }
-    for (Ref* r : released) r->release();
-}
-
-template <typename Match>
-void TouchDispatcher::dropDying(std::vector<Handler>& list, Match match) {
-    for (size_t i = 0; i < list.size();) {
-        if (!match(list[i])) {
-            ++i;
-        } else if (dispatching_) {
-            list[i].alive = false;
-            list[i].targeted = nullptr;
-            list[i].standard = nullptr;
-            ++i;
-        } else {
-            list.erase(list.begin() + long(i));
-        }
-    }
+    for (Ref* r : released) letGo(r);
 }
 
 void TouchDispatcher::apply(const Change& c) {
@@ -155,7 +218,7 @@ void TouchDispatcher::apply(const Change& c) {
                 log("TouchDispatcher: delegate already registered");
                 return;
             }
-            if (c.handler.ref) c.handler.ref->retain();
+            if (c.handler.ref) hold(c.handler.ref);
             insertSorted(list, c.handler, false);
             return;
         }
@@ -176,8 +239,7 @@ void TouchDispatcher::applyPending() {
         for (const Change& c : changes) {
             apply(c);
             // The reference held while pending.
-            if ((c.kind == Change::AddStandard || c.kind == Change::AddTargeted) && c.handler.ref)
-                c.handler.ref->release();
+            if ((c.kind == Change::AddStandard || c.kind == Change::AddTargeted) && c.handler.ref) letGo(c.handler.ref);
         }
     }
 }
@@ -252,48 +314,66 @@ void TouchDispatcher::dispatch(TouchSet* touches, Phase phase) {
 }
 
 void TouchDispatcher::objectDestroyed(Ref* object) {
-    if (targeted_.empty() && standard_.empty() && pending_.empty() && claims_.empty()) return;
-    std::vector<const void*> keys{object};
-    auto forget = [&](Handler& h) {
-        if (h.ref != object) return false;
-        keys.push_back(h.key);
-        h.ref = nullptr;
-        return true;
-    };
-    dropDying(targeted_, forget);
-    dropDying(standard_, forget);
-    pending_.erase(
-        std::remove_if(pending_.begin(), pending_.end(), [&](const Change& c) { return c.handler.ref == object; }),
-        pending_.end());
-    for (auto it = claims_.begin(); it != claims_.end();) {
-        auto& v = it->second;
-        for (const void* k : keys) v.erase(std::remove(v.begin(), v.end(), k), v.end());
-        it = v.empty() ? claims_.erase(it) : std::next(it);
+    if (held_.find(object) == held_.end()) {
+        if (!claims_.empty()) dropClaims(object);
+        return;
     }
+    // Destroyed while registered (its references were given up by someone else).
+    for (auto* list : {&targeted_, &standard_}) {
+        for (size_t i = 0; i < list->size();) {
+            const size_t before = list->size();
+            if ((*list)[i].ref == object) {
+                dropClaims((*list)[i].key);
+                dropAt(*list, i);
+            }
+            if (list->size() == before) ++i;
+        }
+    }
+    pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
+                                  [&](const Change& c) {
+                                      if (c.handler.ref != object) return false;
+                                      if (c.kind == Change::AddStandard || c.kind == Change::AddTargeted)
+                                          forget(object);
+                                      return true;
+                                  }),
+                   pending_.end());
+    dropClaims(object);
+    held_.erase(object);
 }
 
 void TouchDispatcher::delegateDestroyed(TargetedTouchDelegate* delegate) {
-    std::vector<const void*> keys;
-    dropDying(targeted_, [&](const Handler& h) {
-        if (h.targeted != delegate) return false;
-        keys.push_back(h.key);
-        return true;
-    });
-    // Its claims go too: an object made later at the same address starts without them.
-    for (auto it = claims_.begin(); it != claims_.end();) {
-        auto& v = it->second;
-        for (const void* k : keys) v.erase(std::remove(v.begin(), v.end(), k), v.end());
-        it = v.empty() ? claims_.erase(it) : std::next(it);
+    if (delegate->touchListed_) {
+        const long i = find(targeted_, delegate);
+        if (i >= 0) {
+            // Its claims go too: an object made later at the same address starts without them.
+            dropClaims(targeted_[size_t(i)].key);
+            dropAt(targeted_, size_t(i));
+        }
+        delegate->touchListed_ = false;
     }
+    if (pending_.empty()) return;
     pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
-                                  [&](const Change& c) { return c.handler.targeted == delegate; }),
+                                  [&](const Change& c) {
+                                      if (c.handler.targeted != delegate) return false;
+                                      if (c.handler.ref) forget(c.handler.ref);
+                                      return true;
+                                  }),
                    pending_.end());
 }
 
 void TouchDispatcher::delegateDestroyed(StandardTouchDelegate* delegate) {
-    dropDying(standard_, [&](const Handler& h) { return h.standard == delegate; });
+    if (delegate->touchListed_) {
+        const long i = find(standard_, delegate);
+        if (i >= 0) dropAt(standard_, size_t(i));
+        delegate->touchListed_ = false;
+    }
+    if (pending_.empty()) return;
     pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
-                                  [&](const Change& c) { return c.handler.standard == delegate; }),
+                                  [&](const Change& c) {
+                                      if (c.handler.standard != delegate) return false;
+                                      if (c.handler.ref) forget(c.handler.ref);
+                                      return true;
+                                  }),
                    pending_.end());
 }
 
@@ -305,10 +385,15 @@ void TouchDispatcher::resetForTest() {
     std::vector<Change> pending;
     pending.swap(pending_);
     claims_.clear();
+    for (Handler& h : all) {
+        unlisted(h.targeted);
+        unlisted(h.standard);
+    }
     for (Handler& h : all)
-        if (h.ref) h.ref->release();
+        if (h.ref) letGo(h.ref);
     for (Change& c : pending)
-        if ((c.kind == Change::AddStandard || c.kind == Change::AddTargeted) && c.handler.ref) c.handler.ref->release();
+        if ((c.kind == Change::AddStandard || c.kind == Change::AddTargeted) && c.handler.ref) letGo(c.handler.ref);
+    held_.clear();
 }
 
 }  // namespace scene2d

@@ -6,6 +6,8 @@
 --   negative or NaN numbers never reach an out-of-range float-to-integer conversion.
 -- * Out-parameters with a pointer default (`bool* ok = NULL`) start from zero instead of the pointer.
 -- * Array positions skip lua_State* arguments the way the declarations do.
+-- * Pointers are pushed with host_pushusertype (typed), which marks engine objects as reached by a
+--   script.
 -- * The generated header includes what it uses.
 -- * `$usertype NAME` registers a type name that has no class of its own.
 -- * `-E depfile=PATH -E deptarget=OUT -E srcdir=DIR` writes the files the package read (relative
@@ -70,6 +72,27 @@ local function write_depfile()
     end
     f:write('\n')
     f:close()
+end
+
+-- Typed pushes: `tolua_pushusertype(tolua_S,(void*)EXPR,` becomes `host_pushusertype(tolua_S,EXPR,`.
+do
+    local base_output = output
+    local cast = '^%(tolua_S,%(void%*%)'
+    output = function(...)
+        local args = arg
+        for i = 1, args.n do
+            if type(args[i]) == 'string' then
+                args[i] = (string.gsub(args[i], 'tolua_pushusertype%(tolua_S,%(void%*%)', 'host_pushusertype(tolua_S,'))
+                -- the function name may come as an argument of its own
+                local nxt = args[i + 1]
+                if args[i] == 'tolua_pushusertype' and type(nxt) == 'string' and string.find(nxt, cast) then
+                    args[i] = 'host_pushusertype'
+                    args[i + 1] = (string.gsub(nxt, cast, '(tolua_S,'))
+                end
+            end
+        end
+        return base_output(unpack(args, 1, args.n))
+    end
 end
 
 -- `$usertype NAME` lines: names registered with tolua_usertype and nothing else.

@@ -206,13 +206,15 @@ private:
         uint64_t activeFrom = 0;
         bool alive = true;
     };
+    static void onObjectDestroyed(Ref* object);
     void finish(size_t index, bool callStop);
     void compact();
 
+    uint8_t mark_ = 0;  // destroy mark of the nodes that ran actions
     uint64_t frame_ = 0;
     int running_ = 0;
-    std::vector<Entry> entries_;  // in the order added
-    std::unordered_map<const Node*, bool> paused_;
+    std::vector<Entry> entries_;                   // in the order added
+    std::unordered_map<const Ref*, bool> paused_;  // by node
 };
 
 }  // namespace scene2d

@@ -1,5 +1,6 @@
 // Reference-counted base of every engine object, with the selector types that point at its members.
 #pragma once
+#include <cstdint>
 
 namespace scene2d {
 
@@ -25,9 +26,16 @@ public:
     virtual Ref* copyWithZone(Zone* zone);
     virtual void update(float dt);
 
+    // Destroy marks: a registry that knows the object sets its mark (see addRefDestroyHook), and
+    // the destructor calls only the hooks of the marks it carries.
+    void addDestroyMarks(uint8_t marks) { destroyMarks_ |= marks; }
+    void clearDestroyMarks(uint8_t marks) { destroyMarks_ &= uint8_t(~marks); }
+    uint8_t getDestroyMarks() const { return destroyMarks_; }
+
 private:
     unsigned refCount_ = 1;
     bool dying_ = false;  // a retain/release pair inside the destructor must not delete again
+    uint8_t destroyMarks_ = 0;
 };
 
 using ScheduleFn = void (Ref::*)(float);
@@ -36,11 +44,14 @@ using NodeFn = void (Ref::*)(Node*);
 using ObjectFn = void (Ref::*)(Ref*);
 using NodeCallback = NodeFn;
 
-// Called from every Ref destructor (after the scheduler, action manager, touch dispatcher and
-// script engine have dropped the object), so other layers can forget routes to a dying object.
-// The object's own destructor bodies have already run: use the pointer only as a key.
+// Called from Ref destructors on the engine thread, so registries can forget a dying object. The
+// object's own destructor bodies have already run: use the pointer only as a key.
 using RefDestroyHook = void (*)(Ref*);
-void addRefDestroyHook(RefDestroyHook hook);  // adding the same hook twice keeps one
+// A marked hook is called only for objects carrying the returned mark (one bit), which the registry
+// sets on the objects it knows; an unmarked hook (returns 0) is called for every object. Adding
+// the same hook again keeps one and returns its mark. When the eight marks are taken, a marked
+// hook becomes unmarked. Hooks may be added and removed inside a hook.
+uint8_t addRefDestroyHook(RefDestroyHook hook, bool marked = false);
 void removeRefDestroyHook(RefDestroyHook hook);
 
 }  // namespace scene2d

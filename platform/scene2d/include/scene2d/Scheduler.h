@@ -74,11 +74,13 @@ private:
         Update* update = nullptr;
     };
 
+    static void onObjectDestroyed(Ref* object);
     void addTimer(ScheduleFn fn, Ref* target, float interval, unsigned repeat, float delay, bool paused);
     // Calls the timer once; its last fire unschedules it first.
     void fire(Timer* t, float dt);
     void compact();
 
+    uint8_t mark_ = 0;  // destroy mark of the targets with entries
     uint64_t frame_ = 0;
     int running_ = 0;               // inside update()
     std::vector<Timer*> timers_;    // first-scheduled order

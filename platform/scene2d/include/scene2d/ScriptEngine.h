@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "scene2d/Ref.h"
+
 namespace scene2d {
 
 class ScriptEngine {
@@ -27,7 +29,8 @@ public:
     // Drops the reference (h > 0); harmless while closing.
     virtual void releaseHandler(int handler) = 0;
     virtual bool isFunctionHandler(int handler) = 0;
-    // From the Ref destructor: forget every script value bound to the pointer.
+    // From the Ref destructor of an object that reached a script (ScriptEngineManager::
+    // objectReachedScript): forget every script value bound to the pointer.
     virtual void onObjectDestroyed(void* object) = 0;
     // Nesting of native-to-script calls in progress.
     virtual int callDepth() const = 0;
@@ -52,9 +55,15 @@ public:
     static int runHandler(int handler, int a, int b, int c);
     static int runHandler(int handler, int a, int b, const char* s);
 
+    // Called when an engine object is handed to a script: its destruction then reaches the
+    // current engine. Objects never handed over cost the engine nothing when they go.
+    static void objectReachedScript(Ref* object) { object->addDestroyMarks(getInstance()->mark_); }
+
 private:
-    ScriptEngineManager() = default;
+    ScriptEngineManager();
+    static void onObjectDestroyed(Ref* object);
     ScriptEngine* engine_ = nullptr;
+    uint8_t mark_ = 0;
 };
 
 // Records every run and release with its arguments instead of running anything.

@@ -1,13 +1,25 @@
 // Helpers the generated bindings call: function arguments as registry references, integer
-// conversion through 64 bits, and reference-aware deletion.
+// conversion through 64 bits, reference-aware deletion, and pushes that mark engine objects as
+// reached by a script.
 #pragma once
 
 #include <cmath>
 #include <type_traits>
 
 #include "scene2d/Ref.h"
+#include "scene2d/ScriptEngine.h"
 
 namespace scene2d::tolua_host {
+
+// Every object a script can hold passes here: engine objects are marked, so their destruction
+// makes the script's values stale.
+template <class T>
+T* reached(T* object) {
+    if constexpr (std::is_base_of<Ref, T>::value) {
+        if (object) ScriptEngineManager::objectReachedScript(const_cast<std::remove_const_t<T>*>(object));
+    }
+    return object;
+}
 
 // What a binding's `delete` and collectors do: reference-counted engine objects give up the
 // script's reference (others may still hold the object), everything else is deleted.
@@ -24,8 +36,15 @@ void destroy(T* object) {
 
 // (defined before tolua++.h, which keeps a definition made earlier)
 #define Mtolua_delete(EXP) scene2d::tolua_host::destroy(EXP)
+#define Mtolua_new(EXP) scene2d::tolua_host::reached(new EXP)
 
 #include "tolua++.h"
+
+// tolua_pushusertype for a typed pointer; the generated bindings push every pointer through it.
+template <class T>
+void host_pushusertype(lua_State* L, T* value, const char* type) {
+    tolua_pushusertype(L, const_cast<void*>(static_cast<const void*>(scene2d::tolua_host::reached(value))), type);
+}
 
 #ifdef TOLUA_RELEASE
 #error "The bindings rely on their argument checks; TOLUA_RELEASE must not be defined."

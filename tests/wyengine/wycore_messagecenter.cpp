@@ -164,3 +164,47 @@ TEST_F(WyMessageCenterTest, DestroyedTargetLosesItsRoutes) {
     mc->inject(3, {"i32:3"});
     EXPECT_EQ(b.values, (std::vector<int>{3}));
 }
+
+TEST_F(WyMessageCenterTest, DestroyedTargetLosesOnlyTheRoutesItStillHolds) {
+    auto* a = new Handler("a");
+    auto* b = new Handler("b");
+    mc->registCommand(1, a, WY_MSGFN(Handler::onMessage));
+    mc->registCommand(2, a, WY_MSGFN(Handler::onMessage));
+    mc->registCommand(2, b, WY_MSGFN(Handler::onMessage));  // moved to b
+    mc->registCommand(3, b, WY_MSGFN(Handler::onMessage));
+    a->release();
+    EXPECT_FALSE(mc->hasRoute(1));
+    EXPECT_TRUE(mc->hasRoute(2));
+    EXPECT_TRUE(mc->hasRoute(3));
+    mc->inject(2, {"i32:2"});
+    EXPECT_EQ(b->values, (std::vector<int>{2}));
+    // Unregistered, then registered again: the new routes go with b too.
+    mc->unregistCommandForTarget(b);
+    mc->registCommand(4, b, WY_MSGFN(Handler::onMessage));
+    b->release();
+    for (uint16_t id : {2, 3, 4}) EXPECT_FALSE(mc->hasRoute(id)) << id;
+    // Routes dropped by a reset leave nothing for the target's destruction to find.
+    auto* c = new Handler("c");
+    mc->registCommand(5, c, WY_MSGFN(Handler::onMessage));
+    mc->reset();
+    Handler d("d");
+    mc->registCommand(6, &d, WY_MSGFN(Handler::onMessage));
+    c->release();
+    EXPECT_TRUE(mc->hasRoute(6));
+}
+
+TEST_F(WyMessageCenterTest, HandlerReadingPastTheEndIsLoggedWithTheBytes) {
+    Handler a("a");  // reads a 4-byte int
+    mc->registCommand(77, &a, WY_MSGFN(Handler::onMessage));
+    scene2d::clearLog();
+    mc->inject(77, {"u8:7", "u8:255"});
+    ASSERT_EQ(a.seen.size(), 1u);
+    auto lines = scene2d::recentLogLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("message 77"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("2 bytes: 07 ff"), std::string::npos) << lines[0];
+    // A message read within its bytes logs nothing.
+    scene2d::clearLog();
+    mc->inject(77, {"i32:1", "u8:9"});
+    EXPECT_TRUE(scene2d::recentLogLines().empty());
+}

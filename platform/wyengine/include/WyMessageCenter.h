@@ -25,7 +25,8 @@ public:
     bool hasRoute(uint16_t id) const;
 
     // Calls the route of the stream's id with the stream (the caller keeps it). Routes may change
-    // during the call; the change applies to the next message.
+    // during the call; the change applies to the next message. A handler that read past the end
+    // of the message (the stream failed) gets one log line with the id and the message's bytes.
     void dispatch(WyDataTransStream* stream);
     // Builds the message, dispatches it and destroys it (engine thread).
     void receive(uint16_t id, const uint8_t* payload, uint32_t len, WyMessageSource source);
@@ -54,12 +55,14 @@ private:
     WyMessageCenter();
     static void onRefDestroyed(scene2d::Ref* ref);
     void eraseTargetLocked(scene2d::Ref* target);
+    static void logShortMessage(const WyDataTransStream* stream);
     struct Route {
         scene2d::Ref* target = nullptr;
         MsgFn fn = nullptr;
     };
-    // Refs may die on any thread, so the tables are guarded; handlers run unlocked.
+    // The tables are guarded; handlers run unlocked. Targets carry the centre's destroy mark.
     mutable std::mutex mutex_;
     std::map<uint16_t, Route> routes_;
-    std::unordered_map<scene2d::Ref*, int> routeCount_;  // routes per target
+    std::unordered_map<scene2d::Ref*, std::vector<uint16_t>> idsByTarget_;
+    uint8_t mark_ = 0;
 };

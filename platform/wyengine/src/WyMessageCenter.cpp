@@ -1,12 +1,14 @@
 #include "WyMessageCenter.h"
 
+#include <algorithm>
+#include <string>
 #include <utility>
 
 #include "WyTesting.h"
 #include "scene2d/EngineQueue.h"
 #include "scene2d/Log.h"
 
-WyMessageCenter::WyMessageCenter() { scene2d::addRefDestroyHook(&WyMessageCenter::onRefDestroyed); }
+WyMessageCenter::WyMessageCenter() : mark_(scene2d::addRefDestroyHook(&WyMessageCenter::onRefDestroyed, true)) {}
 
 WyMessageCenter* WyMessageCenter::getInstance() {
     static WyMessageCenter* instance = new WyMessageCenter();
@@ -16,7 +18,7 @@ WyMessageCenter* WyMessageCenter::getInstance() {
 void WyMessageCenter::onRefDestroyed(scene2d::Ref* ref) {
     WyMessageCenter* self = getInstance();
     std::lock_guard<std::mutex> lock(self->mutex_);
-    if (self->routeCount_.count(ref)) self->eraseTargetLocked(ref);
+    self->eraseTargetLocked(ref);
 }
 
 void WyMessageCenter::registCommand(uint16_t id, scene2d::Ref* target, MsgFn fn) {
@@ -27,26 +29,32 @@ void WyMessageCenter::registCommand(uint16_t id, scene2d::Ref* target, MsgFn fn)
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = routes_.find(id);
     if (it != routes_.end()) {
-        if (it->second.target != target) {
-            scene2d::log("message %u: route moved to another target", static_cast<unsigned>(id));
-            if (--routeCount_[it->second.target] == 0) routeCount_.erase(it->second.target);
-            ++routeCount_[target];
-        }
+        scene2d::Ref* old = it->second.target;
         it->second = Route{target, fn};
-        return;
+        if (old == target) return;
+        scene2d::log("message %u: route moved to another target", static_cast<unsigned>(id));
+        auto ids = idsByTarget_.find(old);
+        if (ids != idsByTarget_.end()) {
+            auto& list = ids->second;
+            list.erase(std::remove(list.begin(), list.end(), id), list.end());
+            if (list.empty()) {
+                idsByTarget_.erase(ids);
+                old->clearDestroyMarks(mark_);
+            }
+        }
+    } else {
+        routes_[id] = Route{target, fn};
     }
-    routes_[id] = Route{target, fn};
-    ++routeCount_[target];
+    idsByTarget_[target].push_back(id);
+    target->addDestroyMarks(mark_);
 }
 
 void WyMessageCenter::eraseTargetLocked(scene2d::Ref* target) {
-    for (auto it = routes_.begin(); it != routes_.end();) {
-        if (it->second.target == target)
-            it = routes_.erase(it);
-        else
-            ++it;
-    }
-    routeCount_.erase(target);
+    auto ids = idsByTarget_.find(target);
+    if (ids == idsByTarget_.end()) return;
+    for (uint16_t id : ids->second) routes_.erase(id);
+    idsByTarget_.erase(ids);
+    target->clearDestroyMarks(mark_);
 }
 
 void WyMessageCenter::unregistCommandForTarget(scene2d::Ref* target) {
@@ -74,6 +82,22 @@ void WyMessageCenter::dispatch(WyDataTransStream* stream) {
     // The handler runs unlocked on a copy of the route: it may change the routes, and the
     // change applies to the next message.
     (route.target->*route.fn)(stream);
+    if (stream->failed()) logShortMessage(stream);
+}
+
+void WyMessageCenter::logShortMessage(const WyDataTransStream* stream) {
+    const std::vector<uint8_t>& bytes = stream->payload();
+    constexpr size_t kShown = 64;
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (size_t i = 0; i < bytes.size() && i < kShown; ++i) {
+        hex += ' ';
+        hex += digits[bytes[i] >> 4];
+        hex += digits[bytes[i] & 15];
+    }
+    if (bytes.size() > kShown) hex += " ...";
+    scene2d::log("message %u: the handler read past the end of its %zu bytes:%s", static_cast<unsigned>(stream->getMsgId()),
+                 bytes.size(), hex.c_str());
 }
 
 void WyMessageCenter::receive(uint16_t id, const uint8_t* payload, uint32_t len, WyMessageSource source) {
@@ -123,5 +147,5 @@ void WyMessageCenter::post(uint16_t id, const std::vector<std::string>& notation
 void WyMessageCenter::reset() {
     std::lock_guard<std::mutex> lock(mutex_);
     routes_.clear();
-    routeCount_.clear();
+    idsByTarget_.clear();
 }

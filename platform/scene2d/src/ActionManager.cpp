@@ -136,8 +136,18 @@ void ActionManager::compact() {
 }
 
 void ActionManager::objectDestroyed(Ref* object) {
-    // Running actions hold their node, so a dying node has none left; its pause state goes.
-    paused_.erase(object);
+    auto p = paused_.find(object);
+    if (p == paused_.end()) return;
+    paused_.erase(p);
+    // Running actions hold their node, so only a node destroyed whatever its count (one on the
+    // stack) still has some: they stop and go, without a release of the dying node.
+    for (Entry& e : entries_) {
+        if (!e.alive || static_cast<const Ref*>(e.target) != object) continue;
+        e.alive = false;
+        e.action->stop();
+        e.action->release();
+    }
+    if (!running_) compact();
 }
 
 void ActionManager::resetForTest() {

@@ -68,14 +68,12 @@ Ref::~Ref() {
     if (marks == 0 && unmarkedCount == 0) return;
     if (std::this_thread::get_id() != engineThread) return;
     ++walking;
+    // Hooks added during the walk first hear the next object.
+    const std::size_t unmarked = unmarkedHooks ? unmarkedHooks->size() : 0;
     for (unsigned m = marks; m; m &= m - 1)
         if (RefDestroyHook hook = markedHooks[__builtin_ctz(m)]) hook(this);
-    if (unmarkedHooks) {
-        // Hooks added during the walk first hear the next object.
-        const std::size_t n = unmarkedHooks->size();
-        for (std::size_t i = 0; i < n && i < unmarkedHooks->size(); ++i)
-            if (RefDestroyHook hook = (*unmarkedHooks)[i]) hook(this);
-    }
+    for (std::size_t i = 0; i < unmarked && i < unmarkedHooks->size(); ++i)
+        if (RefDestroyHook hook = (*unmarkedHooks)[i]) hook(this);
     if (--walking == 0 && unmarkedGaps) {
         unmarkedHooks->erase(std::remove(unmarkedHooks->begin(), unmarkedHooks->end(), nullptr), unmarkedHooks->end());
         unmarkedGaps = false;

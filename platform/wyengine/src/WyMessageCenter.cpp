@@ -96,8 +96,8 @@ void WyMessageCenter::logShortMessage(const WyDataTransStream* stream) {
         hex += digits[bytes[i] & 15];
     }
     if (bytes.size() > kShown) hex += " ...";
-    scene2d::log("message %u: the handler read past the end of its %zu bytes:%s", static_cast<unsigned>(stream->getMsgId()),
-                 bytes.size(), hex.c_str());
+    scene2d::log("message %u: the handler read past the end of its %zu bytes:%s",
+                 static_cast<unsigned>(stream->getMsgId()), bytes.size(), hex.c_str());
 }
 
 void WyMessageCenter::receive(uint16_t id, const uint8_t* payload, uint32_t len, WyMessageSource source) {

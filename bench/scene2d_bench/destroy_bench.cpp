@@ -57,6 +57,32 @@ void BM_DestroyPlainRefInGame(benchmark::State& state) {
 }
 BENCHMARK(BM_DestroyPlainRefInGame);
 
+// Register a plain delegate of both kinds among the same 100 and destroy it (no engine object).
+void BM_RegisterAndDestroyDelegateInGame(benchmark::State& state) {
+    test::Harness harness;
+    WyMessageCenter::getInstance();
+    TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
+    std::vector<Ref*> held;
+    for (int i = 0; i < 50; ++i) {
+        auto* s = new StandardProbe();
+        touches->addStandardDelegate(s, i % 3);
+        held.push_back(s);
+        auto* t = new TargetedProbe();
+        touches->addTargetedDelegate(t, i % 3, false);
+        held.push_back(t);
+    }
+    struct Both : TargetedTouchDelegate, StandardTouchDelegate {};
+    for (auto _ : state) {
+        auto* d = new Both();
+        touches->addTargetedDelegate(d, 1, false);
+        touches->addStandardDelegate(d, 1);
+        delete d;
+    }
+    touches->removeAll();
+    for (Ref* r : held) r->release();
+}
+BENCHMARK(BM_RegisterAndDestroyDelegateInGame);
+
 void BM_DestroyPlainRefAlone(benchmark::State& state) {
     test::Harness harness;
     for (auto _ : state) {

@@ -29,32 +29,36 @@ public:
     int lastExpansions() const { return lastExpansions_; }
 
 private:
-    // A cost a + b * sqrt(2), compared exactly.
-    struct Cost {
-        int32_t straight = 0, diagonal = 0;
+    // The search runs on the grid with a blocked border, indexed (y + 1) * stride_ + x + 1, so a
+    // neighbour is a fixed offset and needs no bounds check. That order keeps the cell order, so ties
+    // break the same way on either index.
+    struct Node {
+        uint32_t mark;               // 2 * search_ when seen by this search, + 1 once expanded
+        int32_t straight, diagonal;  // cost so far: straight + diagonal * sqrt 2
+        int32_t parent;              // padded index
     };
-    static bool less(const Cost& l, const Cost& r);
-    Cost heuristic(int cell, int goal) const;
-    bool heapLess(int a, int b) const;
-    void heapPush(int cell);
-    void heapUp(int pos);
-    void heapDown(int pos);
-    int heapPop();
-    bool canStep(int from, int dx, int dy) const;
-    void labelRegions();
+    // An open cell, ordered as one 128-bit number: the bits of its f = g + h (a non-negative double
+    // orders like its bits), then its padded index, with its coordinates below that.
+    struct Entry {
+        uint64_t key;
+        uint64_t cellXY;  // cell << 32 | y << 16 | x
+    };
 
-    int cols_ = 0, rows_ = 0;
+    int padded(int cell) const { return (cell / cols_ + 1) * stride_ + cell % cols_ + 1; }
+    int unpadded(int p) const { return (p / stride_ - 1) * cols_ + p % stride_ - 1; }
+    void labelRegions();
+    void heapPush(Entry e);
+    Entry heapPop();
+
+    int cols_ = 0, rows_ = 0, stride_ = 0;
     std::vector<uint8_t> mask_;
     std::vector<int32_t> region_;
     int regionCount_ = 0;
 
-    // Per-cell search state, valid when stamp_[cell] == search_.
-    std::vector<uint32_t> stamp_;
-    std::vector<Cost> g_;
-    std::vector<Cost> f_;
-    std::vector<int32_t> parent_;
-    std::vector<int32_t> heapPos_;  // index in heap_, -1 closed
-    std::vector<int32_t> heap_;
+    std::vector<uint8_t> moves_;  // per padded cell, bit k set when move k is legal from it
+    int32_t offset_[8] = {};      // padded index steps of the eight moves
+    std::vector<Node> node_;      // per padded cell
+    std::vector<Entry> heap_;     // open cells, reserved once
     uint32_t search_ = 0;
     int lastExpansions_ = 0;
 };

@@ -2,24 +2,40 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
 constexpr int kDx[8] = {0, 1, 0, -1, 1, 1, -1, -1};
 constexpr int kDy[8] = {-1, 0, 1, 0, -1, 1, 1, -1};
+constexpr double kSqrt2 = 1.41421356237309504880;
+
+// The cost straight + diagonal * sqrt 2 as one number. Distinct pairs stay apart by more than the
+// rounding (the gap is at least 1 / (straight + diagonal * sqrt 2)), so the order is exact for any
+// grid up to 2^23 cells, and equal pairs give equal keys, so ties are the same ties as before.
+inline double costKey(int32_t straight, int32_t diagonal) { return double(straight) + double(diagonal) * kSqrt2; }
+
+uint64_t keyBits(double key) {
+    uint64_t bits;
+    std::memcpy(&bits, &key, sizeof bits);
+    return bits;
+}
+
+// Without branches: the heap walk cannot predict them.
+template <class E>
+inline bool before(const E& l, const E& r) {
+    return (l.key < r.key) | ((l.key == r.key) & (l.cellXY < r.cellXY));
+}
 
 }  // namespace
 
 void WyPathFinder::clear() {
-    cols_ = rows_ = 0;
+    cols_ = rows_ = stride_ = 0;
     regionCount_ = 0;
     mask_.clear();
     region_.clear();
-    stamp_.clear();
-    g_.clear();
-    f_.clear();
-    parent_.clear();
-    heapPos_.clear();
+    moves_.clear();
+    node_.clear();
     heap_.clear();
 }
 
@@ -28,52 +44,65 @@ void WyPathFinder::reset(int cols, int rows, const std::vector<uint8_t>& mask) {
     if (cols <= 0 || rows <= 0 || mask.size() != size_t(cols) * size_t(rows)) return;
     cols_ = cols;
     rows_ = rows;
-    size_t n = mask.size();
+    stride_ = cols + 2;
     mask_ = mask;
-    region_.assign(n, -1);
-    stamp_.assign(n, 0);
-    g_.assign(n, Cost());
-    f_.assign(n, Cost());
-    parent_.assign(n, -1);
-    heapPos_.assign(n, -1);
-    heap_.reserve(n);
+    std::vector<uint8_t> wall(size_t(stride_) * size_t(rows + 2), 1);
+    for (int y = 0; y < rows; ++y) {
+        const uint8_t* src = &mask_[size_t(y) * size_t(cols)];
+        uint8_t* dst = &wall[size_t(y + 1) * size_t(stride_) + 1];
+        for (int x = 0; x < cols; ++x) dst[x] = src[x] != 0;
+    }
+    for (int k = 0; k < 8; ++k) offset_[k] = kDy[k] * stride_ + kDx[k];
+    // The legal moves of every cell, blocked ones included (a search may start on one). No corner
+    // cutting: a diagonal step needs both orthogonal cells free.
+    moves_.assign(wall.size(), 0);
+    for (int y = 0; y < rows; ++y) {
+        for (int p = (y + 1) * stride_ + 1, end = p + cols; p < end; ++p) {
+            const uint8_t* w = &wall[size_t(p)];
+            const bool n = !w[-stride_], e = !w[1], s = !w[stride_], west = !w[-1];
+            moves_[size_t(p)] = uint8_t(n | e << 1 | s << 2 | west << 3 | (n & e & !w[1 - stride_]) << 4 |
+                                        (s & e & !w[1 + stride_]) << 5 | (s & west & !w[stride_ - 1]) << 6 |
+                                        (n & west & !w[-1 - stride_]) << 7);
+        }
+    }
+    node_.assign(wall.size(), Node{0, 0, 0, -1});
+    heap_.reserve(mask.size());
     search_ = 0;
     labelRegions();
 }
 
-bool WyPathFinder::canStep(int from, int dx, int dy) const {
-    int x = from % cols_ + dx, y = from / cols_ + dy;
-    if (!isInside(x, y) || mask_[y * cols_ + x]) return false;
-    if (dx != 0 && dy != 0) {
-        // No corner cutting: both orthogonal cells must be free.
-        if (mask_[(from / cols_) * cols_ + x] || mask_[y * cols_ + from % cols_]) return false;
-    }
-    return true;
-}
-
 void WyPathFinder::labelRegions() {
-    // Flood fill with the search's neighbour rule; heap_ serves as the stack.
-    int n = cols_ * rows_;
-    for (int c = 0; c < n; ++c) {
-        if (mask_[c] || region_[c] >= 0) continue;
-        int label = regionCount_++;
-        region_[c] = label;
-        heap_.clear();
-        heap_.push_back(c);
-        while (!heap_.empty()) {
-            int cur = heap_.back();
-            heap_.pop_back();
-            for (int k = 0; k < 8; ++k) {
-                if (!canStep(cur, kDx[k], kDy[k])) continue;
-                int next = cur + kDy[k] * cols_ + kDx[k];
-                if (region_[next] < 0) {
-                    region_[next] = label;
-                    heap_.push_back(next);
+    // A diagonal step needs both orthogonal cells free, so the regions are the orthogonally connected
+    // ones. Flood fill in cell order (labels numbered by their first cell), on the padded grid.
+    region_.assign(mask_.size(), -1);
+    std::vector<int32_t> label(moves_.size(), -1);
+    std::vector<int32_t> stack(mask_.size());
+    const uint8_t* moves = moves_.data();
+    int32_t* lab = label.data();
+    int32_t* top = stack.data();
+    for (int y = 0; y < rows_; ++y) {
+        const int row = (y + 1) * stride_ + 1;
+        const uint8_t* blocked = &mask_[size_t(y) * size_t(cols_)];
+        for (int x = 0; x < cols_; ++x) {
+            const int p = row + x;
+            if (blocked[x] || lab[p] >= 0) continue;
+            const int32_t id = regionCount_++;
+            lab[p] = id;
+            int32_t* sp = top;
+            *sp++ = p;
+            while (sp != top) {
+                const int cur = *--sp;
+                for (unsigned m = moves[cur] & 0xfu; m; m &= m - 1) {
+                    const int next = cur + offset_[__builtin_ctz(m)];
+                    if (lab[next] < 0) {
+                        lab[next] = id;
+                        *sp++ = next;
+                    }
                 }
             }
         }
+        std::copy(lab + row, lab + row + cols_, &region_[size_t(y) * size_t(cols_)]);
     }
-    heap_.clear();
 }
 
 bool WyPathFinder::isReachable(int start, int goal) const {
@@ -82,80 +111,60 @@ bool WyPathFinder::isReachable(int start, int goal) const {
     if (start == goal) return true;
     if (!mask_[start]) return region_[start] == region_[goal];
     // A blocked start reaches the regions of the cells it can step to.
-    for (int k = 0; k < 8; ++k) {
-        if (canStep(start, kDx[k], kDy[k]) && region_[start + kDy[k] * cols_ + kDx[k]] == region_[goal]) return true;
+    const int from = padded(start);
+    for (unsigned m = moves_[size_t(from)]; m; m &= m - 1) {
+        if (region_[size_t(unpadded(from + offset_[__builtin_ctz(m)]))] == region_[goal]) return true;
     }
     return false;
 }
 
-bool WyPathFinder::less(const Cost& l, const Cost& r) {
-    // l.s + l.d * sqrt2 < r.s + r.d * sqrt2  <=>  a < b * sqrt2 with a = l.s - r.s, b = r.d - l.d
-    int64_t a = int64_t(l.straight) - r.straight;
-    int64_t b = int64_t(r.diagonal) - l.diagonal;
-    if (b >= 0) return a < 0 || a * a < 2 * b * b;
-    // b < 0: need a < negative number
-    return a < 0 && a * a > 2 * b * b;
-}
-
-WyPathFinder::Cost WyPathFinder::heuristic(int cell, int goal) const {
-    int dx = std::abs(cell % cols_ - goal % cols_);
-    int dy = std::abs(cell / cols_ - goal / cols_);
-    Cost h;
-    h.diagonal = std::min(dx, dy);
-    h.straight = std::max(dx, dy) - h.diagonal;
-    return h;
-}
-
-bool WyPathFinder::heapLess(int a, int b) const {
-    if (less(f_[a], f_[b])) return true;
-    if (less(f_[b], f_[a])) return false;
-    return a < b;
-}
-
-void WyPathFinder::heapUp(int pos) {
-    int cell = heap_[pos];
+// A four-way heap: half the levels of a binary one, and the four children are next to each other.
+void WyPathFinder::heapPush(Entry e) {
+    heap_.push_back(e);
+    Entry* heap = heap_.data();
+    size_t pos = heap_.size() - 1;
     while (pos > 0) {
-        int parent = (pos - 1) / 2;
-        if (!heapLess(cell, heap_[parent])) break;
-        heap_[pos] = heap_[parent];
-        heapPos_[heap_[pos]] = pos;
+        size_t parent = (pos - 1) / 4;
+        if (!before(e, heap[parent])) break;
+        heap[pos] = heap[parent];
         pos = parent;
     }
-    heap_[pos] = cell;
-    heapPos_[cell] = pos;
+    heap[pos] = e;
 }
 
-void WyPathFinder::heapDown(int pos) {
-    int n = static_cast<int>(heap_.size());
-    int cell = heap_[pos];
+WyPathFinder::Entry WyPathFinder::heapPop() {
+    // The hole left by the top goes down the least children to a leaf, and the last entry rises
+    // from there (it rarely rises far).
+    Entry* heap = heap_.data();
+    const Entry top = heap[0];
+    const Entry last = heap_.back();
+    heap_.pop_back();
+    const size_t n = heap_.size();
+    if (n == 0) return top;
+    size_t pos = 0;
     for (;;) {
-        int child = 2 * pos + 1;
-        if (child >= n) break;
-        if (child + 1 < n && heapLess(heap_[child + 1], heap_[child])) ++child;
-        if (!heapLess(heap_[child], cell)) break;
-        heap_[pos] = heap_[child];
-        heapPos_[heap_[pos]] = pos;
+        size_t child = 4 * pos + 1;
+        if (child + 3 < n) {
+            size_t a = child + before(heap[child + 1], heap[child]);
+            size_t b = child + 2 + before(heap[child + 3], heap[child + 2]);
+            child = before(heap[b], heap[a]) ? b : a;
+        } else if (child < n) {
+            for (size_t c = child + 1; c < n; ++c) {
+                if (before(heap[c], heap[child])) child = c;
+            }
+        } else {
+            break;
+        }
+        heap[pos] = heap[child];
         pos = child;
     }
-    heap_[pos] = cell;
-    heapPos_[cell] = pos;
-}
-
-void WyPathFinder::heapPush(int cell) {
-    heap_.push_back(cell);
-    heapUp(static_cast<int>(heap_.size()) - 1);
-}
-
-int WyPathFinder::heapPop() {
-    int top = heap_[0];
-    heapPos_[top] = -1;
-    int last = heap_.back();
-    heap_.pop_back();
-    if (!heap_.empty()) {
-        heap_[0] = last;
-        heapPos_[last] = 0;
-        heapDown(0);
+    while (pos > 0) {
+        size_t parent = (pos - 1) / 4;
+        if (!before(last, heap[parent])) break;
+        heap[pos] = heap[parent];
+        pos = parent;
     }
+    heap[pos] = last;
     return top;
 }
 
@@ -164,56 +173,96 @@ bool WyPathFinder::findPath(int start, int goal, std::vector<int>& path, int max
     lastExpansions_ = 0;
     if (!isReachable(start, goal)) return false;
     if (start == goal) return true;
-    int n = cols_ * rows_;
-    if (maxExpansions <= 0) maxExpansions = n;
+    if (maxExpansions <= 0) maxExpansions = cols_ * rows_;
 
-    if (++search_ == 0) {  // the stamp wrapped: forget every old search
-        std::fill(stamp_.begin(), stamp_.end(), 0);
-        search_ = 1;
+    if (search_ >= 0x7fffffffu) {  // the marks would wrap: forget every old search
+        for (Node& nd : node_) nd.mark = 0;
+        search_ = 0;
+    }
+    ++search_;
+    const uint32_t seen = 2 * search_, done = seen + 1;
+    const uint8_t* moves = moves_.data();
+    Node* nodes = node_.data();
+    const int gx = goal % cols_, gy = goal / cols_;
+    const int goalP = padded(goal), startP = padded(start);
+    auto heuristic = [gx, gy](int x, int y, int32_t& straight, int32_t& diagonal) {
+        const int dx = std::abs(x - gx), dy = std::abs(y - gy);
+        diagonal = std::min(dx, dy);
+        straight = std::max(dx, dy) - diagonal;
+    };
+
+    nodes[startP] = Node{seen, 0, 0, -1};
+    {
+        int32_t hs, hd;
+        heuristic(start % cols_, start / cols_, hs, hd);
+        heap_.clear();
+        heapPush(Entry{keyBits(costKey(hs, hd)),
+                       uint64_t(startP) << 32 | uint64_t(start / cols_) << 16 | uint64_t(start % cols_)});
+    }
+
+    // An improved cell is pushed again; its older entries come out after it and find it closed.
+    // An entry that comes before all the heap is held aside: it is the next one out, often at once.
+    Entry ahead{};
+    bool hasAhead = false;
+    auto push = [&](Entry e) {
+        if (hasAhead) {
+            if (before(e, ahead)) std::swap(e, ahead);
+            heapPush(e);
+        } else if (heap_.empty() || before(e, heap_[0])) {
+            ahead = e;
+            hasAhead = true;
+        } else {
+            heapPush(e);
+        }
+    };
+    bool found = false;
+    while (hasAhead || !heap_.empty()) {
+        Entry top;
+        if (hasAhead) {
+            top = ahead;
+            hasAhead = false;
+        } else {
+            top = heapPop();
+        }
+        const int cur = int(top.cellXY >> 32);
+        const int cx = int(top.cellXY & 0xffff), cy = int((top.cellXY >> 16) & 0xffff);
+        Node& cn = nodes[cur];
+        if (cn.mark == done) continue;
+        cn.mark = done;
+        if (cur == goalP) {
+            found = true;
+            break;
+        }
+        if (++lastExpansions_ > maxExpansions) break;
+
+        const int32_t curS = cn.straight, curD = cn.diagonal;
+        for (unsigned m = moves[cur]; m; m &= m - 1) {
+            const int k = __builtin_ctz(m);
+            const int next = cur + offset_[k];
+            const int32_t diagonal = k >= 4;
+            const int32_t gs = curS + 1 - diagonal, gd = curD + diagonal;
+            Node& nd = nodes[next];
+            if (nd.mark == seen) {
+                if (!(costKey(gs, gd) < costKey(nd.straight, nd.diagonal))) continue;  // no better
+            } else if (nd.mark == done) {
+                continue;
+            } else {
+                nd.mark = seen;
+            }
+            nd.straight = gs;
+            nd.diagonal = gd;
+            nd.parent = cur;
+            const int x = cx + kDx[k], y = cy + kDy[k];
+            int32_t hs, hd;
+            heuristic(x, y, hs, hd);
+            push(Entry{keyBits(costKey(gs + hs, gd + hd)), uint64_t(next) << 32 | uint64_t(y) << 16 | uint64_t(x)});
+        }
     }
     heap_.clear();
-    stamp_[start] = search_;
-    g_[start] = Cost();
-    f_[start] = heuristic(start, goal);
-    parent_[start] = -1;
-    heapPush(start);
-
-    while (!heap_.empty()) {
-        int cur = heapPop();
-        if (cur == goal) break;
-        if (++lastExpansions_ > maxExpansions) {
-            heap_.clear();
-            return false;
-        }
-        for (int k = 0; k < 8; ++k) {
-            if (!canStep(cur, kDx[k], kDy[k])) continue;
-            int next = cur + kDy[k] * cols_ + kDx[k];
-            Cost g = g_[cur];
-            if (k < 4) {
-                ++g.straight;
-            } else {
-                ++g.diagonal;
-            }
-            if (stamp_[next] == search_) {
-                if (heapPos_[next] < 0 || !less(g, g_[next])) continue;  // closed, or no better
-            } else {
-                stamp_[next] = search_;
-                heapPos_[next] = -1;
-            }
-            g_[next] = g;
-            Cost h = heuristic(next, goal);
-            f_[next] = Cost{g.straight + h.straight, g.diagonal + h.diagonal};
-            parent_[next] = cur;
-            if (heapPos_[next] >= 0) {
-                heapUp(heapPos_[next]);
-            } else {
-                heapPush(next);
-            }
-        }
-    }
-    heap_.clear();
-    if (stamp_[goal] != search_) return false;
-    for (int c = goal; c != start; c = parent_[c]) path.push_back(c);
-    std::reverse(path.begin(), path.end());
+    if (!found) return false;
+    size_t length = 0;
+    for (int p = goalP; p != startP; p = nodes[p].parent) ++length;
+    path.resize(length);
+    for (int p = goalP; p != startP; p = nodes[p].parent) path[--length] = unpadded(p);
     return true;
 }

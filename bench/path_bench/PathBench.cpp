@@ -120,9 +120,13 @@ void runSearch(benchmark::State& state, const Route& route, bool reachable) {
                    std::to_string(gy) + ")");
 }
 
-// About 150 cells apart.
-void BM_PathTypical(benchmark::State& state) { runSearch(state, openRoute(40, 40, 146, 146), true); }
+// 150 cells apart in grid steps (100 across, 50 down).
+void BM_PathTypical(benchmark::State& state) { runSearch(state, openRoute(30, 70, 130, 120), true); }
 BENCHMARK(BM_PathTypical)->Unit(benchmark::kMicrosecond);
+
+// 150 cells apart in a straight line, on the diagonal.
+void BM_PathTypicalDiagonal(benchmark::State& state) { runSearch(state, openRoute(40, 40, 146, 146), true); }
+BENCHMARK(BM_PathTypicalDiagonal)->Unit(benchmark::kMicrosecond);
 
 void BM_PathFarCornerToCorner(benchmark::State& state) { runSearch(state, openRoute(0, 0, 199, 199), true); }
 BENCHMARK(BM_PathFarCornerToCorner)->Unit(benchmark::kMicrosecond);

@@ -315,8 +315,17 @@ TEST(wymap_PathSearch, ASecondMapReplacesTheFirstAndManySearchesStayExact) {
             }
         }
     }
-    // A mask of the wrong size leaves an empty finder that refuses every search.
+    // A mask of the wrong size, or a side longer than a map file can hold, leaves an empty finder
+    // that refuses every search.
     f.reset(4, 4, std::vector<uint8_t>(15, 0));
     EXPECT_EQ(f.getCols(), 0);
     EXPECT_FALSE(f.findPath(0, 1, path));
+    f.reset(65536, 1, std::vector<uint8_t>(65536, 0));
+    EXPECT_EQ(f.getCols(), 0);
+    EXPECT_FALSE(f.findPath(0, 1, path));
+    f.reset(65535, 1, std::vector<uint8_t>(65535, 0));
+    ASSERT_EQ(f.getCols(), 65535);
+    ASSERT_TRUE(f.findPath(65534, 65000, path));
+    EXPECT_EQ(path.size(), 534u);
+    EXPECT_EQ(path.back(), 65000);
 }

@@ -6,8 +6,8 @@
 
 class WyPathFinder {
 public:
-    // Takes the grid (rows * cols bytes, row-major, non-zero blocked), labels its regions and sizes
-    // the per-cell search state once.
+    // Takes the grid (rows * cols bytes, row-major, non-zero blocked; sides up to 65535), labels its
+    // regions and sizes the per-cell search state once. Any other grid leaves the finder empty.
     void reset(int cols, int rows, const std::vector<uint8_t>& mask);
     void clear();
 
@@ -47,8 +47,6 @@ private:
     int padded(int cell) const { return (cell / cols_ + 1) * stride_ + cell % cols_ + 1; }
     int unpadded(int p) const { return (p / stride_ - 1) * cols_ + p % stride_ - 1; }
     void labelRegions();
-    void heapPush(Entry e);
-    Entry heapPop();
 
     int cols_ = 0, rows_ = 0, stride_ = 0;
     std::vector<uint8_t> mask_;
@@ -58,7 +56,8 @@ private:
     std::vector<uint8_t> moves_;  // per padded cell, bit k set when move k is legal from it
     int32_t offset_[8] = {};      // padded index steps of the eight moves
     std::vector<Node> node_;      // per padded cell
-    std::vector<Entry> heap_;     // open cells, reserved once
+    static constexpr int kBuckets = 64, kBucketsPerCost = 16;
+    std::vector<std::vector<Entry>> buckets_;  // a ring of heaps of open cells by f
     uint32_t search_ = 0;
     int lastExpansions_ = 0;
 };

@@ -27,6 +27,58 @@ inline bool before(const E& l, const E& r) {
     return (l.key < r.key) | ((l.key == r.key) & (l.cellXY < r.cellXY));
 }
 
+// A four-way heap: half the levels of a binary one, and the four children are next to each other.
+template <class E>
+void heapPush(std::vector<E>& h, const E& e) {
+    h.push_back(e);
+    E* heap = h.data();
+    size_t pos = h.size() - 1;
+    while (pos > 0) {
+        size_t parent = (pos - 1) / 4;
+        if (!before(e, heap[parent])) break;
+        heap[pos] = heap[parent];
+        pos = parent;
+    }
+    heap[pos] = e;
+}
+
+template <class E>
+E heapPop(std::vector<E>& h) {
+    // The hole left by the top goes down the least children to a leaf, and the last entry rises
+    // from there (it rarely rises far).
+    E* heap = h.data();
+    const E top = heap[0];
+    const E last = h.back();
+    h.pop_back();
+    const size_t n = h.size();
+    if (n == 0) return top;
+    size_t pos = 0;
+    for (;;) {
+        size_t child = 4 * pos + 1;
+        if (child + 3 < n) {
+            size_t a = child + before(heap[child + 1], heap[child]);
+            size_t b = child + 2 + before(heap[child + 3], heap[child + 2]);
+            child = before(heap[b], heap[a]) ? b : a;
+        } else if (child < n) {
+            for (size_t c = child + 1; c < n; ++c) {
+                if (before(heap[c], heap[child])) child = c;
+            }
+        } else {
+            break;
+        }
+        heap[pos] = heap[child];
+        pos = child;
+    }
+    while (pos > 0) {
+        size_t parent = (pos - 1) / 4;
+        if (!before(last, heap[parent])) break;
+        heap[pos] = heap[parent];
+        pos = parent;
+    }
+    heap[pos] = last;
+    return top;
+}
+
 }  // namespace
 
 void WyPathFinder::clear() {
@@ -36,12 +88,13 @@ void WyPathFinder::clear() {
     region_.clear();
     moves_.clear();
     node_.clear();
-    heap_.clear();
+    for (auto& b : buckets_) b.clear();
 }
 
 void WyPathFinder::reset(int cols, int rows, const std::vector<uint8_t>& mask) {
     clear();
-    if (cols <= 0 || rows <= 0 || mask.size() != size_t(cols) * size_t(rows)) return;
+    // Coordinates travel in 16 bits (a map file's sizes are 16-bit too).
+    if (cols <= 0 || rows <= 0 || cols > 0xffff || rows > 0xffff || mask.size() != size_t(cols) * size_t(rows)) return;
     cols_ = cols;
     rows_ = rows;
     stride_ = cols + 2;
@@ -66,7 +119,8 @@ void WyPathFinder::reset(int cols, int rows, const std::vector<uint8_t>& mask) {
         }
     }
     node_.assign(wall.size(), Node{0, 0, 0, -1});
-    heap_.reserve(mask.size());
+    buckets_.resize(kBuckets);
+    for (auto& b : buckets_) b.reserve(64);  // enough for most searches; they keep what they grow to
     search_ = 0;
     labelRegions();
 }
@@ -118,56 +172,6 @@ bool WyPathFinder::isReachable(int start, int goal) const {
     return false;
 }
 
-// A four-way heap: half the levels of a binary one, and the four children are next to each other.
-void WyPathFinder::heapPush(Entry e) {
-    heap_.push_back(e);
-    Entry* heap = heap_.data();
-    size_t pos = heap_.size() - 1;
-    while (pos > 0) {
-        size_t parent = (pos - 1) / 4;
-        if (!before(e, heap[parent])) break;
-        heap[pos] = heap[parent];
-        pos = parent;
-    }
-    heap[pos] = e;
-}
-
-WyPathFinder::Entry WyPathFinder::heapPop() {
-    // The hole left by the top goes down the least children to a leaf, and the last entry rises
-    // from there (it rarely rises far).
-    Entry* heap = heap_.data();
-    const Entry top = heap[0];
-    const Entry last = heap_.back();
-    heap_.pop_back();
-    const size_t n = heap_.size();
-    if (n == 0) return top;
-    size_t pos = 0;
-    for (;;) {
-        size_t child = 4 * pos + 1;
-        if (child + 3 < n) {
-            size_t a = child + before(heap[child + 1], heap[child]);
-            size_t b = child + 2 + before(heap[child + 3], heap[child + 2]);
-            child = before(heap[b], heap[a]) ? b : a;
-        } else if (child < n) {
-            for (size_t c = child + 1; c < n; ++c) {
-                if (before(heap[c], heap[child])) child = c;
-            }
-        } else {
-            break;
-        }
-        heap[pos] = heap[child];
-        pos = child;
-    }
-    while (pos > 0) {
-        size_t parent = (pos - 1) / 4;
-        if (!before(last, heap[parent])) break;
-        heap[pos] = heap[parent];
-        pos = parent;
-    }
-    heap[pos] = last;
-    return top;
-}
-
 bool WyPathFinder::findPath(int start, int goal, std::vector<int>& path, int maxExpansions) {
     path.clear();
     lastExpansions_ = 0;
@@ -191,39 +195,31 @@ bool WyPathFinder::findPath(int start, int goal, std::vector<int>& path, int max
         straight = std::max(dx, dy) - diagonal;
     };
 
+    // The open cells by f in buckets of 1 / kBucketsPerCost, each a small heap. The estimate is
+    // consistent, so f never falls below the last cell out and a step raises it by at most two
+    // diagonals: the open cells span fewer buckets than the ring holds.
+    uint64_t cursor = 0;
+    size_t open = 0;
+    auto push = [&](double f, uint64_t cellXY) {
+        heapPush(buckets_[uint64_t(int64_t(f * kBucketsPerCost)) & (kBuckets - 1)], Entry{keyBits(f), cellXY});
+        ++open;
+    };
     nodes[startP] = Node{seen, 0, 0, -1};
     {
         int32_t hs, hd;
         heuristic(start % cols_, start / cols_, hs, hd);
-        heap_.clear();
-        heapPush(Entry{keyBits(costKey(hs, hd)),
-                       uint64_t(startP) << 32 | uint64_t(start / cols_) << 16 | uint64_t(start % cols_)});
+        const double f = costKey(hs, hd);
+        cursor = uint64_t(int64_t(f * kBucketsPerCost));
+        push(f, uint64_t(startP) << 32 | uint64_t(start / cols_) << 16 | uint64_t(start % cols_));
     }
 
     // An improved cell is pushed again; its older entries come out after it and find it closed.
-    // An entry that comes before all the heap is held aside: it is the next one out, often at once.
-    Entry ahead{};
-    bool hasAhead = false;
-    auto push = [&](Entry e) {
-        if (hasAhead) {
-            if (before(e, ahead)) std::swap(e, ahead);
-            heapPush(e);
-        } else if (heap_.empty() || before(e, heap_[0])) {
-            ahead = e;
-            hasAhead = true;
-        } else {
-            heapPush(e);
-        }
-    };
     bool found = false;
-    while (hasAhead || !heap_.empty()) {
-        Entry top;
-        if (hasAhead) {
-            top = ahead;
-            hasAhead = false;
-        } else {
-            top = heapPop();
-        }
+    while (open > 0) {
+        std::vector<Entry>* bucket;
+        while ((bucket = &buckets_[cursor & (kBuckets - 1)])->empty()) ++cursor;
+        const Entry top = heapPop(*bucket);
+        --open;
         const int cur = int(top.cellXY >> 32);
         const int cx = int(top.cellXY & 0xffff), cy = int((top.cellXY >> 16) & 0xffff);
         Node& cn = nodes[cur];
@@ -255,10 +251,10 @@ bool WyPathFinder::findPath(int start, int goal, std::vector<int>& path, int max
             const int x = cx + kDx[k], y = cy + kDy[k];
             int32_t hs, hd;
             heuristic(x, y, hs, hd);
-            push(Entry{keyBits(costKey(gs + hs, gd + hd)), uint64_t(next) << 32 | uint64_t(y) << 16 | uint64_t(x)});
+            push(costKey(gs + hs, gd + hd), uint64_t(next) << 32 | uint64_t(y) << 16 | uint64_t(x));
         }
     }
-    heap_.clear();
+    for (auto& b : buckets_) b.clear();
     if (!found) return false;
     size_t length = 0;
     for (int p = goalP; p != startP; p = nodes[p].parent) ++length;

@@ -21,6 +21,28 @@ uint64_t keyBits(double key) {
     return bits;
 }
 
+// The moves from a cell that its parent's expansion made pointless: kCovered.mask[via][parentMoves]
+// has bit j set when move j leads back to the parent or to a cell the parent steps to itself. Going
+// round costs at least 2, a direct step at most sqrt 2, so such a move never improves its cell.
+struct Covered {
+    uint8_t mask[8][256] = {};
+    Covered() {
+        for (int via = 0; via < 8; ++via) {
+            for (int parentMoves = 0; parentMoves < 256; ++parentMoves) {
+                for (int j = 0; j < 8; ++j) {
+                    const int rx = kDx[via] + kDx[j], ry = kDy[via] + kDy[j];  // the target, seen from the parent
+                    bool covered = rx == 0 && ry == 0;
+                    for (int i = 0; i < 8 && !covered; ++i) {
+                        covered = kDx[i] == rx && kDy[i] == ry && (parentMoves >> i & 1);
+                    }
+                    if (covered) mask[via][parentMoves] |= uint8_t(1 << j);
+                }
+            }
+        }
+    }
+};
+const Covered kCovered;
+
 // Without branches: the heap walk cannot predict them.
 template <class E>
 inline bool before(const E& l, const E& r) {
@@ -232,7 +254,9 @@ bool WyPathFinder::findPath(int start, int goal, std::vector<int>& path, int max
         if (++lastExpansions_ > maxExpansions) break;
 
         const int32_t curS = cn.straight, curD = cn.diagonal;
-        for (unsigned m = moves[cur]; m; m &= m - 1) {
+        unsigned m = moves[cur];
+        if (cn.via >= 0) m &= ~unsigned(kCovered.mask[cn.via][moves[cur - offset_[cn.via]]]);
+        for (; m; m &= m - 1) {
             const int k = __builtin_ctz(m);
             const int next = cur + offset_[k];
             const int32_t diagonal = k >= 4;
@@ -247,7 +271,7 @@ bool WyPathFinder::findPath(int start, int goal, std::vector<int>& path, int max
             }
             nd.straight = gs;
             nd.diagonal = gd;
-            nd.parent = cur;
+            nd.via = k;
             const int x = cx + kDx[k], y = cy + kDy[k];
             int32_t hs, hd;
             heuristic(x, y, hs, hd);
@@ -257,8 +281,8 @@ bool WyPathFinder::findPath(int start, int goal, std::vector<int>& path, int max
     for (auto& b : buckets_) b.clear();
     if (!found) return false;
     size_t length = 0;
-    for (int p = goalP; p != startP; p = nodes[p].parent) ++length;
+    for (int p = goalP; p != startP; p -= offset_[nodes[p].via]) ++length;
     path.resize(length);
-    for (int p = goalP; p != startP; p = nodes[p].parent) path[--length] = unpadded(p);
+    for (int p = goalP; p != startP; p -= offset_[nodes[p].via]) path[--length] = unpadded(p);
     return true;
 }

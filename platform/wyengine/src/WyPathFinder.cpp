@@ -149,35 +149,46 @@ void WyPathFinder::reset(int cols, int rows, const std::vector<uint8_t>& mask) {
 
 void WyPathFinder::labelRegions() {
     // A diagonal step needs both orthogonal cells free, so the regions are the orthogonally connected
-    // ones. Flood fill in cell order (labels numbered by their first cell), on the padded grid.
-    region_.assign(mask_.size(), -1);
-    std::vector<int32_t> label(moves_.size(), -1);
-    std::vector<int32_t> stack(mask_.size());
-    const uint8_t* moves = moves_.data();
-    int32_t* lab = label.data();
-    int32_t* top = stack.data();
-    for (int y = 0; y < rows_; ++y) {
-        const int row = (y + 1) * stride_ + 1;
-        const uint8_t* blocked = &mask_[size_t(y) * size_t(cols_)];
-        for (int x = 0; x < cols_; ++x) {
-            const int p = row + x;
-            if (blocked[x] || lab[p] >= 0) continue;
-            const int32_t id = regionCount_++;
-            lab[p] = id;
-            int32_t* sp = top;
-            *sp++ = p;
-            while (sp != top) {
-                const int cur = *--sp;
-                for (unsigned m = moves[cur] & 0xfu; m; m &= m - 1) {
-                    const int next = cur + offset_[__builtin_ctz(m)];
-                    if (lab[next] < 0) {
-                        lab[next] = id;
-                        *sp++ = next;
-                    }
+    // ones. One pass gives each cell its left or upper neighbour's label and joins the two when both
+    // are there; a second numbers the joined labels in cell order (a region by its first cell).
+    const int n = cols_ * rows_;
+    region_.assign(size_t(n), -1);
+    std::vector<int32_t> root;
+    root.reserve(size_t(n) / 4 + 1);
+    auto find = [&root](int32_t a) {
+        while (root[size_t(a)] != a) {
+            a = root[size_t(a)] = root[size_t(root[size_t(a)])];
+        }
+        return a;
+    };
+    const uint8_t* blocked = mask_.data();
+    int32_t* label = region_.data();
+    for (int y = 0, c = 0; y < rows_; ++y) {
+        for (int x = 0; x < cols_; ++x, ++c) {
+            if (blocked[c]) continue;
+            const int32_t left = x > 0 ? label[c - 1] : -1, up = y > 0 ? label[c - cols_] : -1;
+            if (up >= 0) {
+                label[c] = up;
+                if (left >= 0 && left != up) {
+                    const int32_t a = find(left), b = find(up);
+                    if (a != b) root[size_t(std::max(a, b))] = std::min(a, b);
                 }
+            } else if (left >= 0) {
+                label[c] = left;
+            } else {
+                label[c] = int32_t(root.size());
+                root.push_back(label[c]);
             }
         }
-        std::copy(lab + row, lab + row + cols_, &region_[size_t(y) * size_t(cols_)]);
+    }
+    // A label's root is never above it, so one pass in label order flattens every chain.
+    for (size_t a = 0; a < root.size(); ++a) root[a] = root[size_t(root[a])];
+    std::vector<int32_t> id(root.size(), -1);
+    for (int c = 0; c < n; ++c) {
+        if (label[c] < 0) continue;
+        int32_t& r = id[size_t(root[size_t(label[c])])];
+        if (r < 0) r = regionCount_++;
+        label[c] = r;
     }
 }
 

@@ -12,7 +12,7 @@ constexpr double kSqrt2 = 1.41421356237309504880;
 
 // The cost straight + diagonal * sqrt 2 as one number. Distinct pairs stay apart by more than the
 // rounding (the gap is at least 1 / (straight + diagonal * sqrt 2)), so the order is exact for any
-// grid up to 2^23 cells, and equal pairs give equal keys, so ties are the same ties as before.
+// grid up to 2^23 cells, and equal pairs give equal keys, so ties stay ties.
 inline double costKey(int32_t straight, int32_t diagonal) { return double(straight) + double(diagonal) * kSqrt2; }
 
 uint64_t keyBits(double key) {
@@ -50,11 +50,9 @@ inline bool before(const E& l, const E& r) {
 }
 
 // A four-way heap: half the levels of a binary one, and the four children are next to each other.
+// Puts `e` into the hole at `pos`, moving it up past the parents it comes before.
 template <class E>
-void heapPush(std::vector<E>& h, const E& e) {
-    h.push_back(e);
-    E* heap = h.data();
-    size_t pos = h.size() - 1;
+void heapRise(E* heap, size_t pos, const E& e) {
     while (pos > 0) {
         size_t parent = (pos - 1) / 4;
         if (!before(e, heap[parent])) break;
@@ -62,6 +60,12 @@ void heapPush(std::vector<E>& h, const E& e) {
         pos = parent;
     }
     heap[pos] = e;
+}
+
+template <class E>
+void heapPush(std::vector<E>& h, const E& e) {
+    h.push_back(e);
+    heapRise(h.data(), h.size() - 1, e);
 }
 
 template <class E>
@@ -91,13 +95,7 @@ E heapPop(std::vector<E>& h) {
         heap[pos] = heap[child];
         pos = child;
     }
-    while (pos > 0) {
-        size_t parent = (pos - 1) / 4;
-        if (!before(last, heap[parent])) break;
-        heap[pos] = heap[parent];
-        pos = parent;
-    }
-    heap[pos] = last;
+    heapRise(heap, pos, last);
     return top;
 }
 

@@ -79,11 +79,19 @@ TEST_F(wymap_ImageCache, WyAsyncLoadImage_KeepsAPlainTextureCachedUnderThePath) 
     WyAsyncLoadImage::setSynchronous(true);
     WyAsyncLoadImage::loadImage(a.c_str(), &r, WY_TEXTUREFN(Receiver::onTexture));
     ASSERT_EQ(r.textures.size(), 1u);
-    EXPECT_NE(r.textures[0], plain);
-    EXPECT_EQ(r.textures[0]->getPixelWidth(), 8);
+    // The library texture outlives the callback (the receiver does not retain it) and is shared by later loads.
+    WyTexture2D* t = r.textures[0];
+    EXPECT_NE(t, plain);
+    EXPECT_EQ(t->getPixelWidth(), 8);
+    EXPECT_EQ(t->getRefCount(), 1u);  // the loader's
+    EXPECT_EQ(WyAsyncLoadImage::findTexture(a), t);
+    WyAsyncLoadImage::loadImage(a.c_str(), &r, WY_TEXTUREFN(Receiver::onTexture));
+    ASSERT_EQ(r.textures.size(), 2u);
+    EXPECT_EQ(r.textures[1], t);
     EXPECT_EQ(TextureCache::getInstance()->find(a), plain);
     WyAsyncLoadImage::removeUnusedTextures();
     EXPECT_EQ(TextureCache::getInstance()->find(a), plain);
+    EXPECT_EQ(WyAsyncLoadImage::findTexture(a), nullptr);
 }
 
 TEST_F(wymap_ImageCache, WyPreLoadImage_DecodesOnceIntoTheTextureCache) {

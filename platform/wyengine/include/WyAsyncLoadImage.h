@@ -1,5 +1,8 @@
 // Loads images off the engine thread: decoded on the image workers, uploaded on the engine thread,
 // kept in the texture cache under the path, then handed to the caller's member as a WyTexture2D.
+// The texture stays valid while the loader keeps it (until a purge of unused textures); a receiver that
+// keeps it past that retains it.
+// Where a plain texture already holds the path in the texture cache, the loader keeps its own beside it.
 #pragma once
 #include <map>
 #include <string>
@@ -24,7 +27,7 @@ public:
     static bool isSynchronous();
     static int pendingCount();
 
-    // The library texture cached under a path, or null.
+    // The library texture kept under a path (in the texture cache or beside a plain one there), or null.
     static WyTexture2D* findTexture(const std::string& path);
     // Drops from the texture cache those this loader put there that nobody else holds.
     static void removeUnusedTextures();

@@ -25,6 +25,8 @@ struct State {
     uint64_t nextId = 1;
     std::map<uint64_t, Request> pending;
     std::set<std::string> paths;  // put into the texture cache by this loader
+    // Kept here (one reference each) where a plain texture holds the path in the texture cache.
+    std::map<std::string, WyTexture2D*> shadowed;
 };
 
 State& state() {
@@ -33,7 +35,10 @@ State& state() {
 }
 
 WyTexture2D* cachedTexture(const std::string& path) {
-    return dynamic_cast<WyTexture2D*>(TextureCache::getInstance()->find(path));
+    if (auto* t = dynamic_cast<WyTexture2D*>(TextureCache::getInstance()->find(path))) return t;
+    auto& shadowed = state().shadowed;
+    auto it = shadowed.find(path);
+    return it == shadowed.end() ? nullptr : it->second;
 }
 
 void complete(uint64_t id, const std::shared_ptr<Image>& image) {
@@ -48,8 +53,13 @@ void complete(uint64_t id, const std::shared_ptr<Image>& image) {
     if (!texture && image) {
         fresh = new WyTexture2D();
         if (fresh->initWithImage(image.get(), r.path)) {
-            // A plain texture cached under the path by someone else stays; then this one is the caller's alone.
-            if (TextureCache::getInstance()->addTexture(r.path, fresh) == fresh) s.paths.insert(r.path);
+            // A plain texture cached under the path by someone else stays there; this one is kept beside it.
+            if (TextureCache::getInstance()->addTexture(r.path, fresh) == fresh) {
+                s.paths.insert(r.path);
+            } else {
+                fresh->retain();
+                s.shadowed[r.path] = fresh;
+            }
             texture = fresh;
         }
     }
@@ -130,6 +140,15 @@ void WyAsyncLoadImage::removeUnusedTextures() {
             ++it;
         }
     }
+    auto& shadowed = state().shadowed;
+    for (auto it = shadowed.begin(); it != shadowed.end();) {
+        if (it->second->getRefCount() == 1) {
+            it->second->release();
+            it = shadowed.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void WyAsyncLoadImage::resetForTest() {
@@ -139,5 +158,7 @@ void WyAsyncLoadImage::resetForTest() {
     for (auto& [id, r] : pending) r.target->release();
     for (const auto& path : s.paths) TextureCache::getInstance()->remove(path);
     s.paths.clear();
+    for (auto& [path, texture] : s.shadowed) texture->release();
+    s.shadowed.clear();
     s.synchronous = false;
 }

@@ -66,6 +66,7 @@ std::string bigRawFrame(int id, size_t bytes) {
 }  // namespace
 
 TEST_F(WyHttp, RequestAnswerFramesAreDispatchedInOrderWithTheClient) {
+    WyNetProbe::setRecording(true);
     start(json::parse(R"({"http": [{"on": 1504, "reply": [
         {"id": 1504, "fields": ["u8:1", "str:first"]}, {"id": 1052, "fields": ["u8:2", "str:second"]}]}]})"));
     request(1504);

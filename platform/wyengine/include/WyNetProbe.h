@@ -1,5 +1,5 @@
-// Test seam for the network: records what the game connection and the HTTP clients were handed, and
-// in offline mode plays the other side without any traffic.
+// Test seam for the network: while a test has switched recording on, records what the game connection
+// and the HTTP clients were handed; in offline mode plays the other side without any traffic.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -25,7 +25,10 @@ struct WySentMessage {
 
 class WyNetProbe {
 public:
-    // Everything handed to transData, writeData and requestWithStream, in order.
+    // Off by default (and after reset): nothing is kept.
+    static void setRecording(bool recording);
+    static bool isRecording();
+    // Everything handed to transData, writeData and requestWithStream while recording, in order.
     static std::vector<WySentMessage> sent();
     static std::optional<WySentMessage> lastSent(uint16_t id);
     static void clear();
@@ -42,10 +45,10 @@ public:
     static void answerHttp(WyHttpClient* client, const std::vector<WyFrame>& frames);
     static void failHttp(WyHttpClient* client);  // onHttpRequestError
 
-    // clear() and back online.
+    // clear(), recording off and back online.
     static void reset();
 
-    // Called by the library.
+    // Called by the library; nothing happens unless recording.
     static void record(WySentMessage message);
     // A message stream handed over, with the frame made of it.
     static void record(WyNetChannel channel, const std::string& host, uint16_t port, const WyDataTransStream& stream,

@@ -1,5 +1,6 @@
 #include "WyNetProbe.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "WyDataTransThread.h"
@@ -13,8 +14,13 @@ namespace {
 std::mutex g_mutex;
 std::vector<WySentMessage> g_sent;
 bool g_offline = false;
+std::atomic<bool> g_recording{false};
 
 }  // namespace
+
+void WyNetProbe::setRecording(bool recording) { g_recording = recording; }
+
+bool WyNetProbe::isRecording() { return g_recording; }
 
 std::vector<WySentMessage> WyNetProbe::sent() {
     std::lock_guard<std::mutex> lock(g_mutex);
@@ -74,15 +80,18 @@ void WyNetProbe::reset() {
     std::lock_guard<std::mutex> lock(g_mutex);
     g_sent.clear();
     g_offline = false;
+    g_recording = false;
 }
 
 void WyNetProbe::record(WySentMessage message) {
+    if (!g_recording) return;
     std::lock_guard<std::mutex> lock(g_mutex);
     g_sent.push_back(std::move(message));
 }
 
 void WyNetProbe::record(WyNetChannel channel, const std::string& host, uint16_t port, const WyDataTransStream& stream,
                         const std::vector<uint8_t>& frame) {
+    if (!g_recording) return;
     WySentMessage m;
     m.channel = channel;
     m.host = host;

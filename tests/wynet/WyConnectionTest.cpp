@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <sstream>
 
 #include "WyDataTransThread.h"
 #include "WyMessageCenter.h"
@@ -49,6 +51,39 @@ protected:
     WyDataTransThread* conn = nullptr;
 };
 
+// A loopback listener that never accepts: connections complete in its backlog and nobody reads them.
+int silentListener(int backlog, uint16_t& port) {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, backlog) != 0) {
+        if (fd >= 0) ::close(fd);
+        return -1;
+    }
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    port = ntohs(addr.sin_port);
+    return fd;
+}
+
+// The kernel's timer kind ("tr" of /proc/net/tcp) of the established socket connected to the port:
+// 0 none, 1 retransmit, 2 keepalive, 4 window probe; -1 when there is no such socket.
+int timerOfConnectionTo(uint16_t port) {
+    std::ifstream in("/proc/net/tcp");
+    std::string line;
+    std::getline(in, line);  // header
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state, queues, timer;
+        fields >> slot >> local >> remote >> state >> queues >> timer;
+        if (state != "01" || remote.size() < 5) continue;
+        if (std::stoul(remote.substr(remote.size() - 4), nullptr, 16) != port) continue;
+        return std::stoi(timer.substr(0, 2), nullptr, 16);
+    }
+    return -1;
+}
+
 }  // namespace
 
 TEST_F(WyConnection, MessageIsSentAndTheAnswerDispatchedOnlyAtTheNextFrame) {
@@ -75,6 +110,7 @@ TEST_F(WyConnection, MessageIsSentAndTheAnswerDispatchedOnlyAtTheNextFrame) {
 TEST_F(WyConnection, RawBytesLeaveUnframedBeforeTheFirstFrame) {
     start(R"({"game": [{"expect_raw": "0102"}, {"expect": 1052, "fields": ["u32:1001", "u32:*", "u8:255"]},
                        {"send": 8, "fields": ["u8:9"]}]})");
+    WyNetProbe::setRecording(true);
     connect();
     WySocketConnection* socket = conn->getSocketConnection();
     ASSERT_NE(socket, nullptr);
@@ -162,14 +198,13 @@ TEST_F(WyConnection, RefusedConnectionFails) {
 
 TEST_F(WyConnection, NoConnectionWithinTenSecondsFails) {
     // A listener whose accept queue is full drops further connection attempts.
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    uint16_t port = 0;
+    int fd = silentListener(0, port);
+    ASSERT_GE(fd, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    ASSERT_EQ(::listen(fd, 0), 0);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    addr.sin_port = htons(port);
     std::vector<int> fillers;
     for (int i = 0; i < 3; ++i) {
         int c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
@@ -177,7 +212,7 @@ TEST_F(WyConnection, NoConnectionWithinTenSecondsFails) {
         fillers.push_back(c);
     }
     auto begin = std::chrono::steady_clock::now();
-    conn->setParams("127.0.0.1", ntohs(addr.sin_port));
+    conn->setParams("127.0.0.1", port);
     conn->run();
     EXPECT_TRUE(pumpUntil([&] { return !rec->calls.empty(); }, 15));
     const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
@@ -214,6 +249,7 @@ TEST_F(WyConnection, NothingFiresAfterStop) {
 }
 
 TEST_F(WyConnection, ProbeOfflinePlaysTheOtherSide) {
+    WyNetProbe::setRecording(true);
     WyNetProbe::setOffline(true);
     conn->setParams("game.example", 4000);
     conn->run();
@@ -245,6 +281,7 @@ TEST_F(WyConnection, ProbeOfflinePlaysTheOtherSide) {
 }
 
 TEST_F(WyConnection, HarnessResetStopsTheConnectionAndPutsTheProbeBack) {
+    WyNetProbe::setRecording(true);
     WyNetProbe::setOffline(true);
     conn->setParams("127.0.0.1", 1);
     conn->run();
@@ -258,9 +295,79 @@ TEST_F(WyConnection, HarnessResetStopsTheConnectionAndPutsTheProbeBack) {
     EXPECT_FALSE(conn->isRunning());
     EXPECT_TRUE(WyNetProbe::sent().empty());
     EXPECT_FALSE(WyNetProbe::isOffline());
+    EXPECT_FALSE(WyNetProbe::isRecording());
     // The selectors are gone: a connect completed afterwards calls nobody.
     WyNetProbe::setOffline(true);
     conn->run();
     WyNetProbe::completeConnect(true);
     EXPECT_TRUE(rec->calls.empty());
+}
+
+TEST_F(WyConnection, ProbeKeepsNothingUnlessSwitchedOn) {
+    EXPECT_FALSE(WyNetProbe::isRecording());
+    start(R"({"game": [{"expect_raw": "0102"}, {"expect": 1052, "fields": ["str:secret"]},
+                       {"send": 8, "fields": ["u8:9"]}]})");
+    connect();
+    conn->getSocketConnection()->writeData("\x01\x02", 2);
+    {
+        WyDataTransStream s(1052);
+        s << "secret";
+        conn->transData(&s);
+    }
+    ASSERT_TRUE(pumpUntil([&] { return rec->count("msg 8") == 1; }));
+    EXPECT_TRUE(WyNetProbe::sent().empty());
+    EXPECT_FALSE(WyNetProbe::lastSent(1052).has_value());
+
+    // Offline the same: the messages go nowhere and nothing is kept.
+    conn->stop();
+    WyNetProbe::setOffline(true);
+    conn->run();
+    WyNetProbe::completeConnect(true);
+    conn->getSocketConnection()->writeData("\x01\x02", 2);
+    WyDataTransStream s(1052);
+    s << "secret";
+    conn->transData(&s);
+    EXPECT_TRUE(WyNetProbe::sent().empty());
+}
+
+TEST_F(WyConnection, GameSocketKeepsAlive) {
+    uint16_t port = 0;
+    int fd = silentListener(4, port);
+    ASSERT_GE(fd, 0);
+    conn->setParams("127.0.0.1", port);
+    conn->run();
+    ASSERT_TRUE(pumpUntil([&] { return !rec->calls.empty(); }));
+    ASSERT_EQ(rec->calls.front(), "success");
+    // Idle and established: the only timer the kernel can run on it is the keepalive one.
+    EXPECT_EQ(timerOfConnectionTo(port), 2);
+    conn->stop();
+    ::close(fd);
+}
+
+TEST_F(WyConnection, SendQueueOverflowToAStalledServerInterrupts) {
+    uint16_t port = 0;
+    int fd = silentListener(4, port);
+    ASSERT_GE(fd, 0);
+    conn->setParams("127.0.0.1", port);
+    conn->run();
+    ASSERT_TRUE(pumpUntil([&] { return !rec->calls.empty(); }));
+    ASSERT_EQ(rec->calls.front(), "success");
+    // Far more than the queue and the kernel's buffers together hold; nobody reads any of it.
+    const std::vector<uint8_t> chunk(64 * 1024, 0x5a);
+    const size_t most = 16 * WyDataTransThread::kSendQueueLimit + (64u << 20);
+    size_t handed = 0;
+    while (handed < most && rec->count("interrupt") == 0) {
+        WySocketConnection* socket = conn->getSocketConnection();
+        if (!socket) break;
+        socket->writeData(chunk.data(), int(chunk.size()));
+        handed += chunk.size();
+        tick(0);
+    }
+    ASSERT_TRUE(pumpUntil([&] { return rec->count("interrupt") > 0; }));
+    EXPECT_GT(handed, WyDataTransThread::kSendQueueLimit);
+    tick(0);
+    EXPECT_EQ(rec->calls, (std::vector<std::string>{"success", "interrupt"}));
+    EXPECT_FALSE(conn->isRunning());
+    EXPECT_EQ(conn->getSocketConnection(), nullptr);
+    ::close(fd);
 }

@@ -1,6 +1,7 @@
 // The one game-server connection: connects on its own thread, sends framed messages and raw bytes in
 // hand-in order, and posts received frames, success, failure and interruption to the engine thread.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,6 +15,8 @@ class WyDataTransStream;
 class WyDataTransThread : public scene2d::Ref {
 public:
     static WyDataTransThread* getInstance();
+    // Bytes handed in that the server has not taken yet; more than this is a lost connection.
+    static constexpr size_t kSendQueueLimit = 4u << 20;
 
     void setParams(const char* host, uint16_t port);
     // Starts connecting; ignored (log line) while running or connecting.
@@ -27,7 +30,8 @@ public:
     void setSelectorOnSuccess(scene2d::Ref* target, scene2d::ObjectFn fn);
     // Refused, unresolvable, or no connection within 10 s.
     void setSelectorOnFailed(scene2d::Ref* target, scene2d::ObjectFn fn);
-    // An established connection closed by the peer, a read or write error or a framing error; once.
+    // An established connection closed by the peer, a read or write error, a framing error or a send
+    // queue over kSendQueueLimit; once.
     void setSelectorOnInterrupt(scene2d::Ref* target, scene2d::ObjectFn fn);
 
     // Serialises the stream at once (the caller destroys it right after) and queues the frame; dropped

@@ -49,6 +49,8 @@ public:
                     timer_.cancel();
                     std::error_code ignored;
                     socket_.set_option(tcp::no_delay(true), ignored);
+                    // A peer that vanished without a word is noticed by the system, not left "connected".
+                    socket_.set_option(asio::socket_base::keep_alive(true), ignored);
                     toEngine(g, [](WyDataTransThread* t, uint64_t g) { t->onConnected(g); });
                     startRead(g, std::make_shared<std::vector<uint8_t>>(kReadChunk));
                 });
@@ -67,6 +69,9 @@ public:
 
     void write(uint64_t g, std::shared_ptr<std::vector<uint8_t>> bytes) {
         if (g != ioGen_ || !connected_) return;  // the engine side saw a connection that has just ended
+        // A peer that stopped reading: the connection is lost rather than the queue grown without end.
+        if (queuedBytes_ + bytes->size() > kSendQueueLimit) return lost(g, "send queue full, the server reads nothing");
+        queuedBytes_ += bytes->size();
         queue_.push_back(std::move(bytes));
         if (!writing_) writeNext(g);
     }
@@ -121,6 +126,7 @@ private:
         asio::async_write(socket_, asio::buffer(*buf), [this, g, buf](std::error_code ec, size_t) {
             if (g != ioGen_ || !connected_) return;
             if (ec) return lost(g, ec.message());
+            queuedBytes_ -= buf->size();
             queue_.pop_front();
             if (queue_.empty())
                 writing_ = false;
@@ -138,6 +144,7 @@ private:
         socket_.shutdown(tcp::socket::shutdown_both, ignored);
         socket_.close(ignored);
         queue_.clear();
+        queuedBytes_ = 0;
         writing_ = false;
         splitter_.reset();
     }
@@ -153,6 +160,7 @@ private:
     bool connected_ = false;
     bool writing_ = false;
     std::deque<std::shared_ptr<std::vector<uint8_t>>> queue_;
+    size_t queuedBytes_ = 0;  // in queue_, including the one being written
     WyFrameSplitter splitter_;
     std::thread thread_;  // last: starts once everything above exists
 };
@@ -161,12 +169,14 @@ void WySocketConnection::writeData(const void* data, int len) {
     if (!data || len <= 0) return;
     const uint8_t* p = static_cast<const uint8_t*>(data);
     std::vector<uint8_t> bytes(p, p + len);
-    WySentMessage m;
-    m.channel = WyNetChannel::Raw;
-    m.host = owner_->host_;
-    m.port = owner_->port_;
-    m.bytes = bytes;
-    WyNetProbe::record(std::move(m));
+    if (WyNetProbe::isRecording()) {
+        WySentMessage m;
+        m.channel = WyNetChannel::Raw;
+        m.host = owner_->host_;
+        m.port = owner_->port_;
+        m.bytes = bytes;
+        WyNetProbe::record(std::move(m));
+    }
     if (WyNetProbe::isOffline()) return;
     if (!owner_->connected_) {
         scene2d::log("writeData: not connected, %d bytes dropped", len);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <map>
 
 #include "WyNetTestSupport.h"
 #include "WyZip.h"
@@ -33,6 +34,21 @@ protected:
             if (!e.is_directory()) names.push_back(fs::relative(e.path(), dir).string());
         std::sort(names.begin(), names.end());
         return names;
+    }
+
+    // Every path under a directory (links not followed) with what it is: "dir", "link:<to>" or the content.
+    std::map<std::string, std::string> snapshot(const std::string& dir) {
+        std::map<std::string, std::string> paths;
+        for (auto& e : fs::recursive_directory_iterator(dir)) {
+            const std::string name = fs::relative(e.path(), dir).string();
+            if (e.is_symlink())
+                paths[name] = "link:" + fs::read_symlink(e.path()).string();
+            else if (e.is_directory())
+                paths[name] = "dir";
+            else
+                paths[name] = readFile(e.path().string());
+        }
+        return paths;
     }
 
     WyZip zip;
@@ -163,7 +179,7 @@ TEST_F(WyZipTest, StopAndDestructionSilenceTheDelegate) {
     tick(0);
     EXPECT_EQ(rec.progress.size(), seen);
     EXPECT_EQ(rec.calls, std::vector<std::string>{"begin"});
-    EXPECT_LT(filesUnder(out).size(), 400u);
+    EXPECT_TRUE(snapshot(out).empty());  // a stopped unpack leaves nothing, not even its staging
 
     ZipRecorder other;
     auto* doomed = new WyZip();
@@ -172,6 +188,72 @@ TEST_F(WyZipTest, StopAndDestructionSilenceTheDelegate) {
     delete doomed;
     tick(0);
     EXPECT_TRUE(other.calls.empty());
+}
+
+TEST_F(WyZipTest, HalfFailedArchiveLeavesTheTargetAsItWas) {
+    struct Case {
+        const char* name;
+        std::vector<ZipEntry> entries;
+        std::string rename;  // an entry name turned into the first one in the built archive
+        bool corruptLast;
+    };
+    const std::string big(4000, 'b');
+    const Case cases[] = {
+        {"bad checksum in the last entry", {{"ui/a.txt", "new a"}, {"fresh/n.txt", "n"}, {"z.bin", big}}, "", true},
+        {"one name twice", {{"ui/a.txt", "new a"}, {"fresh/n.txt", "n"}, {"ui/b.txt", "twice"}}, "ui/b.txt", false},
+        {"a directory in the target where a file goes", {{"ui/a.txt", "new a"}, {"clash", "file"}}, "", false},
+        {"a file in the target where a directory goes", {{"ui/a.txt", "new a"}, {"keep.txt/x", "x"}}, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(out);
+        fs::create_directories(out + "ui");
+        fs::create_directories(out + "clash");
+        writeFile(out + "keep.txt", "old keep");
+        writeFile(out + "ui/a.txt", "old a");
+        const auto before = snapshot(out);
+        const std::string archive = root() + "half.zip";
+        ASSERT_TRUE(buildZip(archive, c.entries, true));
+        std::string bytes = readFile(archive);
+        if (!c.rename.empty())
+            for (size_t at = bytes.find(c.rename); at != std::string::npos; at = bytes.find(c.rename, at + 1))
+                bytes.replace(at, c.rename.size(), c.entries[0].name);
+        if (c.corruptLast) bytes[bytes.find(big) + 50] = 'X';
+        writeFile(archive, bytes);
+        rec = ZipRecorder();
+        zip.uncompressFile(archive.c_str(), out.c_str());
+        ASSERT_TRUE(pumpUntil([&] { return finished(); }));
+        EXPECT_EQ(rec.calls.back(), "error");
+        EXPECT_EQ(snapshot(out), before);
+    }
+}
+
+TEST_F(WyZipTest, LinksInTheTargetAreNotFollowed) {
+    const std::string outside = root() + "outside/";
+    fs::create_directories(outside);
+    writeFile(outside + "secret.txt", "untouched");
+    fs::create_directory_symlink(outside, out + "link");
+    fs::create_symlink(outside + "secret.txt", out + "secret.txt");
+
+    // Through a linked directory: refused whole, nothing written anywhere.
+    const std::string archive = root() + "links.zip";
+    ASSERT_TRUE(buildZip(archive, {{"good.txt", "fine"}, {"link/x", "escaped"}}));
+    auto before = snapshot(out);
+    zip.uncompressFile(archive.c_str(), out.c_str());
+    ASSERT_TRUE(pumpUntil([&] { return finished(); }));
+    EXPECT_EQ(rec.calls, (std::vector<std::string>{"begin", "error"}));
+    EXPECT_EQ(snapshot(out), before);
+    EXPECT_EQ(snapshot(outside), (std::map<std::string, std::string>{{"secret.txt", "untouched"}}));
+
+    // Over a linked file: the link is replaced, its target is not written.
+    rec = ZipRecorder();
+    ASSERT_TRUE(buildZip(archive, {{"secret.txt", "replaced"}}));
+    zip.uncompressFile(archive.c_str(), out.c_str());
+    ASSERT_TRUE(pumpUntil([&] { return finished(); }));
+    EXPECT_EQ(rec.calls.back(), "completed");
+    EXPECT_FALSE(fs::is_symlink(out + "secret.txt"));
+    EXPECT_EQ(readFile(out + "secret.txt"), "replaced");
+    EXPECT_EQ(readFile(outside + "secret.txt"), "untouched");
 }
 
 TEST(WyZip_Names, EntryNameRules) {

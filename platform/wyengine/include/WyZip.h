@@ -1,5 +1,7 @@
-// Unpacks a zip archive into a directory on a worker thread. Every entry is checked before anything
-// is written; the delegate hears about it on the engine thread.
+// Unpacks a zip archive into a directory on a worker thread, whole or not at all: every entry is
+// checked before anything is written, written into a staging directory inside the target and moved
+// into place at the end; no link inside the target is followed. The delegate hears about it on the
+// engine thread.
 #pragma once
 #include <memory>
 #include <string>
@@ -26,7 +28,8 @@ public:
     void setDelegate(WyZipDelegate* delegate) { delegate_ = delegate; }  // not retained
     WyZipDelegate* getDelegate() const { return delegate_; }
 
-    // Queues the archive; archives are unpacked one at a time in order.
+    // Queues the archive; archives are unpacked one at a time in order. A failure or a stop leaves the
+    // directory as it was.
     void uncompressFile(const char* archive, const char* directory);
     // Stops after the current entry and drops queued archives; no callback follows.
     void stopUncompress();

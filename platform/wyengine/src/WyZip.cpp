@@ -1,14 +1,19 @@
 #include "WyZip.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "WyJobThread.h"
@@ -130,19 +135,66 @@ bool checkEntries(zip_t* za, const std::string& archive, std::vector<Entry>& out
     return true;
 }
 
-// Writes one entry under a temporary name and renames it into place.
-bool writeEntry(zip_t* za, const Entry& e, const fs::path& target) {
-    std::error_code ec;
-    fs::create_directories(target.parent_path(), ec);
-    if (ec) return false;
-    const fs::path temp = target.string() + ".unzip-part";
-    zip_file_t* zf = zip_fopen_index(za, e.index, 0);
-    if (!zf) return false;
-    scene2d::FilePtr out = scene2d::openFile(temp.string(), "wb");
+// A directory or file descriptor closed when it goes.
+class UniqueFd {
+public:
+    explicit UniqueFd(int fd = -1) : fd_(fd) {}
+    ~UniqueFd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    UniqueFd(UniqueFd&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
+    UniqueFd& operator=(UniqueFd&& o) noexcept {
+        std::swap(fd_, o.fd_);
+        return *this;
+    }
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+    int get() const { return fd_; }
+    bool ok() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
+// Opens a directory below `parent` without following a link, creating it first when asked.
+UniqueFd openDirAt(int parent, const std::string& name, bool create) {
+    if (create && ::mkdirat(parent, name.c_str(), 0755) != 0 && errno != EEXIST) return UniqueFd();
+    return UniqueFd(::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
+// The path components of an entry name ("" and "." dropped).
+std::vector<std::string> components(const std::string& name) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t slash = name.find('/', start);
+        if (slash == std::string::npos) slash = name.size();
+        std::string part = name.substr(start, slash - start);
+        if (!part.empty() && part != ".") parts.push_back(std::move(part));
+        start = slash + 1;
+    }
+    return parts;
+}
+
+// Writes one entry below the staging directory; a name met twice fails (the file exists already).
+bool writeEntry(zip_t* za, const Entry& e, int staging) {
+    std::vector<std::string> parts = components(e.name);
+    if (parts.empty()) return e.directory;
+    const size_t dirs = e.directory ? parts.size() : parts.size() - 1;
+    UniqueFd parent(::dup(staging));
+    for (size_t i = 0; i < dirs && parent.ok(); ++i) parent = openDirAt(parent.get(), parts[i], true);
+    if (!parent.ok()) return false;
+    if (e.directory) return true;
+    const int fd =
+        ::openat(parent.get(), parts.back().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    scene2d::FilePtr out(::fdopen(fd, "wb"));
     if (!out) {
-        zip_fclose(zf);
+        ::close(fd);
         return false;
     }
+    zip_file_t* zf = zip_fopen_index(za, e.index, 0);
+    if (!zf) return false;
     std::vector<char> buf(256 * 1024);
     zip_uint64_t written = 0;
     bool ok = true;
@@ -162,14 +214,83 @@ bool writeEntry(zip_t* za, const Entry& e, const fs::path& target) {
     }
     if (zip_fclose(zf) != 0) ok = false;
     if (!scene2d::closeFile(out)) ok = false;
-    if (ok && written != e.size) ok = false;
-    if (ok) {
-        fs::rename(temp, target, ec);
-        ok = !ec;
-    }
-    if (!ok) fs::remove(temp, ec);
-    return ok;
+    return ok && written == e.size;
 }
+
+// The names in a directory, but "." and "..".
+bool listDir(int dir, std::vector<std::string>& names) {
+    DIR* d = ::fdopendir(::dup(dir));
+    if (!d) return false;
+    ::rewinddir(d);  // the duplicate shares the offset of an earlier listing
+    while (dirent* e = ::readdir(d))
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.emplace_back(e->d_name);
+    ::closedir(d);
+    return true;
+}
+
+// True when every staged path can take its place in the target: nothing in the way is a link or a
+// file where a directory goes, or a directory where a file goes.
+bool fitsTarget(int staged, int target) {
+    std::vector<std::string> names;
+    if (!listDir(staged, names)) return false;
+    for (const std::string& name : names) {
+        struct stat s, t;
+        if (::fstatat(staged, name.c_str(), &s, AT_SYMLINK_NOFOLLOW) != 0) return false;
+        if (::fstatat(target, name.c_str(), &t, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT) continue;
+            return false;
+        }
+        if (!S_ISDIR(s.st_mode)) {
+            if (S_ISDIR(t.st_mode)) return false;
+            continue;
+        }
+        if (!S_ISDIR(t.st_mode)) return false;
+        UniqueFd from = openDirAt(staged, name, false), to = openDirAt(target, name, false);
+        if (!from.ok() || !to.ok() || !fitsTarget(from.get(), to.get())) return false;
+    }
+    return true;
+}
+
+// Moves the staged paths into the target: new directories whole, files over the old ones.
+bool moveIntoTarget(int staged, int target) {
+    std::vector<std::string> names;
+    if (!listDir(staged, names)) return false;
+    for (const std::string& name : names) {
+        struct stat s, t;
+        if (::fstatat(staged, name.c_str(), &s, AT_SYMLINK_NOFOLLOW) != 0) return false;
+        const bool merge = S_ISDIR(s.st_mode) && ::fstatat(target, name.c_str(), &t, AT_SYMLINK_NOFOLLOW) == 0;
+        if (!merge) {
+            if (::renameat(staged, name.c_str(), target, name.c_str()) != 0) return false;
+            continue;
+        }
+        UniqueFd from = openDirAt(staged, name, false), to = openDirAt(target, name, false);
+        if (!from.ok() || !to.ok() || !moveIntoTarget(from.get(), to.get())) return false;
+    }
+    return true;
+}
+
+// A staging directory inside the target, removed with what is left in it when it goes.
+class Staging {
+public:
+    explicit Staging(const fs::path& dir) {
+        std::string pattern = (dir / ".unzip-staging.XXXXXX").string();
+        if (::mkdtemp(pattern.data())) {
+            path_ = pattern;
+            fd_ = UniqueFd(::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        }
+    }
+    ~Staging() {
+        std::error_code ec;
+        if (!path_.empty()) fs::remove_all(path_, ec);
+    }
+    Staging(const Staging&) = delete;
+    Staging& operator=(const Staging&) = delete;
+    int fd() const { return fd_.get(); }
+
+private:
+    std::string path_;
+    UniqueFd fd_;
+};
 
 struct ZipJob {
     std::string archive, directory;
@@ -202,21 +323,30 @@ struct WyZip::Shared : WyJobThread<WyZip::Shared, WyZip, WyZipDelegate, ZipJob> 
             zip_discard(za);
             return fail();
         }
+        // Everything goes into a staging directory inside the target first and is moved into place
+        // only when every entry is out: a failure or a stop leaves the target as it was.
         const fs::path dir(job.directory);
+        std::error_code ec;
+        const bool created = fs::create_directories(dir, ec);
+        UniqueFd target(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        auto staging = std::make_unique<Staging>(dir);
+        auto abandon = [&] {
+            zip_discard(za);
+            staging.reset();
+            if (created) fs::remove(dir, ec);
+        };
+        if (!target.ok() || staging->fd() < 0) {
+            scene2d::log("unzip %s: cannot stage in %s", archive.c_str(), job.directory.c_str());
+            abandon();
+            return fail();
+        }
         const size_t total = entries.size();
         for (size_t i = 0; i < total; ++i) {
-            if (stale(gen)) {
-                zip_discard(za);
-                return;
-            }
+            if (stale(gen)) return abandon();
             const Entry& e = entries[i];
-            const fs::path target = dir / e.name;
-            std::error_code ec;
-            bool ok = e.directory ? (fs::create_directories(target, ec), !ec || fs::is_directory(target))
-                                  : writeEntry(za, e, target);
-            if (!ok) {
+            if (!writeEntry(za, e, staging->fd())) {
                 scene2d::log("unzip %s: entry %zu cannot be written", archive.c_str(), i);
-                zip_discard(za);
+                abandon();
                 return fail();
             }
             const int percent = static_cast<int>((i + 1) * 100 / total);
@@ -224,6 +354,19 @@ struct WyZip::Shared : WyJobThread<WyZip::Shared, WyZip, WyZipDelegate, ZipJob> 
             post(self, gen,
                  [name, percent](WyZip* z, WyZipDelegate* d) { d->onZipUncompressing(z, name.c_str(), percent); });
         }
+        if (stale(gen)) return abandon();
+        if (!fitsTarget(staging->fd(), target.get())) {
+            scene2d::log("unzip %s: a link, file or directory in %s is in the way", archive.c_str(),
+                         job.directory.c_str());
+            abandon();
+            return fail();
+        }
+        if (!moveIntoTarget(staging->fd(), target.get())) {
+            scene2d::log("unzip %s: moving into %s failed part way", archive.c_str(), job.directory.c_str());
+            abandon();
+            return fail();
+        }
+        staging.reset();
         zip_discard(za);
         post(self, gen, [archive](WyZip* z, WyZipDelegate* d) { d->onZipUncompressCompleted(z, archive.c_str()); });
     }

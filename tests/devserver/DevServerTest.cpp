@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -28,8 +32,9 @@ std::vector<uint8_t> frame(const std::string& idAndPayloadHex) {
     return out;
 }
 
-bool hasEvent(const DevServer& s, const std::string& kind, const std::function<bool(const json&)>& more = nullptr) {
-    return s.waitForEvent([&](const json& e) { return e.value("event", "") == kind && (!more || more(e)); });
+bool hasEvent(const DevServer& s, const std::string& kind, const std::function<bool(const json&)>& more = nullptr,
+              double seconds = 5.0) {
+    return s.waitForEvent([&](const json& e) { return e.value("event", "") == kind && (!more || more(e)); }, seconds);
 }
 
 std::filesystem::path tempDir(const std::string& name) {
@@ -37,6 +42,44 @@ std::filesystem::path tempDir(const std::string& name) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
+}
+
+// A frame of any length: u32 length, u16 id, payload.
+std::vector<uint8_t> bigFrame(uint16_t id, const std::vector<uint8_t>& payload) {
+    const uint32_t len = static_cast<uint32_t>(payload.size() + 2);
+    std::vector<uint8_t> out(6 + payload.size());
+    const uint8_t header[6] = {uint8_t(len >> 24), uint8_t(len >> 16), uint8_t(len >> 8),
+                               uint8_t(len),       uint8_t(id >> 8),   uint8_t(id)};
+    std::copy(header, header + 6, out.begin());
+    std::copy(payload.begin(), payload.end(), out.begin() + 6);
+    return out;
+}
+
+std::vector<uint8_t> numbered(size_t i, size_t size = 2) {
+    std::vector<uint8_t> payload(size, 0x61);
+    payload[0] = static_cast<uint8_t>(i >> 8);
+    payload[1] = static_cast<uint8_t>(i);
+    return payload;
+}
+
+// Reads one line of a child's output within `seconds`; false at the end or on timeout.
+bool readLine(int fd, std::string& pending, std::string& line, double seconds = 5.0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        size_t nl = pending.find('\n');
+        if (nl != std::string::npos) {
+            line = pending.substr(0, nl);
+            pending.erase(0, nl + 1);
+            return true;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd p{fd, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
+        char buf[4096];
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n <= 0) return false;
+        pending.append(buf, static_cast<size_t>(n));
+    }
 }
 
 }  // namespace
@@ -312,4 +355,89 @@ TEST(DevServer_Program, PrintsPortsThenEvents) {
     waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     fclose(in);
+}
+
+TEST(DevServer_Program, AcceptsAgainAfterRunningOutOfDescriptors) {
+    const auto dir = tempDir("accept");
+    const std::string scenario = (dir / "greet.json").string();
+    std::ofstream(scenario) << R"({"game": [{"send": 8, "fields": ["u8:1"]}]})";
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        dup2(out[1], 1);
+        for (int fd = 3; fd < 1024; ++fd) ::close(fd);
+        // Room for the listeners and a few connections only.
+        rlimit limit{16, 16};
+        setrlimit(RLIMIT_NOFILE, &limit);
+        execl(DEVSERVER_PROGRAM, DEVSERVER_PROGRAM, scenario.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ::close(out[1]);
+    std::string pending, line;
+    ASSERT_TRUE(readLine(out[0], pending, line));
+    const uint16_t port = json::parse(line)["game_port"];
+    {
+        // More connections than descriptors: accepting fails with a log line.
+        std::vector<std::unique_ptr<RawClient>> clients;
+        for (int i = 0; i < 24; ++i) {
+            clients.push_back(std::make_unique<RawClient>());
+            ASSERT_TRUE(clients.back()->connect(port));
+        }
+        bool failed = false;
+        while (!failed && readLine(out[0], pending, line)) failed = json::parse(line)["event"] == "accept_error";
+        EXPECT_TRUE(failed);
+    }
+    // With the descriptors back the listener serves again.
+    RawClient late;
+    ASSERT_TRUE(late.connect(port));
+    std::vector<uint8_t> got;
+    EXPECT_TRUE(late.readExactly(7, got));
+    EXPECT_EQ(got, frame("000801"));
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ::close(out[0]);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(DevServer_Events, OnlyRecentOnesAreKeptAndEveryOneReachesTheSink) {
+    DevServer s;
+    ASSERT_TRUE(s.load(json::parse(R"({"game": []})")));
+    std::atomic<size_t> sunk{0};
+    s.setEventSink([&](const json&) { ++sunk; });
+    ASSERT_TRUE(s.start());
+    RawClient c;
+    ASSERT_TRUE(c.connect(s.gamePort()));
+    auto payloadIs = [](size_t i, size_t size = 2) { return devserver::toHex(numbered(i, size)); };
+
+    // By count: "connected", then one "received" per frame.
+    const size_t n = DevServer::kMaxKeptEvents + 200;
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; i < n; ++i) {
+        auto f = bigFrame(7, numbered(i));
+        bytes.insert(bytes.end(), f.begin(), f.end());
+    }
+    ASSERT_TRUE(c.send(bytes));
+    ASSERT_TRUE(hasEvent(s, "received", [&](const json& e) { return e["payload"] == payloadIs(n - 1); }));
+    auto events = s.events();
+    ASSERT_EQ(events.size(), DevServer::kMaxKeptEvents);
+    EXPECT_EQ(events.front()["payload"], payloadIs(n - DevServer::kMaxKeptEvents));
+    EXPECT_EQ(s.droppedEvents(), n + 1 - DevServer::kMaxKeptEvents);
+    EXPECT_EQ(sunk.load(), n + 1);
+
+    // By size: frames of 600 kB (1.2 MB as hex each), far more than the budget together.
+    const size_t big = 600000, frames = 40;
+    for (size_t i = 0; i < frames; ++i) ASSERT_TRUE(c.send(bigFrame(7, numbered(i, big))));
+    ASSERT_TRUE(
+        hasEvent(s, "received", [&](const json& e) { return e["payload"] == payloadIs(frames - 1, big); }, 20));
+    events = s.events();
+    size_t kept = 0;
+    for (const auto& e : events) kept += e.dump().size();
+    EXPECT_LE(kept, DevServer::kMaxKeptEventBytes);
+    EXPECT_LT(events.size(), frames);
+    EXPECT_EQ(events.back()["payload"], payloadIs(frames - 1, big));
+    EXPECT_EQ(sunk.load(), n + 1 + frames);
 }

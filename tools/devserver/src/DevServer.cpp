@@ -4,6 +4,7 @@
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -22,6 +23,7 @@ constexpr auto kExpectTimeout = std::chrono::seconds(5);
 constexpr size_t kMaxHeaderBytes = 64 * 1024;
 constexpr size_t kMaxBodyBytes = 8 * 1024 * 1024;
 constexpr size_t kFileChunk = 256 * 1024;
+constexpr auto kAcceptRetry = std::chrono::milliseconds(100);
 
 uint32_t readU32(const uint8_t* p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
@@ -80,6 +82,8 @@ public:
     asio::io_context io;
     tcp::acceptor gameAcceptor{io};
     tcp::acceptor httpAcceptor{io};
+    asio::steady_timer gameRetry{io};
+    asio::steady_timer httpRetry{io};
     std::thread thread;
     Scenario scenario;
     bool started = false;
@@ -92,18 +96,40 @@ public:
 
     mutable std::mutex mutex;
     mutable std::condition_variable cv;
-    std::vector<json> events;
+    // The most recent events; `dropped` older ones went to the sink only.
+    std::deque<std::pair<json, size_t>> events;  // with its size as text
+    uint64_t dropped = 0;
+    size_t keptBytes = 0;
     std::function<void(const json&)> sink;
 
     void emit(json ev) {
         std::function<void(const json&)> s;
+        const size_t bytes = ev.dump().size();
         {
             std::lock_guard<std::mutex> lock(mutex);
-            events.push_back(ev);
+            events.emplace_back(ev, bytes);
+            keptBytes += bytes;
+            while (events.size() > 1 &&
+                   (events.size() > DevServer::kMaxKeptEvents || keptBytes > DevServer::kMaxKeptEventBytes)) {
+                keptBytes -= events.front().second;
+                events.pop_front();
+                ++dropped;
+            }
             s = sink;
         }
         cv.notify_all();
         if (s) s(ev);
+    }
+
+    // An accept that failed (out of descriptors, say) is logged and tried again after a pause, so
+    // the listener never goes deaf.
+    template <typename Arm>
+    void acceptFailed(const char* listener, std::error_code ec, asio::steady_timer& retry, Arm arm) {
+        emit({{"event", "accept_error"}, {"listener", listener}, {"reason", ec.message()}});
+        retry.expires_after(kAcceptRetry);
+        retry.async_wait([this, arm](std::error_code e) {
+            if (!e && !stopped) arm();
+        });
     }
 
     std::vector<std::pair<std::string, std::string>> vars() const {
@@ -655,7 +681,8 @@ private:
 
 void ServerCore::acceptGame() {
     gameAcceptor.async_accept([this](std::error_code ec, tcp::socket sock) {
-        if (ec || stopped) return;
+        if (stopped || ec == asio::error::operation_aborted) return;
+        if (ec) return acceptFailed("game", ec, gameRetry, [this] { acceptGame(); });
         auto s = std::make_shared<GameSession>(*this, std::move(sock), nextConn++);
         track(s);
         s->start();
@@ -665,7 +692,8 @@ void ServerCore::acceptGame() {
 
 void ServerCore::acceptHttp() {
     httpAcceptor.async_accept([this](std::error_code ec, tcp::socket sock) {
-        if (ec || stopped) return;
+        if (stopped || ec == asio::error::operation_aborted) return;
+        if (ec) return acceptFailed("http", ec, httpRetry, [this] { acceptHttp(); });
         auto s = std::make_shared<HttpSession>(*this, std::move(sock), nextConn++);
         track(s);
         s->start();
@@ -747,6 +775,8 @@ void DevServer::stop() {
         std::error_code ignored;
         d.gameAcceptor.close(ignored);
         d.httpAcceptor.close(ignored);
+        d.gameRetry.cancel();
+        d.httpRetry.cancel();
         for (auto& w : d.sessions)
             if (auto s = w.lock()) s->shutdownNow();
     });
@@ -759,23 +789,34 @@ uint16_t DevServer::httpPort() const { return impl_->httpPort; }
 
 std::vector<json> DevServer::events() const {
     std::lock_guard<std::mutex> lock(impl_->mutex);
-    return impl_->events;
+    std::vector<json> out;
+    out.reserve(impl_->events.size());
+    for (const auto& e : impl_->events) out.push_back(e.first);
+    return out;
+}
+
+uint64_t DevServer::droppedEvents() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->dropped;
 }
 
 bool DevServer::waitForEvent(const std::function<bool(const json&)>& pred, double timeoutSeconds) const {
-    std::unique_lock<std::mutex> lock(impl_->mutex);
-    size_t checked = 0;
+    Impl& d = *impl_;
+    std::unique_lock<std::mutex> lock(d.mutex);
+    uint64_t checked = d.dropped;  // counted from the first event ever
+    auto check = [&] {
+        checked = std::max(checked, d.dropped);
+        for (; checked < d.dropped + d.events.size(); ++checked)
+            if (pred(d.events[checked - d.dropped].first)) return true;
+        return false;
+    };
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
     for (;;) {
-        for (; checked < impl_->events.size(); ++checked)
-            if (pred(impl_->events[checked])) return true;
-        if (impl_->cv.wait_until(lock, deadline) == std::cv_status::timeout) {
-            for (; checked < impl_->events.size(); ++checked)
-                if (pred(impl_->events[checked])) return true;
-            return false;
-        }
+        if (check()) return true;
+        if (d.cv.wait_until(lock, deadline) == std::cv_status::timeout) return check();
     }
 }
+
 
 void DevServer::setEventSink(std::function<void(const json&)> sink) {
     std::lock_guard<std::mutex> lock(impl_->mutex);

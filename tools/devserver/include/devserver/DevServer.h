@@ -1,5 +1,6 @@
 // Stand-in game server (TCP) and HTTP server on loopback, playing a scenario on background threads.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,9 +29,15 @@ public:
     uint16_t gamePort() const;
     uint16_t httpPort() const;
 
-    // Events in order: {"event": "connected" | "received" | "sent" | "mismatch" | "closed" | "file_served", ...}.
+    // The most recent events in order (at most kMaxKeptEvents, and kMaxKeptEventBytes as text; always the
+    // last one): {"event": "connected" | "received" | "sent" | "mismatch" | "closed" | "file_served" |
+    // "accept_error", ...}. Older ones went to the event sink only.
     std::vector<nlohmann::json> events() const;
-    // Waits up to timeoutSeconds of real time for an event that satisfies pred.
+    static constexpr size_t kMaxKeptEvents = 1000;
+    static constexpr size_t kMaxKeptEventBytes = 16u << 20;
+    // Events no longer kept.
+    uint64_t droppedEvents() const;
+    // Waits up to timeoutSeconds of real time for a kept event that satisfies pred.
     bool waitForEvent(const std::function<bool(const nlohmann::json&)>& pred, double timeoutSeconds = 5.0) const;
     // Called on the server thread for each event as it happens (the program prints them).
     void setEventSink(std::function<void(const nlohmann::json&)> sink);

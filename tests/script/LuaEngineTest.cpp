@@ -472,7 +472,17 @@ TEST_F(ScriptTest, Script_StaleReferenceRaisesAnError) {
 TEST_F(ScriptTest, Script_ScriptOwnedValuesAreCollected) {
     run("for i = 1, 1000 do local p = Point(i, i) local r = Rect(0, 0, i, i) end");
     lua_gc(L_, LUA_GCCOLLECT, 0);
-    run("local p = Point:new(1, 2); p = nil");  // owned by no one: leaks by design, never freed twice
+    // Made with new, it is owned by no one: the collector leaves it to the native side, which frees it once.
+    run("made = Point:new(1, 2)");
+    lua_getglobal(L_, "made");
+    auto* made = static_cast<Point*>(tolua_tousertype(L_, -1, nullptr));
+    lua_pop(L_, 1);
+    ASSERT_NE(made, nullptr);
+    run("made = nil");
+    lua_gc(L_, LUA_GCCOLLECT, 0);
+    EXPECT_EQ(made->x, 1);
+    EXPECT_EQ(made->y, 2);
+    delete made;
     EXPECT_EQ(lua_gettop(L_), 0);
 }
 

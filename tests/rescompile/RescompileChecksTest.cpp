@@ -209,6 +209,56 @@ TEST(Rescompile_Checks, BadSourcesNameFileAndField) {
     }
 }
 
+TEST(Rescompile_Checks, AnchorsMustFitTheFloatTheReaderKeeps) {
+    struct Case {
+        const char* anchor;  // the first anchor value, as JSON
+        bool fits;
+        const char* message;  // a part of the message when refused
+    };
+    const std::vector<Case> cases = {
+        {"1e+308", false, "does not fit a float"},
+        {"-1e39", false, "does not fit a float"},
+        {"3.4028236e38", false, "does not fit a float"},
+        {"\"1e39\"", false, "value 1e39 does not fit a float"},
+        {"\"-3.5e38\"", false, "does not fit a float"},
+        {"18446744073709551615", false, "value 18446744073709551615 does not fit a float exactly"},
+        {"-9223372036854775807", false, "does not fit a float exactly"},
+        {"16777217", false, "does not fit a float exactly"},
+        {"\"nan\"", false, "must be a decimal number"},
+        {"\"inf\"", false, "must be a decimal number"},
+        {"true", false, "must be a number"},
+        {"3.4028234663852886e38", true, ""},
+        {"-3.4028234663852886e38", true, ""},
+        {"\"3.4028234663852886e38\"", true, ""},
+        {"1e-45", true, ""},
+        {"-0.0", true, ""},
+        {"0.5", true, ""},
+        {"16777216", true, ""},
+        {"-9223372036854775808", true, ""},
+        {"4294967296", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.anchor);
+        TempTree t;
+        t.write("ui/5/5.json",
+                std::string(R"({"elements": [{"id": 5, "type": "window", "anchor": [)") + c.anchor + ", 0]}]}");
+        CompileError err;
+        EXPECT_EQ(t.build(err), c.fits) << err.toString();
+        if (c.fits) continue;
+        EXPECT_EQ(err.file, "ui/5/5.json");
+        EXPECT_EQ(err.field, "elements[0].anchor[0]");
+        EXPECT_NE(err.message.find(c.message), std::string::npos) << err.toString();
+    }
+
+    // JSON has no NaN: such a source does not parse at all.
+    TempTree t;
+    t.write("ui/5/5.json", R"({"elements": [{"id": 5, "type": "window", "anchor": [NaN, 0]}]})");
+    CompileError err;
+    EXPECT_FALSE(t.build(err));
+    EXPECT_EQ(err.file, "ui/5/5.json");
+    EXPECT_NE(err.message.find("not valid JSON"), std::string::npos) << err.toString();
+}
+
 TEST(Rescompile_Tree, CopiesShippedTreesAndSkipsTheRest) {
     TempTree t;
     t.png("img/a.png", 2, 2);

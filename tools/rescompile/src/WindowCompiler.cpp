@@ -1,5 +1,6 @@
 #include "WindowCompiler.h"
 
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -256,15 +257,36 @@ bool elementType(const Json& e, const std::string& path, JsonFields& f, int& typ
     return true;
 }
 
+// True when a float holds the integer exactly: at most 24 significant bits.
+bool floatHoldsExactly(uint64_t magnitude) {
+    while (magnitude > (uint64_t(1) << 24)) {
+        if (magnitude & 1) return false;
+        magnitude >>= 1;
+    }
+    return true;
+}
+
+// The reader keeps an anchor as a float: a value beyond its range is refused, and so is an integer
+// it cannot hold exactly (the compiled window would differ from its source without a word).
 bool anchorText(const Json& v, const std::string& field, JsonFields& f, std::string& out) {
+    const std::string tooBig = "does not fit a float (largest 3.40282e+38 either way)";
     if (v.is_string()) {
         out = v.get<std::string>();
         char* end = nullptr;
         double d = std::strtod(out.c_str(), &end);
         if (out.empty() || *end != '\0' || !std::isfinite(d)) return f.fail(field, "must be a decimal number");
+        if (std::fabs(d) > FLT_MAX) return f.fail(field, "value " + out + " " + tooBig);
         return true;
     }
     if (!v.is_number()) return f.fail(field, "must be a number");
+    if (v.is_number_integer()) {
+        const uint64_t magnitude = v.is_number_unsigned() ? v.get<uint64_t>()
+                                   : v.get<int64_t>() < 0 ? uint64_t(0) - static_cast<uint64_t>(v.get<int64_t>())
+                                                          : static_cast<uint64_t>(v.get<int64_t>());
+        if (!floatHoldsExactly(magnitude)) return f.fail(field, "value " + v.dump() + " does not fit a float exactly");
+    } else if (std::fabs(v.get<double>()) > FLT_MAX) {
+        return f.fail(field, "value " + v.dump() + " " + tooBig);
+    }
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.6g", v.get<double>());
     out = buf;

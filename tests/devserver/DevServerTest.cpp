@@ -7,10 +7,10 @@
 
 #include <atomic>
 #include <chrono>
-#include <memory>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "RawClient.h"
 #include "devserver/DevServer.h"
@@ -72,7 +72,8 @@ bool readLine(int fd, std::string& pending, std::string& line, double seconds = 
             pending.erase(0, nl + 1);
             return true;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd p{fd, POLLIN, 0};
         if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
         char buf[4096];
@@ -431,8 +432,8 @@ TEST(DevServer_Events, OnlyRecentOnesAreKeptAndEveryOneReachesTheSink) {
     // By size: frames of 600 kB (1.2 MB as hex each), far more than the budget together.
     const size_t big = 600000, frames = 40;
     for (size_t i = 0; i < frames; ++i) ASSERT_TRUE(c.send(bigFrame(7, numbered(i, big))));
-    ASSERT_TRUE(
-        hasEvent(s, "received", [&](const json& e) { return e["payload"] == payloadIs(frames - 1, big); }, 20));
+    ASSERT_TRUE(hasEvent(
+        s, "received", [&](const json& e) { return e["payload"] == payloadIs(frames - 1, big); }, 20));
     events = s.events();
     size_t kept = 0;
     for (const auto& e : events) kept += e.dump().size();

@@ -817,7 +817,6 @@ bool DevServer::waitForEvent(const std::function<bool(const json&)>& pred, doubl
     }
 }
 
-
 void DevServer::setEventSink(std::function<void(const json&)> sink) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->sink = std::move(sink);

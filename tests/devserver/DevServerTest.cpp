@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 #include "RawClient.h"
 #include "devserver/DevServer.h"
@@ -413,6 +414,12 @@ TEST(DevServer_Events, OnlyRecentOnesAreKeptAndEveryOneReachesTheSink) {
     RawClient c;
     ASSERT_TRUE(c.connect(s.gamePort()));
     auto payloadIs = [](size_t i, size_t size = 2) { return devserver::toHex(numbered(i, size)); };
+    // The sink runs right after an event is kept, on the server thread.
+    auto sunkReaches = [&](size_t count) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (sunk.load() < count && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+        return sunk.load() == count;
+    };
 
     // By count: "connected", then one "received" per frame.
     const size_t n = DevServer::kMaxKeptEvents + 200;
@@ -427,7 +434,7 @@ TEST(DevServer_Events, OnlyRecentOnesAreKeptAndEveryOneReachesTheSink) {
     ASSERT_EQ(events.size(), DevServer::kMaxKeptEvents);
     EXPECT_EQ(events.front()["payload"], payloadIs(n - DevServer::kMaxKeptEvents));
     EXPECT_EQ(s.droppedEvents(), n + 1 - DevServer::kMaxKeptEvents);
-    EXPECT_EQ(sunk.load(), n + 1);
+    EXPECT_TRUE(sunkReaches(n + 1));
 
     // By size: frames of 600 kB (1.2 MB as hex each), far more than the budget together.
     const size_t big = 600000, frames = 40;
@@ -440,5 +447,5 @@ TEST(DevServer_Events, OnlyRecentOnesAreKeptAndEveryOneReachesTheSink) {
     EXPECT_LE(kept, DevServer::kMaxKeptEventBytes);
     EXPECT_LT(events.size(), frames);
     EXPECT_EQ(events.back()["payload"], payloadIs(frames - 1, big));
-    EXPECT_EQ(sunk.load(), n + 1 + frames);
+    EXPECT_TRUE(sunkReaches(n + 1 + frames));
 }

@@ -381,6 +381,15 @@ TEST(DevServer_Program, AcceptsAgainAfterRunningOutOfDescriptors) {
     ASSERT_TRUE(readLine(out[0], pending, line));
     const uint16_t port = json::parse(line)["game_port"];
     {
+        // One whole session first: under the undefined-behaviour sanitizer the type checks of its
+        // teardown are then cached, since the checker needs a pipe it cannot open without descriptors.
+        RawClient first;
+        ASSERT_TRUE(first.connect(port));
+    }
+    bool closed = false;
+    while (!closed && readLine(out[0], pending, line)) closed = json::parse(line)["event"] == "closed";
+    ASSERT_TRUE(closed);
+    {
         // More connections than descriptors: accepting fails with a log line.
         std::vector<std::unique_ptr<RawClient>> clients;
         for (int i = 0; i < 24; ++i) {

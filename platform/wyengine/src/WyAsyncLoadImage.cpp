@@ -8,6 +8,7 @@
 #include "scene2d/EngineQueue.h"
 #include "scene2d/Image.h"
 #include "scene2d/Log.h"
+#include "scene2d/RefPtr.h"
 #include "scene2d/TextureCache.h"
 
 using namespace scene2d;
@@ -25,8 +26,8 @@ struct State {
     uint64_t nextId = 1;
     std::map<uint64_t, Request> pending;
     std::set<std::string> paths;  // put into the texture cache by this loader
-    // Kept here (one reference each) where a plain texture holds the path in the texture cache.
-    std::map<std::string, WyTexture2D*> shadowed;
+    // Kept here where a plain texture holds the path in the texture cache.
+    std::map<std::string, RefPtr<WyTexture2D>> shadowed;
 };
 
 State& state() {
@@ -38,7 +39,7 @@ WyTexture2D* cachedTexture(const std::string& path) {
     if (auto* t = dynamic_cast<WyTexture2D*>(TextureCache::getInstance()->find(path))) return t;
     auto& shadowed = state().shadowed;
     auto it = shadowed.find(path);
-    return it == shadowed.end() ? nullptr : it->second;
+    return it == shadowed.end() ? nullptr : it->second.get();
 }
 
 void complete(uint64_t id, const std::shared_ptr<Image>& image) {
@@ -57,8 +58,7 @@ void complete(uint64_t id, const std::shared_ptr<Image>& image) {
             if (TextureCache::getInstance()->addTexture(r.path, fresh) == fresh) {
                 s.paths.insert(r.path);
             } else {
-                fresh->retain();
-                s.shadowed[r.path] = fresh;
+                s.shadowed[r.path].reset(fresh);
             }
             texture = fresh;
         }
@@ -143,7 +143,6 @@ void WyAsyncLoadImage::removeUnusedTextures() {
     auto& shadowed = state().shadowed;
     for (auto it = shadowed.begin(); it != shadowed.end();) {
         if (it->second->getRefCount() == 1) {
-            it->second->release();
             it = shadowed.erase(it);
         } else {
             ++it;
@@ -158,7 +157,6 @@ void WyAsyncLoadImage::resetForTest() {
     for (auto& [id, r] : pending) r.target->release();
     for (const auto& path : s.paths) TextureCache::getInstance()->remove(path);
     s.paths.clear();
-    for (auto& [path, texture] : s.shadowed) texture->release();
     s.shadowed.clear();
     s.synchronous = false;
 }

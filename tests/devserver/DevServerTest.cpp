@@ -84,6 +84,35 @@ bool readLine(int fd, std::string& pending, std::string& line, double seconds = 
     }
 }
 
+// Starts the program with one argument, its standard output on `output`; with `fdLimit` above 0 it
+// runs with that many descriptors at most.
+pid_t startProgram(const std::string& arg, int& output, int fdLimit = 0) {
+    int out[2];
+    if (pipe(out) != 0) return -1;
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], 1);
+        for (int fd = 3; fd < 1024; ++fd) ::close(fd);
+        if (fdLimit > 0) {
+            rlimit limit{rlim_t(fdLimit), rlim_t(fdLimit)};
+            setrlimit(RLIMIT_NOFILE, &limit);
+        }
+        execl(DEVSERVER_PROGRAM, DEVSERVER_PROGRAM, arg.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ::close(out[1]);
+    output = out[0];
+    return pid;
+}
+
+// Ends the program with SIGTERM; true when it exited with 0.
+bool stopProgram(pid_t pid) {
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 }  // namespace
 
 TEST(DevServer_Codec, FieldNotationRoundTrips) {
@@ -328,18 +357,10 @@ TEST(DevServer_Load, BadScenariosAreRefusedWithAReason) {
 }
 
 TEST(DevServer_Program, PrintsPortsThenEvents) {
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    pid_t pid = fork();
+    int output = -1;
+    pid_t pid = startProgram("--demo", output);
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        dup2(out[1], 1);
-        ::close(out[0]);
-        execl(DEVSERVER_PROGRAM, DEVSERVER_PROGRAM, "--demo", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    ::close(out[1]);
-    FILE* in = fdopen(out[0], "r");
+    FILE* in = fdopen(output, "r");
     char line[512];
     ASSERT_NE(fgets(line, sizeof line, in), nullptr);
     json ports = json::parse(line);
@@ -352,10 +373,7 @@ TEST(DevServer_Program, PrintsPortsThenEvents) {
     }
     ASSERT_NE(fgets(line, sizeof line, in), nullptr);
     EXPECT_EQ(json::parse(line)["event"], "connected");
-    kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(stopProgram(pid));
     fclose(in);
 }
 
@@ -363,32 +381,25 @@ TEST(DevServer_Program, AcceptsAgainAfterRunningOutOfDescriptors) {
     const auto dir = tempDir("accept");
     const std::string scenario = (dir / "greet.json").string();
     std::ofstream(scenario) << R"({"game": [{"send": 8, "fields": ["u8:1"]}]})";
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    pid_t pid = fork();
+    // Room for the listeners and a few connections only.
+    int output = -1;
+    pid_t pid = startProgram(scenario, output, 16);
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        dup2(out[1], 1);
-        for (int fd = 3; fd < 1024; ++fd) ::close(fd);
-        // Room for the listeners and a few connections only.
-        rlimit limit{16, 16};
-        setrlimit(RLIMIT_NOFILE, &limit);
-        execl(DEVSERVER_PROGRAM, DEVSERVER_PROGRAM, scenario.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    ::close(out[1]);
     std::string pending, line;
-    ASSERT_TRUE(readLine(out[0], pending, line));
+    ASSERT_TRUE(readLine(output, pending, line));
     const uint16_t port = json::parse(line)["game_port"];
+    auto printed = [&](const std::string& kind) {
+        while (readLine(output, pending, line))
+            if (json::parse(line)["event"] == kind) return true;
+        return false;
+    };
     {
         // One whole session first: under the undefined-behaviour sanitizer the type checks of its
         // teardown are then cached, since the checker needs a pipe it cannot open without descriptors.
         RawClient first;
         ASSERT_TRUE(first.connect(port));
     }
-    bool closed = false;
-    while (!closed && readLine(out[0], pending, line)) closed = json::parse(line)["event"] == "closed";
-    ASSERT_TRUE(closed);
+    ASSERT_TRUE(printed("closed"));
     {
         // More connections than descriptors: accepting fails with a log line.
         std::vector<std::unique_ptr<RawClient>> clients;
@@ -396,9 +407,7 @@ TEST(DevServer_Program, AcceptsAgainAfterRunningOutOfDescriptors) {
             clients.push_back(std::make_unique<RawClient>());
             ASSERT_TRUE(clients.back()->connect(port));
         }
-        bool failed = false;
-        while (!failed && readLine(out[0], pending, line)) failed = json::parse(line)["event"] == "accept_error";
-        EXPECT_TRUE(failed);
+        EXPECT_TRUE(printed("accept_error"));
     }
     // With the descriptors back the listener serves again.
     RawClient late;
@@ -406,11 +415,8 @@ TEST(DevServer_Program, AcceptsAgainAfterRunningOutOfDescriptors) {
     std::vector<uint8_t> got;
     EXPECT_TRUE(late.readExactly(7, got));
     EXPECT_EQ(got, frame("000801"));
-    kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    ::close(out[0]);
+    EXPECT_TRUE(stopProgram(pid));
+    ::close(output);
     std::filesystem::remove_all(dir);
 }
 

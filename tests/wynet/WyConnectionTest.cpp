@@ -25,6 +25,22 @@ using scene2d::test::tick;
 
 namespace {
 
+// A loopback listener that never accepts: connections complete in its backlog and nobody reads them.
+int silentListener(int backlog, uint16_t& port) {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, backlog) != 0) {
+        if (fd >= 0) ::close(fd);
+        return -1;
+    }
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    port = ntohs(addr.sin_port);
+    return fd;
+}
+
 class WyConnection : public ServerTest {
 protected:
     void SetUp() override {
@@ -44,28 +60,22 @@ protected:
         ASSERT_EQ(rec->calls.front(), "success");
     }
 
+    // Connects to a silentListener; its descriptor in `fd` (closed by the caller), or -1.
+    void connectToSilentListener(int& fd, uint16_t& port) {
+        fd = silentListener(4, port);
+        ASSERT_GE(fd, 0);
+        conn->setParams("127.0.0.1", port);
+        conn->run();
+        ASSERT_TRUE(pumpUntil([&] { return !rec->calls.empty(); }));
+        ASSERT_EQ(rec->calls.front(), "success");
+    }
+
     bool serverSaw(const std::string& kind) {
         return server.waitForEvent([&](const json& e) { return e["event"] == kind; });
     }
 
     WyDataTransThread* conn = nullptr;
 };
-
-// A loopback listener that never accepts: connections complete in its backlog and nobody reads them.
-int silentListener(int backlog, uint16_t& port) {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, backlog) != 0) {
-        if (fd >= 0) ::close(fd);
-        return -1;
-    }
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    port = ntohs(addr.sin_port);
-    return fd;
-}
 
 // The kernel's timer kind ("tr" of /proc/net/tcp) of the established socket connected to the port:
 // 0 none, 1 retransmit, 2 keepalive, 4 window probe; -1 when there is no such socket.
@@ -331,13 +341,10 @@ TEST_F(WyConnection, ProbeKeepsNothingUnlessSwitchedOn) {
 }
 
 TEST_F(WyConnection, GameSocketKeepsAlive) {
+    int fd = -1;
     uint16_t port = 0;
-    int fd = silentListener(4, port);
-    ASSERT_GE(fd, 0);
-    conn->setParams("127.0.0.1", port);
-    conn->run();
-    ASSERT_TRUE(pumpUntil([&] { return !rec->calls.empty(); }));
-    ASSERT_EQ(rec->calls.front(), "success");
+    connectToSilentListener(fd, port);
+    if (HasFatalFailure()) return;
     // Idle and established: the only timer the kernel can run on it is the keepalive one.
     EXPECT_EQ(timerOfConnectionTo(port), 2);
     conn->stop();
@@ -345,13 +352,10 @@ TEST_F(WyConnection, GameSocketKeepsAlive) {
 }
 
 TEST_F(WyConnection, SendQueueOverflowToAStalledServerInterrupts) {
+    int fd = -1;
     uint16_t port = 0;
-    int fd = silentListener(4, port);
-    ASSERT_GE(fd, 0);
-    conn->setParams("127.0.0.1", port);
-    conn->run();
-    ASSERT_TRUE(pumpUntil([&] { return !rec->calls.empty(); }));
-    ASSERT_EQ(rec->calls.front(), "success");
+    connectToSilentListener(fd, port);
+    if (HasFatalFailure()) return;
     // Far more than the queue and the kernel's buffers together hold; nobody reads any of it.
     const std::vector<uint8_t> chunk(64 * 1024, 0x5a);
     const size_t most = 16 * WyDataTransThread::kSendQueueLimit + (64u << 20);

@@ -228,43 +228,24 @@ bool listDir(int dir, std::vector<std::string>& names) {
     return true;
 }
 
-// True when every staged path can take its place in the target: nothing in the way is a link or a
-// file where a directory goes, or a directory where a file goes.
-bool fitsTarget(int staged, int target) {
+// Puts the staged paths in the target (new directories whole, files over the old ones) or, with
+// `move` off, only checks that they fit: nothing in the way is a link or a file where a directory
+// goes, or a directory where a file goes.
+bool placeStaged(int staged, int target, bool move) {
     std::vector<std::string> names;
     if (!listDir(staged, names)) return false;
     for (const std::string& name : names) {
         struct stat s, t;
         if (::fstatat(staged, name.c_str(), &s, AT_SYMLINK_NOFOLLOW) != 0) return false;
-        if (::fstatat(target, name.c_str(), &t, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno == ENOENT) continue;
-            return false;
-        }
-        if (!S_ISDIR(s.st_mode)) {
-            if (S_ISDIR(t.st_mode)) return false;
-            continue;
-        }
-        if (!S_ISDIR(t.st_mode)) return false;
-        UniqueFd from = openDirAt(staged, name, false), to = openDirAt(target, name, false);
-        if (!from.ok() || !to.ok() || !fitsTarget(from.get(), to.get())) return false;
-    }
-    return true;
-}
-
-// Moves the staged paths into the target: new directories whole, files over the old ones.
-bool moveIntoTarget(int staged, int target) {
-    std::vector<std::string> names;
-    if (!listDir(staged, names)) return false;
-    for (const std::string& name : names) {
-        struct stat s, t;
-        if (::fstatat(staged, name.c_str(), &s, AT_SYMLINK_NOFOLLOW) != 0) return false;
-        const bool merge = S_ISDIR(s.st_mode) && ::fstatat(target, name.c_str(), &t, AT_SYMLINK_NOFOLLOW) == 0;
-        if (!merge) {
-            if (::renameat(staged, name.c_str(), target, name.c_str()) != 0) return false;
+        const bool exists = ::fstatat(target, name.c_str(), &t, AT_SYMLINK_NOFOLLOW) == 0;
+        if (!exists && errno != ENOENT) return false;
+        if (exists && S_ISDIR(s.st_mode) != S_ISDIR(t.st_mode)) return false;
+        if (!exists || !S_ISDIR(s.st_mode)) {
+            if (move && ::renameat(staged, name.c_str(), target, name.c_str()) != 0) return false;
             continue;
         }
         UniqueFd from = openDirAt(staged, name, false), to = openDirAt(target, name, false);
-        if (!from.ok() || !to.ok() || !moveIntoTarget(from.get(), to.get())) return false;
+        if (!from.ok() || !to.ok() || !placeStaged(from.get(), to.get(), move)) return false;
     }
     return true;
 }
@@ -355,13 +336,13 @@ struct WyZip::Shared : WyJobThread<WyZip::Shared, WyZip, WyZipDelegate, ZipJob> 
                  [name, percent](WyZip* z, WyZipDelegate* d) { d->onZipUncompressing(z, name.c_str(), percent); });
         }
         if (stale(gen)) return abandon();
-        if (!fitsTarget(staging->fd(), target.get())) {
+        if (!placeStaged(staging->fd(), target.get(), false)) {
             scene2d::log("unzip %s: a link, file or directory in %s is in the way", archive.c_str(),
                          job.directory.c_str());
             abandon();
             return fail();
         }
-        if (!moveIntoTarget(staging->fd(), target.get())) {
+        if (!placeStaged(staging->fd(), target.get(), true)) {
             scene2d::log("unzip %s: moving into %s failed part way", archive.c_str(), job.directory.c_str());
             abandon();
             return fail();

@@ -21,6 +21,13 @@ function(zerithol_add_child_dirs parent)
   endforeach()
 endfunction()
 
+# Compiles and links every target that follows with ASan and UBSan (LeakSanitizer comes with ASan on
+# Linux). A UBSan finding aborts instead of being reported and passed over, so any finding fails a test.
+macro(zerithol_enable_sanitizers)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endmacro()
+
 # zerithol_test(NAME area SOURCES ... LIBS ...): one GoogleTest executable per area.
 function(zerithol_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})

@@ -18,10 +18,12 @@
 #include "host/EntryPoints.h"
 #include "host/HostBridge.h"
 #include "host/KeyStore.h"
+#include "scene2d/AutoreleasePool.h"
 #include "scene2d/Director.h"
 #include "scene2d/GLView.h"
 #include "scene2d/MessageBox.h"
 #include "scene2d/Testing.h"
+#include "scene2d/TextureCache.h"
 
 namespace {
 
@@ -51,11 +53,42 @@ struct Command {
     std::string text;  // type text, screenshot name
 };
 
-void usage() {
-    std::fprintf(stderr,
-                 "usage: zerithol-host [--size WxH] [--retina] [--resources DIR] [--update DIR] [--data DIR]\n"
-                 "                     [--wap TEXT] [--seconds S | --frames N] [--realtime] [--input FILE]\n"
-                 "                     [--screenshot-every N] [--out DIR] [--seed N]\n");
+// One line per option, printed by --help.
+struct OptionHelp {
+    const char* name;
+    const char* value;
+    const char* text;
+};
+
+const OptionHelp kOptions[] = {
+    {"--size", "WxH", "frame size in pixels, each 1..8192 (default 640x960)"},
+    {"--retina", "", "let the game switch the content scale to 2"},
+    {"--resources", "DIR", "shipped resource root, the output of rescompile (default .)"},
+    {"--update", "DIR", "update directory, searched before the resources (default none)"},
+    {"--data", "DIR", "writable directory (default $HOME/.local/share/zerithol/)"},
+    {"--wap", "TEXT", "answer of the host's network-type call (default \"0 none 0\")"},
+    {"--seconds", "S", "stop after S seconds of game time (0: one frame); excludes --frames"},
+    {"--frames", "N", "stop after N frames; excludes --seconds"},
+    {"--realtime", "", "follow the wall clock instead of stepping 1/60 s per frame"},
+    {"--input", "FILE", "scripted input, lines \"at <seconds> <command>\""},
+    {"--screenshot-every", "N", "write frame_<n>.png into --out every N frames (0: never)"},
+    {"--out", "DIR", "directory for screenshots (default .)"},
+    {"--seed", "N", "seed of the random numbers"},
+    {"--help", "", "print this help and exit"},
+};
+
+void printHelp() {
+    std::printf(
+        "usage: zerithol-host [options]\n"
+        "Runs the game library headless, off-screen, frame by frame.\n\n");
+    for (const OptionHelp& o : kOptions) {
+        std::string left = std::string(o.name) + (*o.value ? std::string(" ") + o.value : std::string());
+        std::printf("  %-24s %s\n", left.c_str(), o.text);
+    }
+    std::printf(
+        "\nInput commands: tap X Y; down|move|up ID X Y; type \"TEXT\"; return; backspace;\n"
+        "screenshot NAME; background; foreground; quit.\n"
+        "Exit status: the game's exit code; 1 when no scene can run; 2 for bad arguments or input.\n");
 }
 
 bool parseNumber(const std::string& s, double& out) {
@@ -70,49 +103,63 @@ bool parseLong(const std::string& s, long& out) {
     return !s.empty() && end && *end == '\0';
 }
 
-bool parseOptions(int argc, char** argv, Options& o) {
+enum class Parsed { Run, Help, Refused };
+
+// Prints the reason of a refusal to stderr.
+Parsed parseOptions(int argc, char** argv, Options& o) {
+    auto refuse = [](const std::string& reason) {
+        std::fprintf(stderr, "zerithol-host: %s (see --help)\n", reason.c_str());
+        return Parsed::Refused;
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) return false;
-            out = argv[++i];
-            return true;
-        };
         std::string v;
+        if (arg == "--help" || arg == "-h") return Parsed::Help;
         if (arg == "--retina") {
             o.retina = true;
-        } else if (arg == "--realtime") {
-            o.realtime = true;
-        } else if (arg == "--size") {
-            if (!value(v) || std::sscanf(v.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width <= 0 ||
-                o.height <= 0 || o.width > 8192 || o.height > 8192)
-                return false;
-        } else if (arg == "--resources") {
-            if (!value(o.resources)) return false;
-        } else if (arg == "--update") {
-            if (!value(o.update)) return false;
-        } else if (arg == "--data") {
-            if (!value(o.data)) return false;
-        } else if (arg == "--wap") {
-            if (!value(o.wap)) return false;
-        } else if (arg == "--seconds") {
-            if (!value(v) || !parseNumber(v, o.seconds) || o.seconds < 0 || o.frames >= 0) return false;
-        } else if (arg == "--frames") {
-            if (!value(v) || !parseLong(v, o.frames) || o.frames < 0 || o.seconds >= 0) return false;
-        } else if (arg == "--input") {
-            if (!value(o.input)) return false;
-        } else if (arg == "--screenshot-every") {
-            if (!value(v) || !parseLong(v, o.screenshotEvery) || o.screenshotEvery < 0) return false;
-        } else if (arg == "--out") {
-            if (!value(o.out)) return false;
-        } else if (arg == "--seed") {
-            if (!value(v) || !parseLong(v, o.seed)) return false;
-            o.seeded = true;
-        } else {
-            return false;
+            continue;
         }
+        if (arg == "--realtime") {
+            o.realtime = true;
+            continue;
+        }
+        bool known = false;
+        for (const OptionHelp& h : kOptions) known = known || (arg == h.name && *h.value);
+        if (!known) return refuse("unknown option " + arg);
+        if (i + 1 >= argc) return refuse(arg + " needs a value");
+        v = argv[++i];
+        bool ok = true;
+        if (arg == "--size") {
+            char extra = 0;
+            ok = std::sscanf(v.c_str(), "%dx%d%c", &o.width, &o.height, &extra) == 2 && o.width > 0 && o.height > 0 &&
+                 o.width <= 8192 && o.height <= 8192;
+        } else if (arg == "--resources") {
+            o.resources = v;
+        } else if (arg == "--update") {
+            o.update = v;
+        } else if (arg == "--data") {
+            o.data = v;
+        } else if (arg == "--wap") {
+            o.wap = v;
+        } else if (arg == "--seconds") {
+            if (o.frames >= 0) return refuse("--seconds and --frames exclude each other");
+            ok = parseNumber(v, o.seconds) && o.seconds >= 0;
+        } else if (arg == "--frames") {
+            if (o.seconds >= 0) return refuse("--seconds and --frames exclude each other");
+            ok = parseLong(v, o.frames) && o.frames >= 0;
+        } else if (arg == "--input") {
+            o.input = v;
+        } else if (arg == "--screenshot-every") {
+            ok = parseLong(v, o.screenshotEvery) && o.screenshotEvery >= 0;
+        } else if (arg == "--out") {
+            o.out = v;
+        } else if (arg == "--seed") {
+            ok = parseLong(v, o.seed);
+            o.seeded = true;
+        }
+        if (!ok) return refuse("bad value for " + arg + ": " + v);
     }
-    return true;
+    return Parsed::Run;
 }
 
 // Reads a quoted text with \" \\ and \n escapes; false when unterminated.
@@ -246,6 +293,14 @@ public:
                                                                  options_.width, options_.height);
         }
 
+        if (!exited_ && !director->getRunningScene() && !director->getNextScene()) {
+            std::printf("host: no scene to run\n");
+            std::fprintf(stderr, "zerithol-host: the game started no scene (are the resources in %s?)\n",
+                         options_.resources.c_str());
+            purgeCaches();
+            return 1;
+        }
+
         const auto wallStart = std::chrono::steady_clock::now();
         long frames = 0;
         while (!exited_ && !director->isEnded()) {
@@ -253,7 +308,8 @@ public:
             double elapsed = options_.realtime
                                  ? std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count()
                                  : director->getTotalTime();
-            if (options_.seconds >= 0 && elapsed >= options_.seconds) break;
+            // A time limit still runs the first frame, so --seconds 0 draws one.
+            if (options_.seconds >= 0 && frames > 0 && elapsed >= options_.seconds) break;
             const double interval = director->getAnimationInterval();
             if (options_.realtime) {
                 const auto frameStart = std::chrono::steady_clock::now();
@@ -263,6 +319,9 @@ public:
                 director->tick(float(interval));
             }
             ++frames;
+            // Screenshots asked for during the frame show what it drew.
+            for (const std::string& name : pendingShots_) screenshot(name);
+            pendingShots_.clear();
             if (options_.screenshotEvery > 0 && frames % options_.screenshotEvery == 0) {
                 screenshot("frame_" + std::to_string(frames));
             }
@@ -272,10 +331,20 @@ public:
                     : director->isEnded() ? "director ended"
                                           : "limit reached");
         std::fflush(stdout);
+        purgeCaches();
         return exitCode_;
     }
 
 private:
+    // Ends the scenes and lets go of the cached textures, so nothing the game made outlives the run.
+    static void purgeCaches() {
+        scene2d::AutoreleasePool::drain();
+        scene2d::Director::getInstance()->resetForTest();
+        scene2d::AutoreleasePool::drain();
+        scene2d::TextureCache::getInstance()->removeAll();
+        scene2d::AutoreleasePool::drain();
+    }
+
     void screenshot(const std::string& name) {
         const std::string path = options_.out + name + ".png";
         if (scene2d::GLView::shared()->saveFrameToPng(path)) {
@@ -306,7 +375,7 @@ private:
             else if (c.verb == "backspace")
                 scene2d::test::pressBackspace();
             else if (c.verb == "screenshot")
-                screenshot(c.text);
+                pendingShots_.push_back(c.text);
             else if (c.verb == "background")
                 host::HostBridge::instance().enterBackground();
             else if (c.verb == "foreground")
@@ -318,6 +387,7 @@ private:
 
     Options options_;
     std::vector<Command> commands_;
+    std::vector<std::string> pendingShots_;
     size_t next_ = 0;
     scene2d::test::TouchInjector touches_;
     bool exited_ = false;
@@ -328,9 +398,14 @@ private:
 
 int main(int argc, char** argv) {
     Options options;
-    if (!parseOptions(argc, argv, options)) {
-        usage();
-        return 2;
+    switch (parseOptions(argc, argv, options)) {
+        case Parsed::Help:
+            printHelp();
+            return 0;
+        case Parsed::Refused:
+            return 2;
+        case Parsed::Run:
+            break;
     }
     if (options.data.empty()) {
         const char* home = std::getenv("HOME");

@@ -1,4 +1,5 @@
-// Decoding a typical message against copying its bytes; unpacking a 50 MB archive against `unzip`;
+// Decoding a typical message (plain, and among a running game's registrations) against copying its
+// bytes; unpacking a 50 MB archive against `unzip`;
 // a 100 MB loopback download against `curl`. Compare the pairs within one run.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -8,16 +9,22 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "WyDataTransStream.h"
 #include "WyHttpClient.h"
+#include "WyMessageCenter.h"
 #include "WyPath.h"
 #include "WyZip.h"
 #include "devserver/DevServer.h"
+#include "scene2d/Director.h"
+#include "scene2d/Node.h"
+#include "scene2d/Scene.h"
 #include "scene2d/Testing.h"
+#include "scene2d/TouchDispatcher.h"
 
 namespace fs = std::filesystem;
 
@@ -33,10 +40,10 @@ std::vector<uint8_t> typicalPayload() {
     return s.payload();
 }
 
-void BM_DecodeTypicalMessage(benchmark::State& state) {
-    const std::vector<uint8_t> payload = typicalPayload();
+// Reads every field as a record's reader does. The stream shares the received bytes (no copy).
+void decodeTypical(benchmark::State& state, const std::shared_ptr<const std::vector<uint8_t>>& payload) {
     for (auto _ : state) {
-        WyDataTransStream in(1080, payload.data(), static_cast<uint32_t>(payload.size()));
+        WyDataTransStream in(1080, payload);
         int64_t sum = in.readByte() + in.readChar() + in.readUShort() + in.readShort() + in.readUInt() + in.readInt() +
                       in.readUInt() + in.readInt() + in.readUShort() + in.readByte();
         WyString a = in.readString();
@@ -45,9 +52,48 @@ void BM_DecodeTypicalMessage(benchmark::State& state) {
         benchmark::DoNotOptimize(a.length() + b.length());
     }
     state.SetItemsProcessed(state.iterations());
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(payload.size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(payload->size()));
+}
+
+// No registry holds anything; run before the in-game setting, whose message-centre hook stays.
+void BM_DecodeTypicalMessage(benchmark::State& state) {
+    decodeTypical(state, std::make_shared<const std::vector<uint8_t>>(typicalPayload()));
 }
 BENCHMARK(BM_DecodeTypicalMessage);
+
+class TouchHandler : public scene2d::Ref, public scene2d::StandardTouchDelegate, public scene2d::TargetedTouchDelegate {
+public:
+    void handle(WyDataTransStream*) {}
+};
+
+// As in a running game: the message centre's destroy hook with routes, 50 standard and 50 targeted
+// touch delegates, and 100 nodes with timers, all alive while messages are decoded.
+void BM_DecodeTypicalMessageInGame(benchmark::State& state) {
+    scene2d::test::Harness harness;
+    scene2d::Scene* scene = harness.runNewScene();
+    scene2d::TouchDispatcher* touches = scene2d::Director::getInstance()->getTouchDispatcher();
+    std::vector<TouchHandler*> handlers;
+    for (int i = 0; i < 100; ++i) {
+        auto* h = new TouchHandler();
+        if (i % 2)
+            touches->addStandardDelegate(h, i % 3 - 1);
+        else
+            touches->addTargetedDelegate(h, i % 3 - 1, true);
+        WyMessageCenter::getInstance()->registCommand(static_cast<uint16_t>(2000 + i), h,
+                                                      WY_MSGFN(TouchHandler::handle));
+        handlers.push_back(h);
+    }
+    for (int i = 0; i < 100; ++i) {
+        scene2d::Node* node = scene2d::Node::create();
+        scene->addChild(node);
+        node->scheduleUpdate();
+        node->schedule(S2D_SCHEDULE(scene2d::Ref::update), 0.5f);
+    }
+    scene2d::test::tick(0);
+    decodeTypical(state, std::make_shared<const std::vector<uint8_t>>(typicalPayload()));
+    for (TouchHandler* h : handlers) h->release();
+}
+BENCHMARK(BM_DecodeTypicalMessageInGame);
 
 void BM_MemcpyTypicalMessage(benchmark::State& state) {
     const std::vector<uint8_t> payload = typicalPayload();

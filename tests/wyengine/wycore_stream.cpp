@@ -1,6 +1,7 @@
 // WyDataTransStream and the frame splitter: wire encoding, reading past the end, limits, fields.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,38 @@ TEST(WyStream_Read, ReadDataGivesTheRest) {
     EXPECT_EQ(rest[2], 3);
     EXPECT_EQ(in.remaining(), 0u);
     EXPECT_FALSE(in.failed());
+}
+
+// A stream over taken or shared bytes reads as one over copied bytes; writing to one over a shared
+// buffer leaves the buffer as it was.
+TEST(WyStream_Read, TakenAndSharedPayloadsReadAlike) {
+    WyDataTransStream out(3);
+    out << uint16_t(0x0102) << "first" << int32_t(-9) << "second";
+    const std::vector<uint8_t> payload = out.payload();
+    auto shared = std::make_shared<const std::vector<uint8_t>>(payload);
+    std::vector<uint8_t> taken = payload;
+    WyDataTransStream copied(3, payload.data(), static_cast<uint32_t>(payload.size()));
+    WyDataTransStream moved(3, std::move(taken));
+    WyDataTransStream viewed(3, shared);
+    for (WyDataTransStream* in : {&copied, &moved, &viewed}) {
+        EXPECT_EQ(in->payload(), payload);
+        EXPECT_EQ(in->readUShort(), 0x0102);
+        EXPECT_EQ(in->readString(), "first");
+        EXPECT_EQ(in->readInt(), -9);
+        WyString s;
+        EXPECT_TRUE(in->readString(s));
+        EXPECT_EQ(s, "second");
+        EXPECT_EQ(in->remaining(), 0u);
+        EXPECT_FALSE(in->failed());
+        EXPECT_EQ(in->readString(), "");
+        EXPECT_TRUE(in->failed());
+    }
+    WyDataTransStream written(3, shared);
+    written.writeByte(7);
+    EXPECT_EQ(*shared, payload);
+    EXPECT_EQ(written.payload().size(), payload.size() + 1);
+    EXPECT_EQ(written.payload().back(), 7);
+    EXPECT_EQ(written.readUShort(), 0x0102);
 }
 
 TEST(WyStream_Write, LongStringCutAtWholeCharacter) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,11 +44,15 @@ public:
     explicit WyDataTransStream(uint16_t id);  // outgoing
     WyDataTransStream(uint16_t id, const uint8_t* payload, uint32_t len,
                       WyMessageSource source = WyMessageSource());  // incoming, cursor at the payload start
+    // Incoming without a copy: the stream takes the bytes, or shares a buffer nobody changes.
+    WyDataTransStream(uint16_t id, std::vector<uint8_t>&& payload, WyMessageSource source = WyMessageSource());
+    WyDataTransStream(uint16_t id, std::shared_ptr<const std::vector<uint8_t>> payload,
+                      WyMessageSource source = WyMessageSource());
     ~WyDataTransStream() override;
 
     uint16_t getMsgId() const { return id_; }
     const WyMessageSource& getSource() const { return source_; }
-    uint32_t remaining() const { return static_cast<uint32_t>(payload_.size() - pos_); }
+    uint32_t remaining() const { return static_cast<uint32_t>(bytes_->size() - pos_); }
     bool failed() const { return failed_; }
 
     void writeByte(uint8_t v);
@@ -93,12 +98,12 @@ public:
         return *this;
     }
 
-    uint8_t readByte();
-    int8_t readChar();
-    uint16_t readUShort();
-    int16_t readShort();
-    uint32_t readUInt();
-    int32_t readInt();
+    uint8_t readByte() { return static_cast<uint8_t>(readNumber(1)); }
+    int8_t readChar() { return static_cast<int8_t>(readByte()); }
+    uint16_t readUShort() { return static_cast<uint16_t>(readNumber(2)); }
+    int16_t readShort() { return static_cast<int16_t>(readUShort()); }
+    uint32_t readUInt() { return static_cast<uint32_t>(readNumber(4)); }
+    int32_t readInt() { return static_cast<int32_t>(readUInt()); }
     WyString readString();
     bool readString(WyString& out);  // false when missing or truncated
     // The rest of the payload (owned by the stream; null when nothing is left).
@@ -134,7 +139,7 @@ public:
     }
 
     const std::vector<WyField>& writtenFields() const { return fields_; }
-    const std::vector<uint8_t>& payload() const { return payload_; }
+    const std::vector<uint8_t>& payload() const { return *bytes_; }
     // The frame bytes (length, id, payload); empty for a failed stream, which is never sent.
     std::vector<uint8_t> toFrame() const;
 
@@ -143,12 +148,29 @@ public:
                                          WyMessageSource source = WyMessageSource());
 
 private:
+    // Big-endian; a read that does not fit yields 0, moves the cursor to the end and fails the stream.
+    uint64_t readNumber(std::size_t n) {
+        const std::vector<uint8_t>& b = *bytes_;
+        if (b.size() - pos_ < n) {
+            failed_ = true;
+            pos_ = b.size();
+            return 0;
+        }
+        uint64_t v = 0;
+        for (std::size_t i = 0; i < n; ++i) v = (v << 8) | b[pos_ + i];
+        pos_ += n;
+        return v;
+    }
     bool reserve(uint32_t n);
+    // The owned bytes, first copied out of a shared buffer when writing to one.
+    std::vector<uint8_t>& writable();
     void writeNumber(WyFieldType type, int64_t v, int bytes);
 
     uint16_t id_;
     WyMessageSource source_;
-    std::vector<uint8_t> payload_;
+    std::vector<uint8_t> payload_;                        // written or taken bytes
+    std::shared_ptr<const std::vector<uint8_t>> shared_;  // a shared incoming buffer
+    const std::vector<uint8_t>* bytes_ = &payload_;       // the bytes read: payload_ or *shared_
     std::vector<WyField> fields_;
     std::size_t pos_ = 0;
     bool failed_ = false;

@@ -30,6 +30,7 @@ public:
     void dispatch(WyDataTransStream* stream);
     // Builds the message, dispatches it and destroys it (engine thread).
     void receive(uint16_t id, const uint8_t* payload, uint32_t len, WyMessageSource source);
+    void receive(uint16_t id, std::vector<uint8_t>&& payload, WyMessageSource source);  // takes the bytes
     // From any thread: the message is dispatched when the engine queue is next drained.
     void post(uint16_t id, std::vector<uint8_t> payload, WyMessageSource source);
 

@@ -16,6 +16,8 @@ public:
     WyString& operator=(const WyString& other);
     WyString& operator=(const char* s);
     ~WyString() override;
+    // Replaces the text with len bytes of s in place (no temporary object).
+    WyString& assign(const char* s, int len);
 
     // Autoreleased factories.
     static WyString* stringWithNULL();

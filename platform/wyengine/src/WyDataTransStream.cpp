@@ -1,6 +1,7 @@
 #include "WyDataTransStream.h"
 
 #include <cstring>
+#include <utility>
 
 #include "WyEncoding.h"
 #include "WyFrame.h"
@@ -13,11 +14,29 @@ WyDataTransStream::WyDataTransStream(uint16_t id, const uint8_t* payload, uint32
     if (payload && len) payload_.assign(payload, payload + len);
 }
 
+WyDataTransStream::WyDataTransStream(uint16_t id, std::vector<uint8_t>&& payload, WyMessageSource source)
+    : id_(id), source_(source), payload_(std::move(payload)) {}
+
+WyDataTransStream::WyDataTransStream(uint16_t id, std::shared_ptr<const std::vector<uint8_t>> payload,
+                                     WyMessageSource source)
+    : id_(id), source_(source), shared_(std::move(payload)) {
+    if (shared_) bytes_ = shared_.get();
+}
+
 WyDataTransStream::~WyDataTransStream() = default;
+
+std::vector<uint8_t>& WyDataTransStream::writable() {
+    if (shared_) {
+        payload_ = *shared_;
+        shared_.reset();
+        bytes_ = &payload_;
+    }
+    return payload_;
+}
 
 bool WyDataTransStream::reserve(uint32_t n) {
     if (failed_) return false;
-    if (payload_.size() + n > kWyMaxPayload) {
+    if (bytes_->size() + n > kWyMaxPayload) {
         failed_ = true;
         scene2d::log("message %u: payload over the frame limit, not sent", static_cast<unsigned>(id_));
         return false;
@@ -27,7 +46,7 @@ bool WyDataTransStream::reserve(uint32_t n) {
 
 void WyDataTransStream::writeNumber(WyFieldType type, int64_t v, int bytes) {
     if (!reserve(static_cast<uint32_t>(bytes))) return;
-    wyPutBigEndian(payload_, static_cast<uint64_t>(v), bytes);
+    wyPutBigEndian(writable(), static_cast<uint64_t>(v), bytes);
     fields_.push_back({type, v, {}});
 }
 
@@ -46,8 +65,9 @@ void WyDataTransStream::writeString(const WyString& s) {
         scene2d::log("message %u: string of %d bytes cut to %u", static_cast<unsigned>(id_), s.length(),
                      static_cast<unsigned>(n));
     if (!reserve(static_cast<uint32_t>(2 + n))) return;
-    wyPutBigEndian(payload_, n, 2);
-    payload_.insert(payload_.end(), s.getData(), s.getData() + n);
+    std::vector<uint8_t>& out = writable();
+    wyPutBigEndian(out, n, 2);
+    out.insert(out.end(), s.getData(), s.getData() + n);
     fields_.push_back({WyFieldType::str, 0, std::string(s.getData(), n)});
 }
 
@@ -55,40 +75,30 @@ void WyDataTransStream::writeData(const void* data, uint32_t len) {
     if (!data && len) return;
     if (!reserve(len)) return;
     const uint8_t* p = static_cast<const uint8_t*>(data);
-    payload_.insert(payload_.end(), p, p + len);
+    std::vector<uint8_t>& out = writable();
+    out.insert(out.end(), p, p + len);
     fields_.push_back({WyFieldType::raw, 0, std::string(reinterpret_cast<const char*>(p), len)});
 }
 
-uint8_t WyDataTransStream::readByte() { return static_cast<uint8_t>(WyWireReader{payload_, pos_, failed_}.number(1)); }
-int8_t WyDataTransStream::readChar() { return static_cast<int8_t>(readByte()); }
-uint16_t WyDataTransStream::readUShort() {
-    return static_cast<uint16_t>(WyWireReader{payload_, pos_, failed_}.number(2));
-}
-int16_t WyDataTransStream::readShort() { return static_cast<int16_t>(readUShort()); }
-uint32_t WyDataTransStream::readUInt() {
-    return static_cast<uint32_t>(WyWireReader{payload_, pos_, failed_}.number(4));
-}
-int32_t WyDataTransStream::readInt() { return static_cast<int32_t>(readUInt()); }
-
-bool WyDataTransStream::readString(WyString& out) { return WyWireReader{payload_, pos_, failed_}.string(out); }
+bool WyDataTransStream::readString(WyString& out) { return WyWireReader{*bytes_, pos_, failed_}.string(out); }
 
 WyString WyDataTransStream::readString() {
-    WyString out;
-    readString(out);
-    return out;
+    std::size_t n = 0;
+    const char* p = WyWireReader{*bytes_, pos_, failed_}.stringBytes(n);
+    return WyString(p, static_cast<int>(n));  // built once, in the caller's object
 }
 
 const uint8_t* WyDataTransStream::readData(uint32_t& size) {
     size = remaining();
     if (size == 0) return nullptr;
-    const uint8_t* p = payload_.data() + pos_;
-    pos_ = payload_.size();
+    const uint8_t* p = bytes_->data() + pos_;
+    pos_ = bytes_->size();
     return p;
 }
 
 std::vector<uint8_t> WyDataTransStream::toFrame() const {
     if (failed_) return {};
-    return wyEncodeFrame(id_, payload_.data(), static_cast<uint32_t>(payload_.size()));
+    return wyEncodeFrame(id_, bytes_->data(), static_cast<uint32_t>(bytes_->size()));
 }
 
 WyDataTransStream* WyDataTransStream::fromFields(uint16_t id, const std::vector<WyField>& fields,
@@ -122,7 +132,7 @@ WyDataTransStream* WyDataTransStream::fromFields(uint16_t id, const std::vector<
                 break;
         }
     }
-    auto* in = new WyDataTransStream(id, out.payload_.data(), static_cast<uint32_t>(out.payload_.size()), source);
+    auto* in = new WyDataTransStream(id, std::move(out.payload_), source);
     in->fields_ = out.fields_;
     return in;
 }

@@ -110,8 +110,7 @@ private:
             while (splitter_.next(frame)) {
                 auto f = std::make_shared<WyFrame>(std::move(frame));
                 toEngine(g, [f](WyDataTransThread*, uint64_t) {
-                    WyMessageCenter::getInstance()->receive(
-                        f->id, f->payload.data(), static_cast<uint32_t>(f->payload.size()), WyMessageSource::socket());
+                    WyMessageCenter::getInstance()->receive(f->id, std::move(f->payload), WyMessageSource::socket());
                 });
                 frame = WyFrame();
             }

@@ -52,13 +52,20 @@ struct WyWireReader {
         pos += n;
         return p;
     }
+    // A string's bytes (n of them), or null when the length or the bytes are not there.
+    const char* stringBytes(std::size_t& n) {
+        n = 0;
+        if (!take(2)) return nullptr;
+        const std::size_t len = static_cast<std::size_t>(number(2));
+        const uint8_t* p = bytes(len);
+        if (!p) return nullptr;
+        n = len;
+        return reinterpret_cast<const char*>(p);
+    }
     bool string(WyString& out) {
-        out.erase();
-        if (!take(2)) return false;
-        std::size_t n = static_cast<std::size_t>(number(2));
-        const uint8_t* p = bytes(n);
-        if (!p) return false;
-        out = WyString(reinterpret_cast<const char*>(p), static_cast<int>(n));
-        return true;
+        std::size_t n = 0;
+        const char* p = stringBytes(n);
+        out.assign(p, static_cast<int>(n));
+        return p != nullptr;
     }
 };

@@ -194,11 +194,10 @@ struct WyHttpClient::Shared : WyJobThread<WyHttpClient::Shared, WyHttpClient, Wy
         auto shared = std::make_shared<std::vector<WyFrame>>(std::move(frames));
         const int gen = job.generation;
         scene2d::EngineQueue::post([self, gen, shared] {
-            for (const WyFrame& f : *shared) {
+            for (WyFrame& f : *shared) {
                 WyHttpClient* c = self->owner;
                 if (!c || self->stale(gen)) return;
-                WyMessageCenter::getInstance()->receive(f.id, f.payload.data(), static_cast<uint32_t>(f.payload.size()),
-                                                        WyMessageSource::http(c));
+                WyMessageCenter::getInstance()->receive(f.id, std::move(f.payload), WyMessageSource::http(c));
             }
         });
     }

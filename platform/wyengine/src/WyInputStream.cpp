@@ -34,9 +34,9 @@ int32_t WyInputStream::readInt() {
 bool WyInputStream::readString(WyString& out) { return WyWireReader{data_, pos_, failed_}.string(out); }
 
 WyString WyInputStream::readString() {
-    WyString out;
-    readString(out);
-    return out;
+    std::size_t n = 0;
+    const char* p = WyWireReader{data_, pos_, failed_}.stringBytes(n);
+    return WyString(p, static_cast<int>(n));
 }
 
 bool WyInputStream::readLine(char* buf, int max) {

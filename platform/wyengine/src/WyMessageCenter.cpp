@@ -106,9 +106,15 @@ void WyMessageCenter::receive(uint16_t id, const uint8_t* payload, uint32_t len,
     stream->release();
 }
 
+void WyMessageCenter::receive(uint16_t id, std::vector<uint8_t>&& payload, WyMessageSource source) {
+    auto* stream = new WyDataTransStream(id, std::move(payload), source);
+    dispatch(stream);
+    stream->release();
+}
+
 void WyMessageCenter::post(uint16_t id, std::vector<uint8_t> payload, WyMessageSource source) {
-    scene2d::EngineQueue::post([id, bytes = std::move(payload), source]() {
-        WyMessageCenter::getInstance()->receive(id, bytes.data(), static_cast<uint32_t>(bytes.size()), source);
+    scene2d::EngineQueue::post([id, bytes = std::move(payload), source]() mutable {
+        WyMessageCenter::getInstance()->receive(id, std::move(bytes), source);
     });
 }
 

@@ -55,9 +55,8 @@ void removeAll(std::string& s, const char* chars) {
 
 WyString::WyString() = default;
 WyString::WyString(const char* s) : data_(s ? s : "") {}
-WyString::WyString(const char* s, int len) {
-    if (s && len > 0) data_.assign(s, static_cast<std::size_t>(len));
-}
+WyString::WyString(const char* s, int len)
+    : data_(s && len > 0 ? std::string(s, static_cast<std::size_t>(len)) : std::string()) {}
 WyString::WyString(int value) : data_(std::to_string(value)) {}
 WyString::WyString(const WyString& other) : Ref(), data_(other.data_) {}
 WyString& WyString::operator=(const WyString& other) {
@@ -69,6 +68,13 @@ WyString& WyString::operator=(const char* s) {
     return *this;
 }
 WyString::~WyString() = default;
+WyString& WyString::assign(const char* s, int len) {
+    if (s && len > 0)
+        data_.assign(s, static_cast<std::size_t>(len));
+    else
+        data_.clear();
+    return *this;
+}
 
 WyString* WyString::stringWithNULL() { return static_cast<WyString*>((new WyString())->autorelease()); }
 WyString* WyString::stringWithString(const char* s) { return static_cast<WyString*>((new WyString(s))->autorelease()); }

@@ -56,6 +56,7 @@ protected:
         // As at launch: the engine made with the game's bindings, then installed.
         m_lua = scene2d::LuaEngine::create(AppDelegate::scriptBindings());
         ASSERT_NE(m_lua, nullptr);
+        m_restingTop = lua_gettop(m_lua->getLuaState());
         scene2d::ScriptEngineManager::getInstance()->setScriptEngine(m_lua);
 
         m_scene = WyEngine::WyBaseScene::scene();
@@ -98,6 +99,7 @@ protected:
     scene2d::test::Harness m_harness;
     scene2d::test::TouchInjector m_touch;
     scene2d::LuaEngine* m_lua = nullptr;  // owned by the script engine manager
+    int m_restingTop = 0;                 // what the engine keeps on its stack between calls
     WyEngine::WyBaseScene* m_scene = nullptr;
 };
 
@@ -204,7 +206,7 @@ TEST_F(ScriptExportTest, ScriptExport_ClickHandlerMayCloseItsWindowReplaceItself
     scene2d::clearLog();
     m_touch.tap(Point(150, 210));
     EXPECT_TRUE(logHas("broken handler 21"));
-    EXPECT_EQ(lua_gettop(m_lua->getLuaState()), 0);
+    EXPECT_EQ(lua_gettop(m_lua->getLuaState()), m_restingTop);
     EXPECT_NE(ui()->getChildByTag(20), nullptr);
     EXPECT_TRUE(script("assert(runs == 2, runs)"));
 }
@@ -257,7 +259,7 @@ TEST_F(ScriptExportTest, ScriptExport_HandlersAreReleasedWhenReplacedOrDestroyed
         // The script's value of the destroyed object is refused, not followed.
         EXPECT_FALSE(script("return obj:getTag()"));
         EXPECT_TRUE(logHas("invalid 'self'"));
-        EXPECT_EQ(lua_gettop(m_lua->getLuaState()), 0);
+        EXPECT_EQ(lua_gettop(m_lua->getLuaState()), m_restingTop);
     }
 }
 
@@ -297,7 +299,7 @@ TEST_F(ScriptExportTest, ScriptExport_WrongArgumentsGiveScriptErrors) {
         EXPECT_EQ(m_lua->runString(c.chunk), 0);
         EXPECT_TRUE(logHas("[lua]"));
         EXPECT_TRUE(logHas(c.function));
-        EXPECT_EQ(lua_gettop(m_lua->getLuaState()), 0);
+        EXPECT_EQ(lua_gettop(m_lua->getLuaState()), m_restingTop);
     }
     // Nothing was taken from the refused calls.
     EXPECT_EQ(global<WyButton>("btn")->getClickHandler(), 0);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@ protected:
         ASSERT_NE(engine_, nullptr);
         ScriptEngineManager::getInstance()->setScriptEngine(engine_);
         L_ = engine_->getLuaState();
+        restingTop_ = lua_gettop(L_);
     }
     void TearDown() override {
         ScriptEngineManager::getInstance()->removeScriptEngine();
@@ -72,6 +74,7 @@ protected:
     test::Harness harness_;
     LuaEngine* engine_ = nullptr;
     lua_State* L_ = nullptr;
+    int restingTop_ = 0;  // what the engine keeps on the stack between calls
 };
 
 TEST_F(ScriptTest, Script_CallsBoundValueTypes) {
@@ -319,6 +322,48 @@ TEST_F(ScriptTest, Script_RunFileReadsTextChunks) {
     EXPECT_TRUE(logContains("[lua] cannot read"));
 }
 
+// A failing handler is logged with its traceback wherever it runs: from the host, from a C
+// function that a script called, and after the host emptied the stack.
+TEST_F(ScriptTest, Script_FailingHandlerCarriesATracebackFromEveryCaller) {
+    run("function broken(n) error('broken ' .. n) end");
+    lua_getglobal(L_, "broken");
+    const int h = luaL_ref(L_, LUA_REGISTRYINDEX);
+    lua_pushlightuserdata(L_, engine_);
+    lua_pushinteger(L_, h);
+    lua_pushcclosure(
+        L_,
+        [](lua_State* L) -> int {
+            auto* e = static_cast<LuaEngine*>(lua_touserdata(L, lua_upvalueindex(1)));
+            lua_pushinteger(L, e->runHandler(int(lua_tointeger(L, lua_upvalueindex(2))), 2));
+            return 1;
+        },
+        2);
+    lua_setglobal(L_, "callBroken");
+    struct Case {
+        const char* caller;
+        std::function<int()> call;
+        const char* logged;
+    } cases[] = {
+        {"host", [&] { return engine_->runHandler(h, 1); }, "broken 1"},
+        {"script", [&] { return engine_->runString("assert(callBroken() == 0)"); }, "broken 2"},
+        {"emptied stack",
+         [&] {
+             lua_settop(L_, 0);
+             return engine_->runHandler(h, 3);
+         },
+         "broken 3"},
+    };
+    for (const Case& c : cases) {
+        clearLog();
+        const int top = lua_gettop(L_);
+        EXPECT_EQ(c.call(), std::string(c.caller) == "script" ? 1 : 0) << c.caller;
+        EXPECT_EQ(lua_gettop(L_), std::string(c.caller) == "emptied stack" ? 0 : top) << c.caller;
+        EXPECT_TRUE(logContains(c.logged)) << c.caller << ": " << lastLog();
+        EXPECT_TRUE(logContains("traceback:")) << c.caller << ": " << lastLog();
+    }
+    luaL_unref(L_, LUA_REGISTRYINDEX, h);
+}
+
 TEST_F(ScriptTest, Script_PrecompiledChunksAreRefused) {
     // A chunk compiled in a separate, test-only state with the full libraries.
     lua_State* full = luaL_newstate();
@@ -483,7 +528,7 @@ TEST_F(ScriptTest, Script_ScriptOwnedValuesAreCollected) {
     EXPECT_EQ(made->x, 1);
     EXPECT_EQ(made->y, 2);
     delete made;
-    EXPECT_EQ(lua_gettop(L_), 0);
+    EXPECT_EQ(lua_gettop(L_), restingTop_);
 }
 
 TEST_F(ScriptTest, Script_CloseLeavesAHarmlessEngine) {

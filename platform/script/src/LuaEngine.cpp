@@ -246,6 +246,8 @@ bool LuaEngine::open(const std::vector<BindingOpener>& openers) {
         return false;
     }
     rebuildUboxCache();
+    // The message handler stays at the bottom of the stack, where every call finds it.
+    lua_pushcfunction(state_, traceback);
     return true;
 }
 
@@ -283,17 +285,22 @@ int LuaEngine::call(int nargs) {
         rebuildUboxCache();
     }
     int base = lua_gettop(L) - nargs;  // the function's index
-    lua_pushlightuserdata(L, &tracebackKey);
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    lua_insert(L, base);
+    // Inside a C function called by a script, or after someone emptied the stack, the handler
+    // at the bottom is out of reach: put one below the function for this call.
+    const bool atBottom = base > 1 && lua_tocfunction(L, 1) == traceback;
+    if (!atBottom) {
+        lua_pushlightuserdata(L, &tracebackKey);
+        lua_rawget(L, LUA_REGISTRYINDEX);
+        lua_insert(L, base);
+    }
     ++depth_;
-    int status = lua_pcall(L, nargs, 0, base);
+    int status = lua_pcall(L, nargs, 0, atBottom ? 1 : base);
     --depth_;
     if (status != 0) {
         log("[lua] %s", describeError(L, -1).c_str());
         lua_pop(L, 1);
     }
-    lua_remove(L, base);
+    if (!atBottom) lua_remove(L, base);
     return status == 0 ? 1 : 0;
 }
 

@@ -177,10 +177,11 @@ void Node::draw() {}
 void Node::visit() {
     if (!visible_) return;
     Director* director = Director::getInstance();
-    const bool drawing = director->isDrawEnabled() && director->isDrawingFrame();
+    const bool drawing =
+        (director->isDrawEnabled() && director->isDrawingFrame()) || render::pass() == render::Pass::Transforms;
     if (drawing) {
         render::pushTransform(parentTransform());
-        draw();
+        if (render::pass() != render::Pass::Transforms) draw();
     }
     // A child removed during its own visit stays alive until it returns.
     auto& v = children_.items_;

@@ -10,6 +10,8 @@
 
 namespace scene2d::render {
 
+Pass detail::currentPass = Pass::Walk;
+
 namespace {
 
 float contentScale() {
@@ -62,22 +64,29 @@ bool beginFrame() {
     glOrtho(0, window.width / scale, 0, window.height / scale, -1024, 1024);
     stack().assign(1, AffineTransform::identity());
     loadModelView(stack().back());
+    detail::currentPass = Pass::Draw;
     return true;
 }
 
+void beginTransformFrame() {
+    stack().assign(1, AffineTransform::identity());
+    detail::currentPass = Pass::Transforms;
+}
+
 void endFrame() {
-    if (glReady()) glFlush();
+    if (detail::currentPass == Pass::Draw && glReady()) glFlush();
+    detail::currentPass = Pass::Walk;
     stack().assign(1, AffineTransform::identity());
 }
 
 void pushTransform(const AffineTransform& t) {
     stack().push_back(stack().back().after(t));
-    if (glReady()) loadModelView(stack().back());
+    if (detail::currentPass != Pass::Transforms && glReady()) loadModelView(stack().back());
 }
 
 void popTransform() {
     if (stack().size() > 1) stack().pop_back();
-    if (glReady()) loadModelView(stack().back());
+    if (detail::currentPass != Pass::Transforms && glReady()) loadModelView(stack().back());
 }
 
 AffineTransform currentTransform() { return stack().back(); }

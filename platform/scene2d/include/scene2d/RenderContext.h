@@ -5,9 +5,20 @@
 
 namespace scene2d::render {
 
+// What a visit does in the current frame: only walk the tree (no frame open), keep the model-view
+// stack of every node without GL (measuring the visit), or keep it and draw.
+enum class Pass : unsigned char { Walk, Transforms, Draw };
+namespace detail {
+extern Pass currentPass;
+}
+inline Pass pass() { return detail::currentPass; }
+
 // Prepares a frame: makes the off-screen context current, clears it and sets the 2D projection
 // (points, origin bottom-left, scaled to the frame's pixels). False when no GL view exists.
 bool beginFrame();
+// A frame whose visit computes every node's transform as a drawn frame does, with no GL call and
+// nothing drawn. endFrame ends it.
+void beginTransformFrame();
 void endFrame();
 
 // Multiplies the current model-view matrix by t (in points) after saving it; pop restores it.

@@ -368,6 +368,47 @@ TEST(NodeDrawTest, Node_DrawRunsInsideTheNodeTransformOnlyWhenDrawing) {
     EXPECT_EQ(probe->draws, 1);
 }
 
+namespace {
+// Notes the transform its parent holds when its visit begins.
+class VisitProbe : public Node {
+public:
+    void visit() override {
+        seen = render::currentTransform().apply(Point(1, 1));
+        Node::visit();
+    }
+    Point seen;
+};
+}  // namespace
+
+TEST(NodeDrawTest, Node_TransformFrameComputesTheDrawnTransformsWithoutDrawing) {
+    test::Harness harness;
+    Scene* scene = harness.runNewScene();
+    Node* parent = Node::create();
+    parent->setPosition(100, 50);
+    auto* probe = new DrawProbe();
+    probe->setPosition(10, 20);
+    probe->setScale(2);
+    parent->addChild(probe);
+    probe->release();
+    auto* inner = new VisitProbe();
+    probe->addChild(inner);
+    inner->release();
+    scene->addChild(parent);
+
+    render::beginTransformFrame();
+    scene->visit();
+    render::endFrame();
+    EXPECT_EQ(inner->seen, Point(112, 72));
+    EXPECT_EQ(inner->seen, probe->toWorld(Point(1, 1)));
+    EXPECT_EQ(probe->draws, 0);
+    EXPECT_EQ(render::pass(), render::Pass::Walk);
+    EXPECT_EQ(render::currentTransform().apply(Point(1, 1)), Point(1, 1));
+
+    inner->seen = Point();
+    scene->visit();  // outside a frame no transform is pushed
+    EXPECT_EQ(inner->seen, Point(1, 1));
+}
+
 TEST_F(NodeTest, Node_RemovalFromInsideExitAndVisitIsSafe) {
     struct Case {
         const char* name;

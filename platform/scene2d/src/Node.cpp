@@ -44,10 +44,6 @@ void Node::setIsVisible(bool visible) { visible_ = visible; }
 
 void Node::setAnchorPoint(const Point& anchor) { anchorPoint_ = anchor; }
 
-Point Node::getAnchorPointInPoints() const {
-    return Point(anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height);
-}
-
 void Node::setContentSize(const Size& size) { contentSize_ = size; }
 
 Size Node::getContentSizeInPixels() const {
@@ -176,12 +172,12 @@ void Node::draw() {}
 
 void Node::visit() {
     if (!visible_) return;
-    Director* director = Director::getInstance();
-    const bool drawing =
-        (director->isDrawEnabled() && director->isDrawingFrame()) || render::pass() == render::Pass::Transforms;
-    if (drawing) {
+    // The director opens the frame's pass: drawing only when drawing is on and GL is ready.
+    const render::Pass pass = render::pass();
+    const bool transforms = pass != render::Pass::Walk;
+    if (transforms) {
         render::pushTransform(parentTransform());
-        if (render::pass() != render::Pass::Transforms) draw();
+        if (pass == render::Pass::Draw) draw();
     }
     // A child removed during its own visit stays alive until it returns.
     auto& v = children_.items_;
@@ -196,7 +192,7 @@ void Node::visit() {
         }
         c->release();
     }
-    if (drawing) render::popTransform();
+    if (transforms) render::popTransform();
 }
 
 void Node::onEnter() {
@@ -277,23 +273,6 @@ void Node::scheduleUpdate(int priority) {
 }
 
 void Node::unscheduleUpdate() { Director::getInstance()->getScheduler()->unscheduleUpdate(this); }
-
-AffineTransform Node::parentTransform() const {
-    AffineTransform t;
-    t.a = scaleX_;
-    t.d = scaleY_;
-    const Point ap = getAnchorPointInPoints();
-    if (relativeAnchoring_) {
-        // T(position) · S · T(-anchorPts)
-        t.tx = position_.x - scaleX_ * ap.x;
-        t.ty = position_.y - scaleY_ * ap.y;
-    } else {
-        // T(position) · T(anchorPts) · S · T(-anchorPts)
-        t.tx = position_.x + ap.x - scaleX_ * ap.x;
-        t.ty = position_.y + ap.y - scaleY_ * ap.y;
-    }
-    return t;
-}
 
 AffineTransform Node::worldTransform() const {
     AffineTransform t = parentTransform();

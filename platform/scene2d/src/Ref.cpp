@@ -80,16 +80,6 @@ Ref::~Ref() {
     }
 }
 
-void Ref::retain() { ++refCount_; }
-
-void Ref::release() {
-    if (dying_ || refCount_ == 0) return;
-    if (--refCount_ == 0) {
-        dying_ = true;
-        delete this;
-    }
-}
-
 Ref* Ref::autorelease() {
     AutoreleasePool::add(this);
     return this;

@@ -11,6 +11,9 @@
 namespace scene2d::render {
 
 Pass detail::currentPass = Pass::Walk;
+AffineTransform* detail::bottom = nullptr;
+AffineTransform* detail::top = nullptr;
+AffineTransform* detail::last = nullptr;
 
 namespace {
 
@@ -22,9 +25,16 @@ float contentScale() {
 bool glReady() { return GLView::shared()->hasContext() && GLView::shared()->makeCurrent(); }
 
 // Our own model-view stack: node trees can nest deeper than GL's matrix stack.
-std::vector<AffineTransform>& stack() {
-    static std::vector<AffineTransform> s{AffineTransform::identity()};
-    return s;
+std::vector<AffineTransform>& storage() {
+    static auto* s = new std::vector<AffineTransform>();
+    return *s;
+}
+
+// Back to the identity alone.
+void resetStack() {
+    if (!detail::top) detail::grow();
+    detail::top = detail::bottom;
+    *detail::top = AffineTransform::identity();
 }
 
 void loadModelView(const AffineTransform& t) {
@@ -62,33 +72,34 @@ bool beginFrame() {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(0, window.width / scale, 0, window.height / scale, -1024, 1024);
-    stack().assign(1, AffineTransform::identity());
-    loadModelView(stack().back());
+    resetStack();
+    loadModelView(*detail::top);
     detail::currentPass = Pass::Draw;
     return true;
 }
 
 void beginTransformFrame() {
-    stack().assign(1, AffineTransform::identity());
+    resetStack();
     detail::currentPass = Pass::Transforms;
 }
 
 void endFrame() {
     if (detail::currentPass == Pass::Draw && glReady()) glFlush();
     detail::currentPass = Pass::Walk;
-    stack().assign(1, AffineTransform::identity());
+    resetStack();
 }
 
-void pushTransform(const AffineTransform& t) {
-    stack().push_back(stack().back().after(t));
-    if (detail::currentPass != Pass::Transforms && glReady()) loadModelView(stack().back());
+void detail::grow() {
+    std::vector<AffineTransform>& s = storage();
+    const std::size_t used = top ? std::size_t(top - bottom) : 0;
+    s.resize(s.empty() ? 64 : s.size() * 2);
+    bottom = s.data();
+    top = bottom + used;
+    last = bottom + s.size() - 1;
 }
 
-void popTransform() {
-    if (stack().size() > 1) stack().pop_back();
-    if (detail::currentPass != Pass::Transforms && glReady()) loadModelView(stack().back());
+void detail::loadTop() {
+    if (glReady()) loadModelView(currentTransform());
 }
-
-AffineTransform currentTransform() { return stack().back(); }
 
 }  // namespace scene2d::render

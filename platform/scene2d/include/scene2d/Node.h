@@ -33,7 +33,9 @@ public:
     // Fractions of the content size.
     virtual const Point& getAnchorPoint() const { return anchorPoint_; }
     virtual void setAnchorPoint(const Point& anchor);
-    Point getAnchorPointInPoints() const;
+    Point getAnchorPointInPoints() const {
+        return Point(anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height);
+    }
 
     // Points.
     virtual const Size& getContentSize() const { return contentSize_; }
@@ -112,7 +114,22 @@ public:
     void unscheduleUpdate();
 
     // Node space to parent space, and node space to world (GL points).
-    AffineTransform parentTransform() const;
+    AffineTransform parentTransform() const {  // inline: every visit of a drawn frame computes it
+        AffineTransform t;
+        t.a = scaleX_;
+        t.d = scaleY_;
+        const Point ap = getAnchorPointInPoints();
+        if (relativeAnchoring_) {
+            // T(position) · S · T(-anchorPts)
+            t.tx = position_.x - scaleX_ * ap.x;
+            t.ty = position_.y - scaleY_ * ap.y;
+        } else {
+            // T(position) · T(anchorPts) · S · T(-anchorPts)
+            t.tx = position_.x + ap.x - scaleX_ * ap.x;
+            t.ty = position_.y + ap.y - scaleY_ * ap.y;
+        }
+        return t;
+    }
     AffineTransform worldTransform() const;
     Point toWorld(const Point& p) const;
     Point toNodeSpace(const Point& worldPoint) const;

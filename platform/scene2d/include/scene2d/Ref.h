@@ -18,8 +18,14 @@ public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
 
-    void retain();
-    void release();      // deletes at zero
+    void retain() { ++refCount_; }
+    void release() {  // deletes at zero
+        if (dying_ || refCount_ == 0) return;
+        if (--refCount_ == 0) {
+            dying_ = true;
+            delete this;
+        }
+    }
     Ref* autorelease();  // released when the pool drains at the end of the frame
     unsigned getRefCount() const { return refCount_; }
 

@@ -8,9 +8,17 @@ namespace scene2d::render {
 // What a visit does in the current frame: only walk the tree (no frame open), keep the model-view
 // stack of every node without GL (measuring the visit), or keep it and draw.
 enum class Pass : unsigned char { Walk, Transforms, Draw };
+
+// The model-view stack is inline: a visit pushes and pops once per node.
 namespace detail {
 extern Pass currentPass;
-}
+extern AffineTransform* bottom;  // the stack's first entry (identity); null before first use
+extern AffineTransform* top;     // the current transform
+extern AffineTransform* last;    // the last entry the storage holds
+void grow();
+void loadTop();  // into GL's model-view when a GL frame is ready
+}  // namespace detail
+
 inline Pass pass() { return detail::currentPass; }
 
 // Prepares a frame: makes the off-screen context current, clears it and sets the 2D projection
@@ -22,10 +30,19 @@ void beginTransformFrame();
 void endFrame();
 
 // Multiplies the current model-view matrix by t (in points) after saving it; pop restores it.
-void pushTransform(const AffineTransform& t);
-void popTransform();
+inline void pushTransform(const AffineTransform& t) {
+    if (detail::top == detail::last) detail::grow();
+    AffineTransform* next = detail::top + 1;
+    *next = detail::top->after(t);
+    detail::top = next;
+    if (detail::currentPass != Pass::Transforms) detail::loadTop();
+}
+inline void popTransform() {
+    if (detail::top != detail::bottom) --detail::top;
+    if (detail::currentPass != Pass::Transforms) detail::loadTop();
+}
 
 // The current model-view transform (node space to world points).
-AffineTransform currentTransform();
+inline AffineTransform currentTransform() { return detail::top ? *detail::top : AffineTransform::identity(); }
 
 }  // namespace scene2d::render

@@ -98,11 +98,11 @@ public:
         return *this;
     }
 
-    uint8_t readByte() { return static_cast<uint8_t>(readNumber(1)); }
+    uint8_t readByte() { return static_cast<uint8_t>(readNumber<1>()); }
     int8_t readChar() { return static_cast<int8_t>(readByte()); }
-    uint16_t readUShort() { return static_cast<uint16_t>(readNumber(2)); }
+    uint16_t readUShort() { return static_cast<uint16_t>(readNumber<2>()); }
     int16_t readShort() { return static_cast<int16_t>(readUShort()); }
-    uint32_t readUInt() { return static_cast<uint32_t>(readNumber(4)); }
+    uint32_t readUInt() { return readNumber<4>(); }
     int32_t readInt() { return static_cast<int32_t>(readUInt()); }
     WyString readString();
     bool readString(WyString& out);  // false when missing or truncated
@@ -149,16 +149,18 @@ public:
 
 private:
     // Big-endian; a read that does not fit yields 0, moves the cursor to the end and fails the stream.
-    uint64_t readNumber(std::size_t n) {
+    template <std::size_t N>
+    uint32_t readNumber() {
         const std::vector<uint8_t>& b = *bytes_;
-        if (b.size() - pos_ < n) {
+        if (b.size() - pos_ < N) {
             failed_ = true;
             pos_ = b.size();
             return 0;
         }
-        uint64_t v = 0;
-        for (std::size_t i = 0; i < n; ++i) v = (v << 8) | b[pos_ + i];
-        pos_ += n;
+        const uint8_t* p = b.data() + pos_;
+        pos_ += N;
+        uint32_t v = 0;
+        for (std::size_t i = 0; i < N; ++i) v = (v << 8) | p[i];
         return v;
     }
     bool reserve(uint32_t n);

@@ -38,6 +38,32 @@ function(zerithol_test)
   gtest_discover_tests(${T_NAME}_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
 
+# Under ZERITHOL_FUZZ every library carries libFuzzer's coverage counters and AddressSanitizer, so the
+# fuzzers see and check the code they drive; every program then links the sanitizer runtime.
+if(ZERITHOL_FUZZ)
+  add_link_options(-fsanitize=address)
+endif()
+
+# Called once at the end of the top-level file: instruments each library target defined so far.
+function(zerithol_fuzz_instrument_libraries)
+  if(NOT ZERITHOL_FUZZ)
+    return()
+  endif()
+  set(dirs ${CMAKE_SOURCE_DIR})
+  while(dirs)
+    list(POP_FRONT dirs dir)
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    list(APPEND dirs ${subdirs})
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${targets})
+      get_target_property(type ${target} TYPE)
+      if(type MATCHES "^(STATIC|SHARED|MODULE|OBJECT)_LIBRARY$")
+        target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address)
+      endif()
+    endforeach()
+  endwhile()
+endfunction()
+
 # zerithol_fuzz_target(NAME n SOURCES ... LIBS ...): a libFuzzer target when ZERITHOL_FUZZ is on,
 # and always a plain program replaying tests/fixtures/fuzz/<n>/ as a test.
 function(zerithol_fuzz_target)
@@ -52,5 +78,6 @@ function(zerithol_fuzz_target)
     target_compile_options(fuzz_${F_NAME} PRIVATE -fsanitize=fuzzer,address)
     target_link_options(fuzz_${F_NAME} PRIVATE -fsanitize=fuzzer,address)
     target_link_libraries(fuzz_${F_NAME} PRIVATE ${F_LIBS})
+    set_property(GLOBAL APPEND PROPERTY ZERITHOL_FUZZ_TARGETS ${F_NAME})
   endif()
 endfunction()

@@ -74,10 +74,11 @@ std::string TextArg::asText() const {
     return std::string();
 }
 
-std::string TextFormat::format(const char* pattern, std::initializer_list<TextArg> args) {
+std::string TextFormat::format(const char* pattern, const TextArg* args, std::size_t count) {
     std::string out;
     if (!pattern) return out;
-    const TextArg* next = args.begin();
+    const TextArg* next = args;
+    const TextArg* const end = args + count;
     const char* p = pattern;
     while (*p) {
         if (*p != '%') {
@@ -101,7 +102,7 @@ std::string TextFormat::format(const char* pattern, std::initializer_list<TextAr
         }
         while (*p == 'h' || *p == 'l' || *p == 'z' || *p == 'j' || *p == 't' || *p == 'L') ++p;
         char conv = *p;
-        if (!conv || !std::strchr("diuxXcsfFgGeE", conv) || next == args.end()) {
+        if (!conv || !std::strchr("diuxXcsfFgGeE", conv) || next == end) {
             // Not a conversion we fill, or nothing left to fill it with: keep the text as written.
             if (conv) ++p;
             out.append(start, p - start);

@@ -2,6 +2,7 @@
 // %d/%i/%u/%x/%X/%c/%s/%f/%g/%e take the next typed argument (width, precision, flags and length
 // letters are honoured); a conversion without a matching argument stays as written; %% is one '%'.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -36,5 +37,9 @@ private:
 
 class TextFormat {
 public:
-    static std::string format(const char* pattern, std::initializer_list<TextArg> args);
+    static std::string format(const char* pattern, std::initializer_list<TextArg> args) {
+        return format(pattern, args.begin(), args.size());
+    }
+    // The same over an argument list built at run time.
+    static std::string format(const char* pattern, const TextArg* args, std::size_t count);
 };

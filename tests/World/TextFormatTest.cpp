@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "World/TextFormat.h"
 
@@ -41,4 +42,11 @@ TEST(World, CheckedFormatterKeepsWhatItCannotFill) {
     EXPECT_EQ(wide.back(), '1');
     std::string big = TextFormat::format("%.999f", {1e308});
     EXPECT_LE(big.size(), 600u);
+}
+
+TEST(World, CheckedFormatterTakesARunTimeArgumentList) {
+    const std::string name = "Ana";
+    const std::vector<TextArg> args{name, 3, 2.5};
+    EXPECT_EQ(TextFormat::format("%s has %d of %.1f %s", args.data(), args.size()), "Ana has 3 of 2.5 %s");
+    EXPECT_EQ(TextFormat::format("%d%%", nullptr, 0), "%d%");
 }

@@ -262,3 +262,34 @@ TEST(WyZip_Names, EntryNameRules) {
     for (const char* bad : {"", "..", "../a", "a/../b", "a/..", "/a", "c:a", "Z:/a", "a\\b", "a\x01b"})
         EXPECT_FALSE(WyZip::isSafeEntryName(bad)) << bad;
 }
+
+TEST_F(WyZipTest, EntryNamesReadFromArchiveBytes) {
+    struct Case {
+        const char* name;
+        std::vector<ZipEntry> entries;
+        size_t cut;  // bytes dropped from the end
+        bool ok;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"plain", {{"version.txt", "7"}, {"ui/", ""}, {"ui/a.ui", "u"}}, 0, true, {"version.txt", "ui/", "ui/a.ui"}},
+        {"unsafe name", {{"good.txt", "x"}, {"ui/../../evil.txt", "x"}}, 0, false, {}},
+        {"control byte", {{"a\x01.txt", "x"}}, 0, false, {}},
+        {"truncated directory", {{"good.txt", "x"}}, 10, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string archive = root() + "names.zip";
+        ASSERT_TRUE(buildZip(archive, c.entries));
+        const std::string bytes = readFile(archive);
+        std::vector<std::string> names{"stale"};
+        EXPECT_EQ(WyZip::readEntryNames(bytes.data(), bytes.size() - c.cut, names), c.ok);
+        EXPECT_EQ(names, c.names);
+    }
+    std::vector<std::string> names{"stale"};
+    const std::string empty = std::string("PK\x05\x06") + std::string(18, '\0');  // end record alone
+    EXPECT_TRUE(WyZip::readEntryNames(empty.data(), empty.size(), names));
+    EXPECT_TRUE(names.empty());
+    EXPECT_FALSE(WyZip::readEntryNames("junk", 4, names));
+    EXPECT_FALSE(WyZip::readEntryNames(nullptr, 0, names));
+}

@@ -3,8 +3,10 @@
 // into place at the end; no link inside the target is followed. The delegate hears about it on the
 // engine thread.
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 class WyZip;
 
@@ -42,6 +44,10 @@ public:
     // True when a zip entry name stays inside the target directory (no "..", leading '/', drive
     // letter, backslash or control byte).
     static bool isSafeEntryName(const std::string& name);
+    // The entry names of an archive held in memory, read from its central directory as the unpack
+    // reads them; false (and no names) when the directory is unreadable, an entry name is unsafe or
+    // there are more than kMaxEntries.
+    static bool readEntryNames(const void* archive, size_t size, std::vector<std::string>& names);
 
 private:
     struct Shared;

@@ -41,15 +41,14 @@ bool readAt(FILE* f, uint64_t offset, uint8_t* out, size_t n) {
     return fseeko(f, static_cast<off_t>(offset), SEEK_SET) == 0 && std::fread(out, 1, n, f) == n;
 }
 
-// libzip shows a NUL in an entry name as a space, so the raw central directory is read to find it.
-bool rawNamesHaveNoNul(const std::string& archive) {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(archive.c_str(), "rb"), &std::fclose);
-    FILE* f = file.get();
-    if (!f || fseeko(f, 0, SEEK_END) != 0) return false;
-    const uint64_t size = static_cast<uint64_t>(ftello(f));
+// Walks the central directory of an archive of `size` bytes, read through `readAt(offset, out, n)`,
+// handing each entry's raw name bytes to `onName`; false when the directory is unreadable or
+// `onName` refuses a name.
+template <class ReadAt, class OnName>
+bool walkCentralDirectory(uint64_t size, ReadAt readAt, OnName onName) {
     const size_t tailLen = static_cast<size_t>(std::min<uint64_t>(size, 22 + 65535));
     std::vector<uint8_t> tail(tailLen);
-    if (tailLen < 22 || !readAt(f, size - tailLen, tail.data(), tailLen)) return false;
+    if (tailLen < 22 || !readAt(size - tailLen, tail.data(), tailLen)) return false;
     size_t eocd = tailLen - 22;
     while (std::memcmp(&tail[eocd], "PK\x05\x06", 4) != 0) {
         if (eocd == 0) return false;
@@ -60,23 +59,34 @@ bool rawNamesHaveNoNul(const std::string& archive) {
     if (count == 0xffff || cdSize == 0xffffffff || cdOffset == 0xffffffff) {
         uint8_t rec[56];
         if (eocd < 20 || std::memcmp(e - 20, "PK\x06\x07", 4) != 0) return false;
-        if (!readAt(f, le(e - 20 + 8, 8), rec, sizeof rec) || std::memcmp(rec, "PK\x06\x06", 4) != 0) return false;
+        if (!readAt(le(e - 20 + 8, 8), rec, sizeof rec) || std::memcmp(rec, "PK\x06\x06", 4) != 0) return false;
         count = le(rec + 32, 8);
         cdSize = le(rec + 40, 8);
         cdOffset = le(rec + 48, 8);
     }
     if (cdSize > 16 * 1024 * 1024 || cdOffset > size || cdSize > size - cdOffset) return false;
     std::vector<uint8_t> cd(static_cast<size_t>(cdSize));
-    if (cdSize && !readAt(f, cdOffset, cd.data(), cd.size())) return false;
+    if (cdSize && !readAt(cdOffset, cd.data(), cd.size())) return false;
     size_t pos = 0;
     for (uint64_t i = 0; i < count; ++i) {
         if (cd.size() - pos < 46 || std::memcmp(&cd[pos], "PK\x01\x02", 4) != 0) return false;
         const size_t n = le(&cd[pos + 28], 2), m = le(&cd[pos + 30], 2), k = le(&cd[pos + 32], 2);
         if (cd.size() - pos - 46 < n + m + k) return false;
-        if (std::memchr(&cd[pos + 46], 0, n)) return false;
+        if (!onName(reinterpret_cast<const char*>(&cd[pos + 46]), n)) return false;
         pos += 46 + n + m + k;
     }
     return true;
+}
+
+// libzip shows a NUL in an entry name as a space, so the raw central directory is read to find it.
+bool rawNamesHaveNoNul(const std::string& archive) {
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(archive.c_str(), "rb"), &std::fclose);
+    FILE* f = file.get();
+    if (!f || fseeko(f, 0, SEEK_END) != 0) return false;
+    const uint64_t size = static_cast<uint64_t>(ftello(f));
+    return walkCentralDirectory(
+        size, [f](uint64_t offset, uint8_t* out, size_t n) { return readAt(f, offset, out, n); },
+        [](const char* name, size_t n) { return !std::memchr(name, 0, n); });
 }
 
 // Reads the directory and refuses the whole archive when one entry is unsafe or the limits are passed.
@@ -367,6 +377,25 @@ bool WyZip::isSafeEntryName(const std::string& name) {
         start = slash + 1;
     }
     return true;
+}
+
+bool WyZip::readEntryNames(const void* archive, size_t size, std::vector<std::string>& names) {
+    names.clear();
+    const auto* bytes = static_cast<const uint8_t*>(archive);
+    auto readAt = [bytes, size](uint64_t offset, uint8_t* out, size_t n) {
+        if (offset > size || n > size - offset) return false;
+        std::memcpy(out, bytes + offset, n);
+        return true;
+    };
+    auto onName = [&names](const char* name, size_t n) {
+        std::string entry(name, n);
+        if (names.size() >= static_cast<size_t>(kMaxEntries) || !isSafeEntryName(entry)) return false;
+        names.push_back(std::move(entry));
+        return true;
+    };
+    if (bytes && walkCentralDirectory(size, readAt, onName)) return true;
+    names.clear();
+    return false;
 }
 
 WyZip::WyZip() : shared_(std::make_shared<Shared>()) { Shared::start(this, shared_); }

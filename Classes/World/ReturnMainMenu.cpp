@@ -7,6 +7,8 @@
 #include "Game/src/WyNavigationController.h"
 #include "Game/src/WyNode.h"
 #include "Game/src/WyWindowController.h"
+#include "World/GameSingletons.h"
+#include "World/ScriptDeferral.h"
 #include "World/ShellHelpers.h"
 #include "WyAnimationFactory.h"
 #include "scene2d/Director.h"
@@ -53,6 +55,7 @@ MainMenuSeams& mainMenuSeams() {
 }
 
 void returnMainMenu(const WyString& text) {
+    if (deferDuringScriptRun([text] { returnMainMenu(text); })) return;
     const MainMenuSeams& seams = mainMenuSeams();
     if (!seams.isPreLoadingOver || !seams.updateCompleted) {
         wyLog("returnMainMenu: no update processor");
@@ -94,11 +97,7 @@ void returnMainMenu(const WyString& text) {
         box->release();
     }
 
-    if (seams.finalization && seams.initialization) {
-        seams.finalization();
-        seams.initialization();
-    } else {
-        wyLog("returnMainMenu: no game singletons");
-    }
+    finalization();
+    initialization();
     WyAnimationFactory::getInstance()->forceRemoveUnusedAnimation();
 }

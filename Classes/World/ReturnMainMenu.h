@@ -1,10 +1,11 @@
 // Leaving the running game for the login scene with the game singletons rebuilt.
 //
 // The steps go through MainMenuSeams. The message box, the UI node and the window stack have their
-// toolkit forms installed from the start; the update processor, the login scene and the singleton
-// set are installed by the classes that own them. A step whose seam is not installed is skipped
-// with one log line; without the update processor's two seams nothing is done, since the call
-// cannot tell whether the preload is over.
+// toolkit forms installed from the start; the update processor and the login scene are installed
+// by the classes that own them. A step whose seam is not installed is skipped with one log line;
+// without the update processor's two seams nothing is done, since the call cannot tell whether the
+// preload is over. The game singletons are rebuilt by finalization and initialization. Called
+// during a script run, the return waits for the start of the next frame.
 #pragma once
 #include "WyString.h"
 
@@ -27,8 +28,6 @@ struct MainMenuSeams {
     WyEngine::WyNode* (*getSceneUINode)(scene2d::Scene* scene) = nullptr;
     // Removes the scene's top window controller unless its tag is `tag`; false when none was removed.
     bool (*removeTopControllerUnlessTag)(scene2d::Scene* scene, int tag) = nullptr;
-    void (*finalization)() = nullptr;
-    void (*initialization)() = nullptr;
 };
 
 MainMenuSeams& mainMenuSeams();

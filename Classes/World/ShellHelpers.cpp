@@ -5,11 +5,26 @@
 
 #include "Game/src/LanguageTextParser.h"
 #include "Game/src/OFileReader.h"
+#include "Game/src/TraceLog.h"
+#include "Game/src/WyBaseScene.h"
+#include "Game/src/WyImage.h"
+#include "Game/src/WyLabel.h"
+#include "Game/src/WyMessageBox.h"
+#include "Game/src/WyNavigationController.h"
+#include "Game/src/WyWindowController.h"
+#include "Quests/TaskEventSystem.h"
+#include "Skills/SkillStudyUI.h"
+#include "Skills/SkillSystem.h"
+#include "World/ControllerFactory.h"
+#include "WyDataTransStream.h"
+#include "WyDataTransThread.h"
 #include "WyFile.h"
 #include "WyInputStream.h"
 #include "WyOutputStream.h"
 #include "WyPath.h"
+#include "platform_pay/WyPay.h"
 #include "scene2d/Director.h"
+#include "scene2d/ScriptEngine.h"
 
 namespace {
 
@@ -176,4 +191,159 @@ int getAccountServerPort() {
         if (parts.size() >= 2) return static_cast<int>(parts[1]);
     }
     return static_cast<int>(WyString(LanguageTextParser::getSingleton()->valueOfKeyForUpdate("OrvanePort")));
+}
+
+namespace {
+
+WyEngine::WyNode* runningUINode() {
+    WyEngine::WyBaseScene* scene = WyEngine::WyBaseScene::getRunningScene();
+    return scene ? scene->getUINode() : nullptr;
+}
+
+}  // namespace
+
+WyEngine::WyMessageBox* showMessage(const char* text) { return showMessageAutoCloseAfterDelay(text, 3.0f); }
+
+WyEngine::WyMessageBox* showMessageAutoCloseAfterDelay(const char* text, float seconds) {
+    WyEngine::WyNode* ui = runningUINode();
+    if (!ui) return nullptr;
+    WyEngine::WyMessageBox* box = WyEngine::WyMessageBox::boxWithContent(text);
+    if (!box) return nullptr;
+    box->setCloseAfterDelay(seconds);
+    ui->addChild(box);
+    return box;
+}
+
+scene2d::Point battleMessagePosition(int deviceType) {
+    switch (deviceType) {
+        case 1:
+            return scene2d::Point(5, 360);
+        case 2:
+            return scene2d::Point(-15, 330);
+        case 3:
+            return scene2d::Point(-60, 275);
+        case 4:
+            return scene2d::Point(-90, 270);
+        default:  // 0, 6, and 5 in type 0's place
+            return scene2d::Point(55, 400);
+    }
+}
+
+WyEngine::WyMessageBox* showBattleMessage(const char* text, float seconds) {
+    WyEngine::WyNode* ui = runningUINode();
+    if (!ui) return nullptr;
+    WyEngine::WyMessageBox* box = WyEngine::WyMessageBox::boxWithContent(text);
+    if (!box) return nullptr;
+    box->setFrameVisibled(false);
+    box->setCloseButtonVisibled(false);
+    box->setAutoCloseOnTouchSpace(true);
+    box->setContentSize(setRealRect(0, 0, kBattleMessageWidth, kBattleMessageHeight).size);
+    box->setPosition(setPoint(battleMessagePosition(currentDeviceType())));
+    box->setCloseAfterDelay(seconds);
+    ui->addChild(box);
+    return box;
+}
+
+WyEngine::WyNavigationController* getCurentSceneNavigationController() {
+    WyEngine::WyBaseScene* scene = WyEngine::WyBaseScene::getRunningScene();
+    return scene ? scene->getNavigationController() : nullptr;
+}
+
+WyEngine::WyWindowController* getCurentSceneTopWindowController() {
+    WyEngine::WyNavigationController* stack = getCurentSceneNavigationController();
+    return stack ? stack->topWindowController() : nullptr;
+}
+
+WyEngine::WyWindowController* getCurentSceneWindowController(int tag) {
+    WyEngine::WyNavigationController* stack = getCurentSceneNavigationController();
+    return stack ? stack->getWindowControllerByTag(tag) : nullptr;
+}
+
+void pushWindowControllerToCurentScene(WyEngine::WyWindowController* controller) {
+    WyEngine::WyNavigationController* stack = getCurentSceneNavigationController();
+    if (stack && controller) stack->pushWindowController(controller, WyEngine::NavigateStyleRightToLeft);
+}
+
+void removeCurentSceneWindowController(WyEngine::WyWindowController* controller) {
+    WyEngine::WyNavigationController* stack = getCurentSceneNavigationController();
+    if (stack && controller) stack->removeWindowController(controller);
+}
+
+void removeCurentSceneWindowController(int tag) {
+    WyEngine::WyNavigationController* stack = getCurentSceneNavigationController();
+    if (stack) stack->removeWindowControllerByTag(tag);
+}
+
+WyEngine::WyImage* getIconImage(int icon, bool second, int count, int size) {
+    scene2d::Rect cell;
+    WyString path = getImagePathByIcon(icon, second, cell, size);
+    if (path.length() == 0) return WyEngine::WyImage::imageWithFile(kMissingIconImage);
+    WyEngine::WyImage* image = WyEngine::WyImage::imageWithFile(path.getData(), setRealRect(cell));
+    if (image && count != 0) {
+        WyString number(count);
+        if (WyEngine::WyLabel* label = WyEngine::WyLabel::labelWithStringFont(number.getData(), "Arial",
+                                                                              static_cast<float>(gFontSizeMake(12)))) {
+            image->addChild(label);
+        }
+    }
+    return image;
+}
+
+void sendActionPacket(int action, uint32_t id, uint16_t x, uint16_t y, uint16_t direction, uint32_t data) {
+    WyDataTransStream stream(1010);
+    stream << uint32_t(0) << id << x << y << direction << data << static_cast<uint16_t>(action);
+    WyDataTransThread::getInstance()->transData(&stream);
+}
+
+void openUrl(const char* url) {
+    if (url) WyPay::getSingleton()->OpenUrl(url);
+}
+
+namespace {
+
+// Opens the window of the tag on the running scene unless it is open; the controller, or null.
+WyEngine::WyWindowController* openWindowOnce(int tag) {
+    ControllerFactory* factory = ControllerFactory::getSingleton();
+    if (factory->isControllerExists(tag)) return nullptr;
+    WyEngine::WyWindowController* controller = factory->generateControllerByTag(tag);
+    pushWindowControllerToCurentScene(controller);
+    return controller;
+}
+
+}  // namespace
+
+void fastGateFunction(int gate) {
+    switch (gate) {
+        case 10:
+            TaskEventSystem::getSingleton()->requestEventData(0);
+            break;
+        case 23:
+            TaskEventSystem::getSingleton()->queryQuestList(23, 0, 1);
+            break;
+        case 32:
+            openWindowOnce(3000);
+            break;
+        case 34:
+            SkillSystem::getSingleton()->queryStudySkillList(0, 1, 6);
+            break;
+        case 313:
+            if (scene2d::ScriptEngine* engine = scene2d::ScriptEngineManager::getInstance()->getScriptEngine()) {
+                engine->runGlobal("sendMagicFruitQuery");
+            }
+            break;
+        case 321: {
+            WyDataTransStream stream(1183);
+            stream << int16_t(0);
+            WyDataTransThread::getInstance()->transData(&stream);
+            break;
+        }
+        case 343: {
+            WyEngine::WyWindowController* open = getCurentSceneWindowController(SkillStudyUI::kTag);
+            if (!open) open = openWindowOnce(SkillStudyUI::kTag);
+            if (auto* study = dynamic_cast<SkillStudyUI*>(open)) study->setMultipageSelect(1);
+            break;
+        }
+        default:
+            break;
+    }
 }

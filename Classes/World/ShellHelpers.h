@@ -62,3 +62,43 @@ using UpdateRealIPSource = WyString (*)();
 void setUpdateRealIPSource(UpdateRealIPSource source);
 WyString getAccountServerIp();
 int getAccountServerPort();
+
+namespace WyEngine {
+class WyImage;
+class WyMessageBox;
+class WyNavigationController;
+class WyWindowController;
+}  // namespace WyEngine
+
+// Message boxes on the running scene's UI node (null without one): closing after 3 s, after the
+// given delay, and the frameless battle message placed by device type.
+WyEngine::WyMessageBox* showMessage(const char* text);
+WyEngine::WyMessageBox* showMessageAutoCloseAfterDelay(const char* text, float seconds);
+WyEngine::WyMessageBox* showBattleMessage(const char* text, float seconds);
+enum : int {
+    kBattleMessageWidth = 100,  // design units
+    kBattleMessageHeight = 60,
+};
+// Where the battle message stands on a device type, in design units.
+scene2d::Point battleMessagePosition(int deviceType);
+
+// The running scene's window stack (null or nothing without one).
+WyEngine::WyNavigationController* getCurentSceneNavigationController();
+WyEngine::WyWindowController* getCurentSceneTopWindowController();
+WyEngine::WyWindowController* getCurentSceneWindowController(int tag);
+// The stack has no unanimated push: it pushes right to left.
+void pushWindowControllerToCurentScene(WyEngine::WyWindowController* controller);
+void removeCurentSceneWindowController(WyEngine::WyWindowController* controller);
+void removeCurentSceneWindowController(int tag);
+
+// The icon's cell of its sheet with the count on it (when not 0); the whole
+// "img/advancedTreasureChests.png" when the sheet is missing. Autoreleased; null when neither loads.
+WyEngine::WyImage* getIconImage(int icon, bool second, int count, int size);
+constexpr const char* kMissingIconImage = "img/advancedTreasureChests.png";
+
+// Sends 1010 {u32 0, u32 id, u16 x, u16 y, u16 direction, u32 data, u16 action} to the game server.
+void sendActionPacket(int action, uint32_t id, uint16_t x, uint16_t y, uint16_t direction, uint32_t data);
+// A non-null url goes to the payment facade.
+void openUrl(const char* url);
+// The shortcut gate of scripts and link buttons.
+void fastGateFunction(int gate);

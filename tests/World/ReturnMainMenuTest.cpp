@@ -10,13 +10,16 @@
 #include "Game/src/WyNode.h"
 #include "Game/src/WyWindow.h"
 #include "Game/src/WyWindowController.h"
+#include "World/GameSingletons.h"
 #include "World/ReturnMainMenu.h"
+#include "World/WyMsgRecive.h"
 #include "WorldTestSupport.h"
 #include "WyAnimationFactory.h"
 #include "WyDetectLog.h"
 #include "scene2d/AutoreleasePool.h"
 #include "scene2d/Director.h"
 #include "scene2d/Scene.h"
+#include "scene2d/ScriptEngine.h"
 
 using WyEngine::WyNode;
 
@@ -66,8 +69,6 @@ void installSeams() {
         s_stage->stack.pop_back();
         return true;
     };
-    seams.finalization = [] { s_stage->journal.push_back("finalization"); };
-    seams.initialization = [] { s_stage->journal.push_back("initialization"); };
 }
 
 class MainMenuWorld {
@@ -76,12 +77,27 @@ public:
         s_stage = &m_stage;
         mainMenuSeams() = MainMenuSeams();
         installSeams();
+        // finalization tells the scripts; the journal shows where in the return that happens.
+        m_scripts = new scene2d::RecordingScriptEngine();
+        m_scripts->setOnCall([](const scene2d::RecordingScriptEngine::Call& call) {
+            if (s_stage) s_stage->journal.push_back("script " + call.text);
+        });
+        scene2d::ScriptEngineManager::getInstance()->setScriptEngine(m_scripts);
+        initialization();
+        m_receiver = WyMsgRecive::_singleton;
+        m_receiver->retain();
     }
     ~MainMenuWorld() {
+        m_receiver->release();
+        scene2d::ScriptEngineManager::getInstance()->removeScriptEngine();
         mainMenuSeams() = defaultMainMenuSeams();
         s_stage = nullptr;
     }
     Stage& stage() { return m_stage; }
+    // The singletons were rebuilt: the receiver made before the call was let go and a new one made.
+    bool singletonsRebuilt() const {
+        return m_receiver->getRefCount() == 1 && WyMsgRecive::_singleton && WyMsgRecive::_singleton != m_receiver;
+    }
 
     // Runs the scene and switches to it.
     static scene2d::Scene* run(scene2d::Scene* scene) {
@@ -93,6 +109,8 @@ public:
 private:
     WorldFixture m_world;
     Stage m_stage;
+    scene2d::RecordingScriptEngine* m_scripts = nullptr;
+    WyMsgRecive* m_receiver = nullptr;  // held by the test, so its address is not reused
 };
 
 // A loaded animation group whose animations nobody holds any more.
@@ -123,7 +141,8 @@ TEST(World, ReturnMainMenuFromTheGameScene) {
     // The animations nobody uses any more are dropped.
     EXPECT_FALSE(WyAnimationFactory::getInstance()->isGroupLoaded(7002));
     EXPECT_EQ(world.stage().journal,
-              (std::vector<std::string>{"box 5", "login scene", "finalization", "initialization"}));
+              (std::vector<std::string>{"box 5", "login scene", "script setMainInterfaceFindRoadFirst"}));
+    EXPECT_TRUE(world.singletonsRebuilt());
     EXPECT_EQ(world.stage().boxText, "net disconnect");
     ASSERT_NE(world.stage().loginScene, nullptr);
     EXPECT_EQ(scene2d::Director::getInstance()->getNextScene(), world.stage().loginScene);
@@ -144,8 +163,9 @@ TEST(World, ReturnMainMenuOnTheLoginSceneUnwindsToTheLoginWindow) {
     world.stage().stack = {3600, 3500, 3700};
     returnMainMenu("text");
     EXPECT_EQ(world.stage().stack, std::vector<int>{3600});
-    EXPECT_EQ(world.stage().journal,
-              (std::vector<std::string>{"box 5", "remove 3700", "remove 3500", "finalization", "initialization"}));
+    EXPECT_EQ(world.stage().journal, (std::vector<std::string>{"box 5", "remove 3700", "remove 3500",
+                                                               "script setMainInterfaceFindRoadFirst"}));
+    EXPECT_TRUE(world.singletonsRebuilt());
     EXPECT_EQ(uiOf(login)->getChildrenCount(), 1);
     EXPECT_EQ(scene2d::Director::getInstance()->getNextScene(), nullptr);
 
@@ -163,6 +183,7 @@ TEST(World, ReturnMainMenuBeforeThePreloadFinishesTheUpdateStep) {
     world.stage().preloadOver = false;
     returnMainMenu("net disconnect");
     EXPECT_EQ(world.stage().journal, std::vector<std::string>{"updateCompleted"});
+    EXPECT_FALSE(world.singletonsRebuilt());
     EXPECT_TRUE(WyAnimationFactory::getInstance()->isGroupLoaded(7003));
     WyAnimationFactory::getInstance()->resetForTest();
     EXPECT_EQ(scene2d::Director::getInstance()->getNextScene(), nullptr);
@@ -172,7 +193,8 @@ TEST(World, ReturnMainMenuOnAnotherSceneKeepsIt) {
     MainMenuWorld world;
     scene2d::Scene* other = MainMenuWorld::run(sceneWithUi(5));
     returnMainMenu("x");
-    EXPECT_EQ(world.stage().journal, (std::vector<std::string>{"box 5", "finalization", "initialization"}));
+    EXPECT_EQ(world.stage().journal, (std::vector<std::string>{"box 5", "script setMainInterfaceFindRoadFirst"}));
+    EXPECT_TRUE(world.singletonsRebuilt());
     EXPECT_EQ(uiOf(other)->getChildrenCount(), 1);
 }
 
@@ -182,6 +204,7 @@ TEST(World, ReturnMainMenuWithoutTheUpdateProcessorDoesNothing) {
     MainMenuWorld::run(sceneWithUi(kGameSceneTag));
     returnMainMenu("x");
     EXPECT_TRUE(world.stage().journal.empty());
+    EXPECT_FALSE(world.singletonsRebuilt());
     EXPECT_EQ(scene2d::Director::getInstance()->getNextScene(), nullptr);
     auto lines = WyDetectLog::getInstance()->recorded();
     ASSERT_FALSE(lines.empty());
@@ -212,8 +235,6 @@ TEST(World, ReturnMainMenuUnwindsTheToolkitWindowStack) {
     MainMenuSeams seams = defaultMainMenuSeams();
     seams.isPreLoadingOver = mainMenuSeams().isPreLoadingOver;
     seams.updateCompleted = mainMenuSeams().updateCompleted;
-    seams.finalization = mainMenuSeams().finalization;
-    seams.initialization = mainMenuSeams().initialization;
     mainMenuSeams() = seams;
     // The windows take their frame images from the compiled resource tree.
     WyPath::getInstance()->setRoots(ZERITHOL_BINARY_DIR "/res/", "", "");
@@ -232,7 +253,8 @@ TEST(World, ReturnMainMenuUnwindsTheToolkitWindowStack) {
 
     returnMainMenu("server text");
     EXPECT_EQ(stackTags(stack), std::vector<int>{3600});
-    EXPECT_EQ(world.stage().journal, (std::vector<std::string>{"finalization", "initialization"}));
+    EXPECT_EQ(world.stage().journal, (std::vector<std::string>{"script setMainInterfaceFindRoadFirst"}));
+    EXPECT_TRUE(world.singletonsRebuilt());
     WyEngine::WyMessageBox* box = nullptr;
     for (scene2d::Node* n : *login->getUINode()->getChildren()) {
         if (auto* b = dynamic_cast<WyEngine::WyMessageBox*>(n)) box = b;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Game/src/LanguageTextParser.h"
+#include "GameTestSupport.h"
 #include "World/ShellHelpers.h"
 #include "WyPath.h"
 #include "WyTesting.h"
@@ -35,6 +36,7 @@ public:
 
 private:
     static void reset() {
+        gametest::resetGameSingletons();
         wytest::resetEngineLibrary();
         host::test::resetHost();
         if (LanguageTextParser::_singleton) LanguageTextParser::_singleton->release();

@@ -1,0 +1,3 @@
+#include "Skills/SkillStudyUI.h"
+
+void SkillStudyUI::setMultipageSelect(unsigned) {}

@@ -1,0 +1,126 @@
+// The game's singletons put back between tests, and the user record of message 1006 as fields.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Battle/BattleAnimation.h"
+#include "Battle/BattleMessageProcessor.h"
+#include "CopySystem/CopySystem.h"
+#include "Game/business/Business.h"
+#include "Game/src/WyActivityIndicator.h"
+#include "Items/EquipCultivationSystem.h"
+#include "Items/ItemCtrl.h"
+#include "Items/SetEquipmentCtrl.h"
+#include "Items/StoreCtrl.h"
+#include "Pets/PetSystem.h"
+#include "Quests/EscortMessageProcessor.h"
+#include "Quests/TaskEventSystem.h"
+#include "Scenes/MapLayer.h"
+#include "Script/LuaData.h"
+#include "ScriptSupport/FileTransport.h"
+#include "ScriptSupport/ScriptRequest.h"
+#include "Skills/SkillSystem.h"
+#include "Social/ChatProcessor.h"
+#include "Social/FriendSystem.h"
+#include "Social/MailSystem.h"
+#include "Social/TeamSystem.h"
+#include "Update/NoticeUpdate.h"
+#include "World/AutoFindRoad.h"
+#include "World/Hero.h"
+#include "World/NetException.h"
+#include "World/ReturnMainMenu.h"
+#include "World/WyMsgRecive.h"
+#include "WyDataTransStream.h"
+#include "platform_pay/WyPay.h"
+
+namespace gametest {
+
+// Every game singleton goes, the ones initialization never deletes as well.
+inline void resetGameSingletons() {
+    Hero::replaceSingleton(nullptr);
+    StoreCtrl::purgeSingleton();
+    FriendSystem::purgeSingleton();
+    WyMsgRecive::purgeSingleton();
+    TeamSystem::purgeSingleton();
+    MailSystem::purgeSingleton();
+    Business::purgeSingleton();
+    CopySystem::purgeSingleton();
+    NoticeUpdate::purgeSingleton();
+    ItemCtrl::purgeSingleton();
+    SetEquipmentCtrl::purgeSingleton();
+    SkillSystem::purgeSingleton();
+    AutoFindRoad::purgeSingleton();
+    PetSystem::purgeSingleton();
+    EquipCultivationSystem::purgeSingleton();
+    EscortMessageProcessor::purgeSingleton();
+    WyPay::purgeSingleton();
+    FileTransport::purgeSingleton();
+    ChatProcessor::purgeSingleton();
+    ScriptRequest::purgeSingleton();
+    BattleMessageProcessor::purgeSingleton();
+    BattleAnimation::purgeSingleton();
+    TaskEventSystem::purgeSingleton();
+    WyEngine::WyActivityIndicator::purgeSingleton();
+    if (NetException::_singleton) NetException::_singleton->release();
+    LuaData::purgeSingleton();
+    WyMsgRecive::guideValue = -1;
+    MapLayer::serverLine = 0;
+    mainMenuSeams() = defaultMainMenuSeams();
+}
+
+struct UserRecord {
+    uint32_t id = 1001;
+    std::string name = "Hero";
+    uint32_t idSyn = 0;
+    uint8_t level = 12;
+    uint8_t vip = 3;
+    int32_t serverId = 7;
+};
+
+// The 74 fields of the user record in wire order (numbered attributes 1..70, then VIP level, title
+// kind, server id and coupon).
+inline std::vector<WyField> userRecordFields(const UserRecord& r = UserRecord()) {
+    auto n = [](WyFieldType t, int64_t v) {
+        WyField f;
+        f.type = t;
+        f.number = v;
+        return f;
+    };
+    auto s = [](const std::string& text) {
+        WyField f;
+        f.type = WyFieldType::str;
+        f.text = text;
+        return f;
+    };
+    using T = WyFieldType;
+    std::vector<WyField> f = {n(T::u16, 5),   n(T::u32, r.id), n(T::u32, 2001), s(r.name),      n(T::u8, r.level),
+                              n(T::u8, 21),   n(T::u8, 0),     n(T::u16, 0),    n(T::u16, 60),  n(T::i32, 300),
+                              n(T::i32, 400), n(T::i32, 50),   n(T::i32, 80),   n(T::u16, 9),   n(T::u32, 1000),
+                              n(T::u32, 20),  n(T::u32, 30),   n(T::u32, 500),  n(T::u32, 900), s(""),
+                              n(T::u8, 0),    n(T::u8, 0)};
+    for (int i = 0; i < 10; ++i) f.push_back(n(T::u32, 0));  // enemy and allied syndicates
+    std::vector<WyField> middle = {n(T::u32, 0),  n(T::u32, 0), n(T::u16, 3), n(T::u16, 4), n(T::u32, r.idSyn),
+                                   s("Guild"),    n(T::u8, 1),  n(T::u32, 0), n(T::u8, 0),  s("Title"),
+                                   n(T::u16, 99), n(T::u8, 0),  n(T::u8, 1),  n(T::u8, 0),  n(T::u8, 4),
+                                   n(T::u8, 5),   n(T::u8, 0),  n(T::i32, 10)};
+    f.insert(f.end(), middle.begin(), middle.end());
+    for (int i = 0; i < 16; ++i) f.push_back(n(T::u32, 0));  // challengers and invitations
+    std::vector<WyField> tail = {n(T::u32, 0),    n(T::i32, 3), n(T::u8, 2),           n(T::u32, 0),
+                                 n(T::u8, r.vip), n(T::i32, 0), n(T::i32, r.serverId), n(T::i32, 88)};
+    f.insert(f.end(), tail.begin(), tail.end());
+    return f;
+}
+
+// 1006 sub-code 2 with the record.
+inline std::vector<WyField> userInfoMessage(const UserRecord& r = UserRecord()) {
+    WyField sub;
+    sub.type = WyFieldType::i16;
+    sub.number = 2;
+    std::vector<WyField> fields = {sub};
+    std::vector<WyField> record = userRecordFields(r);
+    fields.insert(fields.end(), record.begin(), record.end());
+    return fields;
+}
+
+}  // namespace gametest

@@ -83,7 +83,11 @@ WyMsgRecive* WyMsgRecive::getSingleton() {
     return _singleton;
 }
 
-void WyMsgRecive::purgeSingleton() { purgeRefSingleton(_singleton); }
+void WyMsgRecive::purgeSingleton() {
+    // Someone else may still hold the instance: its routes go with the singleton all the same.
+    if (_singleton) WyMessageCenter::getInstance()->unregistCommandForTarget(_singleton);
+    purgeRefSingleton(_singleton);
+}
 
 WyMsgRecive::WyMsgRecive() = default;
 

@@ -70,6 +70,7 @@ public:
 
     // Created on first use.
     static WyMsgRecive* getSingleton();
+    // Drops the instance's routes and releases it.
     static void purgeSingleton();
 
     WyMsgRecive();

@@ -277,7 +277,10 @@ void removeCurentSceneWindowController(int tag) {
 WyEngine::WyImage* getIconImage(int icon, bool second, int count, int size) {
     scene2d::Rect cell;
     WyString path = getImagePathByIcon(icon, second, cell, size);
-    if (path.length() == 0) return WyEngine::WyImage::imageWithFile(kMissingIconImage);
+    if (path.length() == 0) {
+        WyString chest = WyPath::getInstance()->getResourceFile("", kMissingIconImage);
+        return WyEngine::WyImage::imageWithFile(chest.getData());
+    }
     WyEngine::WyImage* image = WyEngine::WyImage::imageWithFile(path.getData(), setRealRect(cell));
     if (image && count != 0) {
         WyString number(count);

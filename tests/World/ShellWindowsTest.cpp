@@ -1,0 +1,200 @@
+// The shell helpers that open things on the running scene and send requests: message boxes, the
+// battle message, the window-stack shortcuts, icon images, the action packet and the shortcut gate.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Game/src/WyBaseScene.h"
+#include "Game/src/WyButton.h"
+#include "Game/src/WyImage.h"
+#include "Game/src/WyLabel.h"
+#include "Game/src/WyMessageBox.h"
+#include "Game/src/WyNavigationController.h"
+#include "Game/src/WyWindow.h"
+#include "Game/src/WyWindowController.h"
+#include "World/ShellHelpers.h"
+#include "WorldTestSupport.h"
+#include "WyNetProbe.h"
+#include "scene2d/Director.h"
+#include "scene2d/Image.h"
+#include "scene2d/ScriptEngine.h"
+
+using scene2d::Point;
+
+namespace {
+
+scene2d::test::Harness::Options frame(float w, float h) {
+    scene2d::test::Harness::Options o;
+    o.frameWidth = w;
+    o.frameHeight = h;
+    return o;
+}
+
+WyEngine::WyBaseScene* runBaseScene() {
+    WyEngine::WyBaseScene* scene = WyEngine::WyBaseScene::scene();
+    scene2d::Director::getInstance()->runScene(scene);
+    scene2d::test::tick(0);
+    return scene;
+}
+
+WyEngine::WyWindowController* controller(int tag) {
+    WyEngine::WyWindow* window = WyEngine::WyWindow::window();
+    if (!window) return nullptr;
+    window->setTag(tag);
+    return WyEngine::WyWindowController::controllerWithWindow(window);
+}
+
+// The compiled resources, so windows find their frame images.
+void useBuiltResources() { WyPath::getInstance()->setRoots(ZERITHOL_BINARY_DIR "/res/", "", ""); }
+
+}  // namespace
+
+TEST(World, ShellMessagesCloseThemselves) {
+    WorldFixture world;
+    useBuiltResources();
+    EXPECT_EQ(showMessage("nobody sees this"), nullptr);  // no scene runs
+    WyEngine::WyBaseScene* scene = runBaseScene();
+    WyEngine::WyMessageBox* box = showMessage("hello");
+    ASSERT_NE(box, nullptr);
+    WyEngine::WyMessageBox* longer = showMessageAutoCloseAfterDelay("later", 6.0f);
+    ASSERT_NE(longer, nullptr);
+    EXPECT_EQ(box->getParent(), scene->getUINode());
+    EXPECT_EQ(std::string(box->getTextArea()->getText()), "hello");
+    box->retain();
+    scene2d::test::advance(3.5f, 0.5f);
+    EXPECT_EQ(box->getParent(), nullptr);
+    EXPECT_EQ(longer->getParent(), scene->getUINode());
+    scene2d::test::advance(3.0f, 0.5f);
+    EXPECT_EQ(scene->getUINode()->getChildrenCount(), 0);
+    box->release();
+}
+
+TEST(World, ShellBattleMessageStandsWhereTheDeviceTypeSays) {
+    struct Case {
+        float w, h;
+        int type;
+        Point at;  // design units
+    };
+    const Case cases[] = {
+        {640, 960, 0, {55, 400}},   {480, 800, 1, {5, 360}},   {540, 960, 2, {-15, 330}}, {720, 1280, 3, {-60, 275}},
+        {800, 1280, 4, {-90, 270}}, {640, 1136, 5, {55, 400}}, {320, 480, 6, {55, 400}},
+    };
+    for (const Case& c : cases) {
+        WorldFixture world(frame(c.w, c.h));
+        useBuiltResources();
+        ASSERT_EQ(currentDeviceType(), c.type);
+        WyEngine::WyBaseScene* scene = runBaseScene();
+        WyEngine::WyMessageBox* box = showBattleMessage("hit", 2.0f);
+        ASSERT_NE(box, nullptr) << c.type;
+        EXPECT_EQ(box->getPosition(), setPoint(c.at)) << c.type;
+        EXPECT_EQ(box->getContentSize(), setRealRect(0, 0, 100, 60).size) << c.type;
+        EXPECT_FALSE(box->isFrameVisible());
+        EXPECT_FALSE(box->getCloseButton() && box->getCloseButton()->getIsVisible());
+        EXPECT_TRUE(box->isAutoCloseOnTouchSpace());
+        scene2d::test::advance(2.5f, 0.5f);
+        EXPECT_EQ(scene->getUINode()->getChildrenCount(), 0) << c.type;
+    }
+}
+
+TEST(World, ShellWindowStackShortcuts) {
+    WorldFixture world;
+    useBuiltResources();
+    // Without a scene they give null and do nothing.
+    EXPECT_EQ(getCurentSceneNavigationController(), nullptr);
+    EXPECT_EQ(getCurentSceneTopWindowController(), nullptr);
+    EXPECT_EQ(getCurentSceneWindowController(3000), nullptr);
+    removeCurentSceneWindowController(3000);
+
+    WyEngine::WyBaseScene* scene = runBaseScene();
+    EXPECT_EQ(getCurentSceneNavigationController(), scene->getNavigationController());
+    WyEngine::WyWindowController* bag = controller(3000);
+    WyEngine::WyWindowController* team = controller(2001);
+    ASSERT_NE(bag, nullptr);
+    pushWindowControllerToCurentScene(bag);
+    pushWindowControllerToCurentScene(team);
+    scene2d::test::advance(1.0f, 0.1f);  // the pushes slide in
+    EXPECT_EQ(getCurentSceneTopWindowController(), team);
+    EXPECT_EQ(getCurentSceneWindowController(3000), bag);
+    removeCurentSceneWindowController(2001);
+    scene2d::test::advance(1.0f, 0.1f);
+    EXPECT_EQ(getCurentSceneTopWindowController(), bag);
+    removeCurentSceneWindowController(bag);
+    scene2d::test::advance(1.0f, 0.1f);
+    EXPECT_EQ(getCurentSceneTopWindowController(), nullptr);
+}
+
+TEST(World, ShellIconImageIsTheSheetCellOrTheChest) {
+    WorldFixture world;
+    // A missing sheet gives the whole chest image of the shipped resources.
+    useBuiltResources();
+    WyEngine::WyImage* chest = getIconImage(1234, false, 3, 36);
+    ASSERT_NE(chest, nullptr);
+    EXPECT_EQ(chest->getContentSize(), scene2d::Size(36, 36));
+    EXPECT_EQ(chest->getChildrenCount(), 0);
+
+    // A sheet in the resources: icon 1234 at size 36 is sheet 5123636, cell 34.
+    std::string root = world.harness().tempRoot() + "icons/";
+    std::filesystem::create_directories(root + "icon");
+    scene2d::Image sheet;
+    ASSERT_TRUE(sheet.initWithRawData(nullptr, 36 * 40, 36));
+    ASSERT_TRUE(sheet.saveToPng(root + "icon/5123636.png"));
+    WyPath::getInstance()->setRoots(root.c_str(), "", "");
+    WyEngine::WyImage* cell = getIconImage(1234, false, 7, 36);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->getContentSize(), scene2d::Size(36, 36));
+    ASSERT_EQ(cell->getChildrenCount(), 1);
+    auto* label = dynamic_cast<WyEngine::WyLabel*>(cell->getChildren()->at(0));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(std::string(label->getText()), "7");
+    WyEngine::WyImage* plain = getIconImage(1234, false, 0, 36);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->getChildrenCount(), 0);
+}
+
+TEST(World, ShellActionPacketAndGates) {
+    WorldFixture world;
+    WyNetProbe::setRecording(true);
+    auto* scripts = new scene2d::RecordingScriptEngine();
+    scene2d::ScriptEngineManager::getInstance()->setScriptEngine(scripts);
+
+    sendActionPacket(137, 1001, 3, 4, 1, 99);
+    std::vector<WySentMessage> sent = WyNetProbe::sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 1010);
+    std::vector<int64_t> values;
+    std::vector<WyFieldType> types;
+    for (const WyField& f : sent[0].fields) values.push_back(f.number), types.push_back(f.type);
+    EXPECT_EQ(values, (std::vector<int64_t>{0, 1001, 3, 4, 1, 99, 137}));
+    using T = WyFieldType;
+    EXPECT_EQ(types, (std::vector<WyFieldType>{T::u32, T::u32, T::u16, T::u16, T::u16, T::u32, T::u16}));
+
+    WyNetProbe::clear();
+    fastGateFunction(321);
+    sent = WyNetProbe::sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 1183);
+    ASSERT_EQ(sent[0].fields.size(), 1u);
+    EXPECT_EQ(sent[0].fields[0].type, T::i16);
+    EXPECT_EQ(sent[0].fields[0].number, 0);
+
+    fastGateFunction(313);
+    ASSERT_EQ(scripts->calls().size(), 1u);
+    EXPECT_EQ(scripts->calls()[0].kind, scene2d::RecordingScriptEngine::Call::Global);
+    EXPECT_EQ(scripts->calls()[0].text, "sendMagicFruitQuery");
+
+    // The other gates reach their systems and send nothing of their own; unknown gates do nothing.
+    WyNetProbe::clear();
+    for (int gate : {10, 23, 32, 34, 343, 0, 999}) fastGateFunction(gate);
+    EXPECT_TRUE(WyNetProbe::sent().empty());
+    EXPECT_EQ(scripts->calls().size(), 1u);
+}
+
+TEST(World, ShellOpenUrlGoesToThePaymentFacade) {
+    WorldFixture world;
+    openUrl(nullptr);
+    EXPECT_EQ(WyPay::_singleton, nullptr);
+    openUrl("http://example.invalid/");
+    EXPECT_NE(WyPay::_singleton, nullptr);
+}

@@ -29,16 +29,6 @@ struct Seen {
 };
 Seen* s_seen = nullptr;
 
-std::vector<std::string> boxTexts(scene2d::Scene* scene) {
-    std::vector<std::string> texts;
-    auto* base = dynamic_cast<WyEngine::WyBaseScene*>(scene);
-    if (!base) return texts;
-    for (scene2d::Node* n : *base->getUINode()->getChildren()) {
-        if (auto* box = dynamic_cast<WyEngine::WyMessageBox*>(n)) texts.push_back(box->getTextArea()->getText());
-    }
-    return texts;
-}
-
 }  // namespace
 
 TEST(World, EnterGameOverLoopbackAndLoseTheConnection) {
@@ -108,7 +98,8 @@ TEST(World, EnterGameOverLoopbackAndLoseTheConnection) {
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->getTag(), kLoginSceneTag);
     EXPECT_EQ(seen.loginScenes, 1);
-    EXPECT_EQ(boxTexts(shown), std::vector<std::string>{LanguageTextParser::getSingleton()->valueOfKey("net disconnect")});
+    EXPECT_EQ(gametest::boxTexts(shown),
+              std::vector<std::string>{LanguageTextParser::getSingleton()->valueOfKey("net disconnect")});
     // One set of singletons: the same network handler, a new receiver.
     EXPECT_EQ(NetException::_singleton, net);
     ASSERT_NE(WyMsgRecive::_singleton, nullptr);

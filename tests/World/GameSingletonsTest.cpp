@@ -258,16 +258,6 @@ protected:
         WyNetProbe::interrupt();
     }
 
-    static std::vector<std::string> boxTexts(scene2d::Scene* scene) {
-        std::vector<std::string> texts;
-        auto* base = dynamic_cast<WyEngine::WyBaseScene*>(scene);
-        if (!base) return texts;
-        for (scene2d::Node* n : *base->getUINode()->getChildren()) {
-            if (auto* box = dynamic_cast<WyEngine::WyMessageBox*>(n)) texts.push_back(box->getTextArea()->getText());
-        }
-        return texts;
-    }
-
     static std::string netDisconnectText() { return LanguageTextParser::getSingleton()->valueOfKey("net disconnect"); }
 
     NetStage m_stage;
@@ -284,7 +274,7 @@ TEST_F(NetworkLoss, NetException_BeforeThePreloadChangesNothing) {
     loseConnection();
     EXPECT_EQ(scene2d::Director::getInstance()->getNextScene(), nullptr);
     EXPECT_EQ(scene2d::Director::getInstance()->getRunningScene(), game);
-    EXPECT_TRUE(boxTexts(game).empty());
+    EXPECT_TRUE(gametest::boxTexts(game).empty());
     EXPECT_EQ(WyMsgRecive::_singleton, receiver);
     EXPECT_EQ(m_stage.loginScenes, 0);
 }
@@ -308,7 +298,7 @@ TEST_F(NetworkLoss, NetException_OnTheGameSceneReturnsToTheLoginSceneWithTheText
     scene2d::Scene* shown = scene2d::Director::getInstance()->getRunningScene();
     EXPECT_EQ(shown->getTag(), kLoginSceneTag);
     EXPECT_EQ(m_stage.loginScenes, 1);
-    EXPECT_EQ(boxTexts(shown), std::vector<std::string>{netDisconnectText()});
+    EXPECT_EQ(gametest::boxTexts(shown), std::vector<std::string>{netDisconnectText()});
     // One set of singletons: the same network handler, a new receiver, every row made.
     EXPECT_EQ(NetException::_singleton, net);
     EXPECT_NE(WyMsgRecive::_singleton, receiver);
@@ -337,5 +327,5 @@ TEST_F(NetworkLoss, NetException_OnTheLoginSceneUnwindsToTheLoginWindow) {
     ASSERT_NE(stack->topWindowController(), nullptr);
     EXPECT_EQ(stack->topWindowController()->getTag(), 3600);
     EXPECT_EQ(stack->getWindowControllers()->count(), 1);
-    EXPECT_EQ(boxTexts(login), std::vector<std::string>{netDisconnectText()});
+    EXPECT_EQ(gametest::boxTexts(login), std::vector<std::string>{netDisconnectText()});
 }

@@ -9,6 +9,9 @@
 #include "CopySystem/CopySystem.h"
 #include "Game/business/Business.h"
 #include "Game/src/WyActivityIndicator.h"
+#include "Game/src/WyBaseScene.h"
+#include "Game/src/WyLabel.h"
+#include "Game/src/WyMessageBox.h"
 #include "Items/EquipCultivationSystem.h"
 #include "Items/ItemCtrl.h"
 #include "Items/SetEquipmentCtrl.h"
@@ -27,34 +30,23 @@
 #include "Social/TeamSystem.h"
 #include "Update/NoticeUpdate.h"
 #include "World/AutoFindRoad.h"
+#include "World/GameSingletons.h"
 #include "World/Hero.h"
 #include "World/NetException.h"
 #include "World/ReturnMainMenu.h"
 #include "World/WyMsgRecive.h"
 #include "WyDataTransStream.h"
 #include "platform_pay/WyPay.h"
+#include "scene2d/ScriptEngine.h"
 
 namespace gametest {
 
 // Every game singleton goes, the ones initialization never deletes as well.
 inline void resetGameSingletons() {
     Hero::replaceSingleton(nullptr);
-    StoreCtrl::purgeSingleton();
-    FriendSystem::purgeSingleton();
-    WyMsgRecive::purgeSingleton();
-    TeamSystem::purgeSingleton();
-    MailSystem::purgeSingleton();
-    Business::purgeSingleton();
-    CopySystem::purgeSingleton();
-    NoticeUpdate::purgeSingleton();
-    ItemCtrl::purgeSingleton();
-    SetEquipmentCtrl::purgeSingleton();
-    SkillSystem::purgeSingleton();
-    AutoFindRoad::purgeSingleton();
-    PetSystem::purgeSingleton();
-    EquipCultivationSystem::purgeSingleton();
-    EscortMessageProcessor::purgeSingleton();
-    WyPay::purgeSingleton();
+    // The sixteen of one login, without telling any script.
+    scene2d::ScriptEngineManager::getInstance()->removeScriptEngine();
+    finalization();
     FileTransport::purgeSingleton();
     ChatProcessor::purgeSingleton();
     ScriptRequest::purgeSingleton();
@@ -121,6 +113,17 @@ inline std::vector<WyField> userInfoMessage(const UserRecord& r = UserRecord()) 
     std::vector<WyField> record = userRecordFields(r);
     fields.insert(fields.end(), record.begin(), record.end());
     return fields;
+}
+
+// The texts of the message boxes on the scene's UI node.
+inline std::vector<std::string> boxTexts(scene2d::Scene* scene) {
+    std::vector<std::string> texts;
+    auto* base = dynamic_cast<WyEngine::WyBaseScene*>(scene);
+    if (!base) return texts;
+    for (scene2d::Node* n : *base->getUINode()->getChildren()) {
+        if (auto* box = dynamic_cast<WyEngine::WyMessageBox*>(n)) texts.push_back(box->getTextArea()->getText());
+    }
+    return texts;
 }
 
 }  // namespace gametest

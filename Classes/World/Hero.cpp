@@ -35,7 +35,6 @@ bool Hero::updateWithServerInfo(WyDataTransStream* stream) {
         return false;
     }
     m_pUserInfo = std::move(info);
-    setTag(static_cast<int>(m_pUserInfo->idRole));
     return true;
 }
 

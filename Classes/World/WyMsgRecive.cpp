@@ -173,11 +173,10 @@ void WyMsgRecive::processAction(WyDataTransStream* stream) {
     uint32_t roleId = stream->readUInt();
     uint16_t x = stream->readUShort();
     uint16_t y = stream->readUShort();
-    uint16_t direction = stream->readUShort();
+    stream->readUShort();  // direction: a kicked-back player's, once players keep one
     stream->readUInt();
     uint16_t action = stream->readUShort();
     if (stream->failed()) return;
-    (void)direction;
 
     uint32_t heroId = static_cast<uint32_t>(Hero::getSingleton()->getID());
     switch (action) {

@@ -1,68 +1,88 @@
-// Hand-written bodies for functions of the scriptexport binding that the generator gets wrong;
-// included only by the generated binding, which then leaves its own versions out.
+// What the scriptexport binding needs besides the native headers: the functions that exist only
+// for scripts, the values computed at registration, and hand-written bodies for functions the
+// generator gets wrong (each defines the generator's TOLUA_DISABLE_ name, so the generated body is
+// left out). Included only by the generated binding.
 #pragma once
-#include <cstdlib>
-#include <new>
-#include <type_traits>
+#include <memory>
 
-#include "Game/src/WyNode.h"
+#include "Game/src/DesignScale.h"
+#include "Game/src/LanguageTextParser.h"
+#include "WyString.h"
+#include "scene2d/Director.h"
 #include "scene2d/ToluaHost.h"
+#include "scene2d/Types.h"
+
+// The engine library's string is also published under its namespaced script name.
+namespace WyEngine {
+using ::WyString;
+}  // namespace WyEngine
 
 namespace scriptexport {
 
-// Pushes a copy of a by-value result, owned by the script. Its class's collector frees it: the
-// engine binding registers some value types (Size, Color4B) without a collector of their own, and
-// tolua++ then releases them with free(), so those copies are made with malloc.
-template <class T>
-int pushOwnedValue(lua_State* L, const T& value, const char* type) {
-    static_assert(std::is_trivially_copyable<T>::value && std::is_trivially_destructible<T>::value,
-                  "only plain values are copied this way");
-    bool hasCollector = false;
-    luaL_getmetatable(L, type);
-    if (lua_istable(L, -1)) {
-        lua_pushstring(L, ".collector");
-        lua_rawget(L, -2);
-        hasCollector = lua_isfunction(L, -1);
-        lua_pop(L, 1);
-    }
-    lua_pop(L, 1);
-    void* object = nullptr;
-    if (hasCollector) {
-        object = new T(value);
-    } else if ((object = std::malloc(sizeof(T))) != nullptr) {
-        new (object) T(value);
-    } else {
-        return luaL_error(L, "out of memory for a '%s'", type);
-    }
-    tolua_pushusertype(L, object, type);
-    tolua_register_gc(L, lua_gettop(L));
-    return 1;
+// 15 on device type 6, else 15 x the design width factor x the content scale, truncated.
+inline int defaultFontSize() {
+    if (currentDeviceType() == 6) return 15;
+    float size = 15.0f * getUIScale().x * scene2d::Director::getInstance()->getContentScaleFactor();
+    return static_cast<int>(size);
 }
 
-// self:getter() on a WyNode returning a plain value.
-template <class T>
-int nodeValueGetter(lua_State* L, T (*get)(const WyEngine::WyNode*), const char* type, const char* name) {
-    tolua_Error err;
-    if (!tolua_isusertype(L, 1, "WyNode", 0, &err) || !tolua_isnoobj(L, 2, &err)) {
-        lua_pushfstring(L, "#ferror in function '%s'.", name);
-        tolua_error(L, lua_tostring(L, -1), &err);
-        return 0;
-    }
-    auto* self = static_cast<WyEngine::WyNode*>(tolua_tousertype(L, 1, 0));
-    if (!self) return luaL_error(L, "invalid 'self' in function '%s'", name);
-    return pushOwnedValue(L, get(self), type);
+inline double halfWindowWidth() {
+    return static_cast<double>(scene2d::Director::getInstance()->getWindowSize().width * 0.5f);
 }
+
+inline double halfWindowHeight() {
+    return static_cast<double>(scene2d::Director::getInstance()->getWindowSize().height * 0.5f);
+}
+
+inline const char* getDefaultFontName() { return "Arial"; }
+
+// The text of the key (the key itself when missing); makes the text tables when absent.
+inline const char* ltParser(const char* key) { return LanguageTextParser::getSingleton()->valueOfKey(key); }
+
+inline float getFontSize(float size) {
+    if (currentDeviceType() == 6) return size;
+    return size * getUIScale().x * scene2d::Director::getInstance()->getContentScaleFactor();
+}
+
+inline scene2d::Color4B colorWhite() { return {255, 255, 255, 255}; }
+inline scene2d::Color4B colorBlack() { return {30, 43, 55, 255}; }
+inline scene2d::Color4B colorRed() { return {254, 95, 106, 255}; }
+inline scene2d::Color4B colorGreen() { return {145, 221, 12, 255}; }
+inline scene2d::Color4B colorYellow() { return {247, 213, 76, 255}; }
+inline scene2d::Color4B colorOrange() { return colorYellow(); }
+inline scene2d::Color4B colorPurple() { return {249, 104, 227, 255}; }
+inline scene2d::Color4B colorBlue() { return {165, 177, 191, 255}; }
+inline scene2d::Color4B colorGray() { return {134, 134, 134, 255}; }
+inline scene2d::Color4B colorTransparent() { return {0, 0, 0, 0}; }
+inline scene2d::Color4B colorWndBg() { return {0, 0, 0, 160}; }
 
 }  // namespace scriptexport
 
-#define TOLUA_DISABLE_tolua_scriptexport_WyNode_getBackgroundColor00
-static int tolua_scriptexport_WyNode_getBackgroundColor00(lua_State* L) {
-    return scriptexport::nodeValueGetter<scene2d::Color4B>(
-        L, [](const WyEngine::WyNode* n) { return n->getBackgroundColor(); }, "Color4B", "getBackgroundColor");
-}
+using namespace scriptexport;
 
-#define TOLUA_DISABLE_tolua_scriptexport_WyNode_getContentSize00
-static int tolua_scriptexport_WyNode_getContentSize00(lua_State* L) {
-    return scriptexport::nodeValueGetter<scene2d::Size>(
-        L, [](const WyEngine::WyNode* n) { return n->getContentSize(); }, "Size", "getContentSize");
+#define gDefaultFontSize (scriptexport::defaultFontSize())
+#define HALF_WIN_WIDTH (scriptexport::halfWindowWidth())
+#define HALF_WIN_HEIGHT (scriptexport::halfWindowHeight())
+
+// self:deepCopy(src [, out [, len]]): the copied characters and their length; the native copy is
+// freed once the script has its own.
+#define TOLUA_DISABLE_tolua_scriptexport_WyString_deepCopy00
+static int tolua_scriptexport_WyString_deepCopy00(lua_State* L) {
+    tolua_Error err;
+    if (!tolua_isusertype(L, 1, "WyString", 0, &err) ||
+        (tolua_isvaluenil(L, 2, &err) || !tolua_isusertype(L, 2, "const WyString", 0, &err)) ||
+        !tolua_isstring(L, 3, 1, &err) || !tolua_isnumber(L, 4, 1, &err) || !tolua_isnoobj(L, 5, &err)) {
+        tolua_error(L, "#ferror in function 'deepCopy'.", &err);
+        return 0;
+    }
+    auto* self = static_cast<WyString*>(tolua_tousertype(L, 1, 0));
+    const auto* src = static_cast<const WyString*>(tolua_tousertype(L, 2, 0));
+    if (!self) tolua_error(L, "invalid 'self' in function 'deepCopy'", nullptr);
+    char* out = nullptr;
+    int len = 0;
+    WyString::deepCopy(*src, out, len);
+    std::unique_ptr<char[]> copy(out);
+    lua_pushlstring(L, copy.get(), static_cast<size_t>(len));
+    lua_pushnumber(L, static_cast<lua_Number>(len));
+    return 2;
 }

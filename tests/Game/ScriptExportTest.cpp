@@ -27,7 +27,7 @@ TEST(Game, ScriptsReachTheNodeClass) {
         assert(p.x == 3 and p.y == 4)
         n:setIsVisible(false)
         assert(not n:getIsVisible())
-        assert(n:init() == false)
+        assert(n.init == nil)
         local c = n:getBackgroundColor()
         assert(c.a == 0)
         c.r = 9
@@ -43,7 +43,8 @@ TEST(Game, ScriptsReachTheNodeClass) {
         assert(n:getChildByTag(31) == nil)
         n:retain()
         keep = n
-        assert(LanguageTextParser:getSingleton():valueOfKey("no key") == "no key")
+        assert(LanguageTextParser == nil)
+        assert(_LTParser("no key") == "no key")
     )";
     EXPECT_EQ(lua->runString(chunk), 1) << (scene2d::recentLogLines().empty() ? "" : scene2d::recentLogLines().back());
     EXPECT_EQ(lua->runString("assert(keep:getTag() == 5) keep:release() keep = nil"), 1);

@@ -10,7 +10,6 @@
 #include "Game/src/WyActivityIndicator.h"
 #include "Game/src/WyBaseScene.h"
 #include "Game/src/WyButton.h"
-#include "Game/src/WyEventFilterNode.h"
 #include "Game/src/WyImage.h"
 #include "Game/src/WyLabel.h"
 #include "Game/src/WyMessageBox.h"
@@ -229,11 +228,13 @@ TEST_F(ScriptExportTest, ScriptExport_HandlersAreReleasedWhenReplacedOrDestroyed
         // `gone` sees a handler function only while something still holds it.
         ASSERT_TRUE(script(std::string(R"(
             gone = setmetatable({}, {__mode = "k"})
-            obj = )") + c.make + R"(
+            obj = )") + c.make +
+                           R"(
             obj:retain()
             local first = function() end
             gone[first] = "first"
-            obj:)" + c.setter + R"((first)
+            obj:)" + c.setter +
+                           R"((first)
         )"));
         EXPECT_TRUE(script(R"(
             collectgarbage("collect")
@@ -242,7 +243,8 @@ TEST_F(ScriptExportTest, ScriptExport_HandlersAreReleasedWhenReplacedOrDestroyed
         ASSERT_TRUE(script(std::string(R"(
             local second = function() end
             gone[second] = "second"
-            obj:)") + c.setter + R"((second)
+            obj:)") + c.setter +
+                           R"((second)
             second = nil
             collectgarbage("collect")
             local names = {}
@@ -370,7 +372,7 @@ TEST_F(ScriptExportTest, ScriptExport_ScriptPushesAndPopsOnTheWindowStack) {
     EXPECT_TRUE(script("assert(events[#events] == '99:0', table.concat(events, ' '))"));
 }
 
-TEST_F(ScriptExportTest, ScriptExport_MessageBoxIndicatorImageAndFilter) {
+TEST_F(ScriptExportTest, ScriptExport_MessageBoxIndicatorAndImage) {
     ASSERT_TRUE(script(R"(
         local ui = WyBaseScene:getRunningScene():getUINode()
         boxClosed = 0
@@ -391,10 +393,8 @@ TEST_F(ScriptExportTest, ScriptExport_MessageBoxIndicatorImageAndFilter) {
         img:setTag(62)
         ui:addChild(img)
 
-        filter = WyEventFilterNode:node()
-        filter:unFilterRect(Rect(10, 20, 30, 40))
-        filter:setTag(63)
-        ui:addChild(filter)
+        -- The guide's filter node is the native side's own.
+        assert(WyEventFilterNode == nil)
     )"));
     auto* box = dynamic_cast<WyEngine::WyMessageBox*>(ui()->getChildByTag(61));
     ASSERT_NE(box, nullptr);
@@ -403,9 +403,6 @@ TEST_F(ScriptExportTest, ScriptExport_MessageBoxIndicatorImageAndFilter) {
     EXPECT_TRUE(busy->isShown());
     EXPECT_STREQ(busy->getLabel()->getText(), "Loading");
     EXPECT_EQ(ui()->getChildByTag(62)->getContentSize(), Size(10, 8));
-    auto* filter = dynamic_cast<WyEngine::WyEventFilterNode*>(ui()->getChildByTag(63));
-    ASSERT_NE(filter, nullptr);
-    EXPECT_EQ(filter->getUnFilterRect(), Rect(10, 20, 30, 40));
 
     ASSERT_TRUE(script("WyActivityIndicator:getSingleton():close()"));
     EXPECT_FALSE(busy->isShown());

@@ -9,7 +9,13 @@
 -- * Pointers are pushed with host_pushusertype (typed), which marks engine objects as reached by a
 --   script.
 -- * The generated header includes what it uses.
--- * `$usertype NAME` registers a type name that has no class of its own.
+-- * `$usertype NAME` registers a type name that has no class of its own. Type names are registered
+--   in the order of these lines, then the remaining ones in name order.
+-- * Base lists are completed after the last class, so a class registered before its base still
+--   passes the argument checks of all its bases.
+-- * A type this package copies by value but that has no collector yet (a type name of another
+--   binding, or one without a class) gets the package's collector on its plain and const names,
+--   so every copy is freed the way it was made (with new) rather than by tolua++'s free().
 -- * `-E depfile=PATH -E deptarget=OUT -E srcdir=DIR` writes the files the package read (relative
 --   names taken from DIR), for the build's dependency tracking.
 
@@ -98,10 +104,43 @@ end
 -- `$usertype NAME` lines: names registered with tolua_usertype and nothing else.
 local extra_types = {}
 function preprocess_hook(p)
-    p.code = string.gsub(p.code .. '\n', '\n[ \t]*%$usertype[ \t]+([%w_:]+)[^\n]*', function(name)
+    p.code = string.gsub(p.code .. '\n', '\n[ \t]*%$usertype[ \t]+([%w_:<>,]+)[^\n]*', function(name)
         table.insert(extra_types, name)
         return '\n'
     end)
+end
+
+-- tolua_reg_types walks _usertype with foreach: give it the declared order, then add the collectors.
+local base_foreach = foreach
+foreach = function(t, f)
+    if t ~= _usertype then
+        return base_foreach(t, f)
+    end
+    local done = {}
+    for _, name in ipairs(extra_types) do
+        if t[name] and not done[name] then
+            done[name] = true
+            f(name, t[name])
+        end
+    end
+    local rest = {}
+    for name in pairs(t) do
+        if not done[name] then
+            table.insert(rest, name)
+        end
+    end
+    table.sort(rest)
+    for _, name in ipairs(rest) do
+        f(name, t[name])
+    end
+    local copied = {}
+    for name in pairs(_collect) do
+        table.insert(copied, name)
+    end
+    table.sort(copied)
+    for _, name in ipairs(copied) do
+        output(' host_ensure_collector(tolua_S,"' .. name .. '",' .. _collect[name] .. ');')
+    end
 end
 
 function pre_output_hook(p)
@@ -200,6 +239,37 @@ function classVariable:supcode()
     if not ok then
         error(err, 0)
     end
+end
+
+-- Open function: classes may be registered before their bases, so the base lists that argument
+-- checks use are completed once every class is in (host_complete_supers).
+
+function classPackage:register(pre)
+    pre = pre or ''
+    push(self)
+    output(pre .. '/* Open function */')
+    output(pre .. 'TOLUA_API int tolua_' .. self.name .. '_open (lua_State* tolua_S)')
+    output(pre .. '{')
+    output(pre .. ' tolua_open(tolua_S);')
+    output(pre .. ' tolua_reg_types(tolua_S);')
+    output(pre .. ' tolua_module(tolua_S,NULL,', self:hasvar(), ');')
+    output(pre .. ' tolua_beginmodule(tolua_S,NULL);')
+    local i = 1
+    while self[i] do
+        self[i]:register(pre .. '  ')
+        i = i + 1
+    end
+    output(pre .. ' tolua_endmodule(tolua_S);')
+    output(pre .. ' host_complete_supers(tolua_S);')
+    output(pre .. ' return 1;')
+    output(pre .. '}')
+    output('\n\n')
+    output('#if defined(LUA_VERSION_NUM) && LUA_VERSION_NUM >= 501\n')
+    output(pre .. 'TOLUA_API int luaopen_' .. self.name .. ' (lua_State* tolua_S) {')
+    output(pre .. ' return tolua_' .. self.name .. '_open(tolua_S);')
+    output(pre .. '};')
+    output('#endif\n\n')
+    pop()
 end
 
 -- Header ---------------------------------------------------------------------------------------

@@ -76,3 +76,85 @@ inline long long host_tointeger(lua_State* L, int lo, long long def) {
     if (n <= -9223372036854775808.0) return -9223372036854775807LL - 1;
     return static_cast<long long>(n);
 }
+
+// Gives the type's plain and const metatables `collector` where they have none of their own, so a
+// copy made with new is not freed by tolua++'s default collector (free()).
+inline void host_ensure_collector(lua_State* L, const char* type, lua_CFunction collector) {
+    for (int form = 0; form < 2; ++form) {
+        if (form == 0) {
+            luaL_getmetatable(L, type);
+        } else {
+            lua_pushstring(L, "const ");
+            lua_pushstring(L, type);
+            lua_concat(L, 2);
+            lua_rawget(L, LUA_REGISTRYINDEX);
+        }
+        if (lua_istable(L, -1)) {
+            lua_pushstring(L, ".collector");
+            lua_rawget(L, -2);
+            bool has = !lua_isnil(L, -1);
+            lua_pop(L, 1);
+            if (!has) {
+                lua_pushstring(L, ".collector");
+                lua_pushcfunction(L, collector);
+                lua_rawset(L, -3);
+            }
+        }
+        lua_pop(L, 1);
+    }
+}
+
+// tolua++ copies a base's list of bases into a class when the class is registered, so a class
+// registered before its base misses the base's own bases. Completes every list (to a fixed point).
+inline void host_complete_supers(lua_State* L) {
+    lua_pushstring(L, "tolua_super");
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        return;
+    }
+    int supers = lua_gettop(L);
+    for (bool changed = true; changed;) {
+        changed = false;
+        lua_pushnil(L);
+        while (lua_next(L, supers)) {  // key: a metatable, value: its set of base names
+            int own = lua_gettop(L);
+            lua_newtable(L);  // the names to add, merged after the walk of `own`
+            int add = lua_gettop(L);
+            lua_pushnil(L);
+            while (lua_next(L, own)) {
+                lua_pop(L, 1);
+                if (lua_type(L, -1) != LUA_TSTRING) continue;
+                lua_pushvalue(L, -1);
+                lua_rawget(L, LUA_REGISTRYINDEX);  // the base's metatable
+                lua_rawget(L, supers);             // the base's own set
+                if (lua_istable(L, -1)) {
+                    int theirs = lua_gettop(L);
+                    lua_pushnil(L);
+                    while (lua_next(L, theirs)) {
+                        lua_pop(L, 1);
+                        lua_pushvalue(L, -1);
+                        lua_rawget(L, own);
+                        bool known = !lua_isnil(L, -1);
+                        lua_pop(L, 1);
+                        if (!known) {
+                            lua_pushvalue(L, -1);
+                            lua_pushboolean(L, 1);
+                            lua_rawset(L, add);
+                        }
+                    }
+                }
+                lua_pop(L, 1);
+            }
+            lua_pushnil(L);
+            while (lua_next(L, add)) {
+                lua_pushvalue(L, -2);
+                lua_insert(L, -2);
+                lua_rawset(L, own);
+                changed = true;
+            }
+            lua_pop(L, 2);  // add, own
+        }
+    }
+    lua_pop(L, 1);
+}

@@ -14,9 +14,11 @@
 #include "Script/LuaData.h"
 #include "Script/LuaReCall.h"
 #include "Script/ScriptExport.h"
+#include "World/ReturnMainMenu.h"
 #include "World/ShellHelpers.h"
 #include "WyDataTransStream.h"
 #include "WyTesting.h"
+#include "host/Testing.h"
 #include "lua.hpp"
 #include "scene2d/Director.h"
 #include "scene2d/Log.h"
@@ -467,4 +469,37 @@ TEST_F(ScriptInterfaceTest, ScriptInterface_PurgingTheShownIndicatorTakesItOffTh
     EXPECT_GE(s_destroyed, 1u);
     std::string text = failure("busy:show()");
     EXPECT_NE(text.find("invalid 'self' in function 'show'"), std::string::npos) << text;
+}
+
+namespace {
+int s_updateCompleted = 0;
+}  // namespace
+
+TEST_F(ScriptInterfaceTest, ScriptInterface_GlobalsReachTheShellNatives) {
+    // Before the preload has ended, returning to the main menu finishes the update step instead.
+    MainMenuSeams saved = mainMenuSeams();
+    s_updateCompleted = 0;
+    mainMenuSeams().isPreLoadingOver = [] { return false; };
+    mainMenuSeams().updateCompleted = [] { ++s_updateCompleted; };
+    EXPECT_TRUE(run("returnMainMenu(WyString:stringWithString('net disconnect'))"));
+    mainMenuSeams() = saved;
+    EXPECT_EQ(s_updateCompleted, 1);
+    std::string text = failure("returnMainMenu('plain text')");
+    EXPECT_NE(text.find("error in function 'returnMainMenu'."), std::string::npos) << text;
+
+    EXPECT_TRUE(run(R"(
+        assert(strIndexOf("abcabc", "ca") == 2 and strIndexOf("abc", "") == -1)
+        local cut = cutDownText(2, "hello")
+        assert(tolua.type(cut) == "WyString" and cut:getData() == "he")
+        assert(tolua.type(getRaceStr(0)) == "WyString")
+        local p = setPoint(getPoint(Point(10, 20)))
+        assert(p.x == 10 and p.y == 20)
+        local r = ImagePointer(30301010, 0)
+        assert(tolua.type(r) == "Rect")
+        assert(isAndroid() == true or isAndroid() == false)
+    )"));
+
+    host::test::ExitRecorder exits;
+    EXPECT_TRUE(run("exitGame()"));
+    EXPECT_EQ(exits.codes(), std::vector<int>{0});
 }

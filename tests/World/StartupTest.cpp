@@ -101,7 +101,7 @@ TEST(World, StartupLaunchesTheGame) {
     ASSERT_NE(scene2d::ScriptEngineManager::getInstance()->getScriptEngine(), nullptr);
     // The script interface is registered: the node class is reachable from a script.
     EXPECT_EQ(scene2d::ScriptEngineManager::getInstance()->getScriptEngine()->runString(
-                  "assert(WyNode ~= nil and WyNode.node ~= nil and LanguageTextParser ~= nil)"),
+                  "assert(WyNode ~= nil and WyNode.node ~= nil and _LTParser ~= nil)"),
               1);
 
     EXPECT_EQ(callsNamed("isCMWAP", host::HostBridge::Call::CallString), 1);

@@ -503,3 +503,15 @@ TEST_F(ScriptInterfaceTest, ScriptInterface_GlobalsReachTheShellNatives) {
     EXPECT_TRUE(run("exitGame()"));
     EXPECT_EQ(exits.codes(), std::vector<int>{0});
 }
+
+TEST_F(ScriptInterfaceTest, ScriptInterface_AValueWhoseObjectIsGoneIsRefusedLikeNil) {
+    // The factory's string goes with the frame's pool; the script's value of it is then empty.
+    EXPECT_TRUE(run("stale = WyString:stringWithString('gone')"));
+    scene2d::test::tick(0);
+    for (const char* call : {"WyString:stringWithWyString(stale)", "returnMainMenu(stale)",
+                             "WyString:stringWithString('x'):append(stale)"}) {
+        SCOPED_TRACE(call);
+        std::string text = failure(call);
+        EXPECT_NE(text.find("is 'WyString'; 'value' expected."), std::string::npos) << text;
+    }
+}

@@ -5,6 +5,8 @@
 -- * Integer parameters and variables are converted through 64 bits (host_tointeger), so large,
 --   negative or NaN numbers never reach an out-of-range float-to-integer conversion.
 -- * Out-parameters with a pointer default (`bool* ok = NULL`) start from zero instead of the pointer.
+-- * An argument taken by value or reference refuses a value whose object is gone (its pointer is
+--   null) the way it refuses nil, instead of reading through the null pointer.
 -- * Array positions skip lua_State* arguments the way the declarations do.
 -- * Pointers are pushed with host_pushusertype (typed), which marks engine objects as reached by a
 --   script.
@@ -165,7 +167,8 @@ function classDeclaration:outchecktype(narg)
         end
         return '!host_isfunction(tolua_S,' .. narg .. ',"' .. kFunctionType .. '",' .. def .. ',&tolua_err)'
     end
-    return base_outchecktype(self, narg)
+    -- A value or reference argument refuses a script value whose object is gone, as it refuses nil.
+    return (string.gsub(base_outchecktype(self, narg), 'tolua_isvaluenil%(', 'host_isvaluenil('))
 end
 
 -- Declarations ---------------------------------------------------------------------------------

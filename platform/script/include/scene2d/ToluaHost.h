@@ -60,6 +60,19 @@ inline int host_isfunction(lua_State* L, int lo, const char* type, int def, tolu
     return 0;
 }
 
+// tolua_isvaluenil that also finds a script value whose object is gone (it holds a null pointer).
+inline int host_isvaluenil(lua_State* L, int lo, tolua_Error* err) {
+    if (lua_gettop(L) < (lo < 0 ? -lo : lo)) return 0;  // an absent optional argument
+    bool empty = lua_isnil(L, lo);
+    if (!empty && lua_type(L, lo) == LUA_TUSERDATA && lua_objlen(L, lo) >= sizeof(void*))
+        empty = *static_cast<void**>(lua_touserdata(L, lo)) == nullptr;
+    if (!empty) return 0;
+    err->index = lo;
+    err->array = 0;
+    err->type = "value";
+    return 1;
+}
+
 // A registry reference to the function at `lo` (the receiver owns it), or `def` when absent.
 inline int host_ref_function(lua_State* L, int lo, int def) {
     if (!lua_isfunction(L, lo)) return def;

@@ -7,6 +7,7 @@
 
 #include "Game/src/DesignScale.h"
 #include "Game/src/LanguageTextParser.h"
+#include "Scenes/MapLayer.h"
 #include "WyString.h"
 #include "scene2d/Director.h"
 #include "scene2d/ToluaHost.h"
@@ -85,4 +86,14 @@ static int tolua_scriptexport_WyString_deepCopy00(lua_State* L) {
     lua_pushlstring(L, copy.get(), static_cast<size_t>(len));
     lua_pushnumber(L, static_cast<lua_Number>(len));
     return 2;
+}
+
+// MapLayer.serverLine = n: the generator casts the number to a signed char; the line keeps the
+// number's low 8 bits.
+#define TOLUA_DISABLE_tolua_set_MapLayer_unsigned_serverLine
+static int tolua_set_MapLayer_unsigned_serverLine(lua_State* L) {
+    tolua_Error err;
+    if (!tolua_isnumber(L, 2, 0, &err)) tolua_error(L, "#vinvalid type in variable assignment.", &err);
+    MapLayer::serverLine = static_cast<unsigned char>(static_cast<unsigned long long>(host_tointeger(L, 2, 0)) & 0xFF);
+    return 0;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "../Widgets/WidgetsTestSupport.h"
+#include "../World/GameTestSupport.h"
 #include "AppDelegate.h"
 #include "Game/src/DesignScale.h"
 #include "Game/src/LanguageTextParser.h"
@@ -15,8 +17,10 @@
 #include "Script/LuaReCall.h"
 #include "Script/ScriptExport.h"
 #include "World/ReturnMainMenu.h"
+#include "World/ScriptDeferral.h"
 #include "World/ShellHelpers.h"
 #include "WyDataTransStream.h"
+#include "WyNetProbe.h"
 #include "WyTesting.h"
 #include "host/Testing.h"
 #include "lua.hpp"
@@ -482,6 +486,8 @@ TEST_F(ScriptInterfaceTest, ScriptInterface_GlobalsReachTheShellNatives) {
     mainMenuSeams().isPreLoadingOver = [] { return false; };
     mainMenuSeams().updateCompleted = [] { ++s_updateCompleted; };
     EXPECT_TRUE(run("returnMainMenu(WyString:stringWithString('net disconnect'))"));
+    EXPECT_EQ(s_updateCompleted, 0);  // called during a script run: at the next frame
+    scene2d::test::tick(0);
     mainMenuSeams() = saved;
     EXPECT_EQ(s_updateCompleted, 1);
     std::string text = failure("returnMainMenu('plain text')");
@@ -514,4 +520,78 @@ TEST_F(ScriptInterfaceTest, ScriptInterface_AValueWhoseObjectIsGoneIsRefusedLike
         std::string text = failure(call);
         EXPECT_NE(text.find("is 'WyString'; 'value' expected."), std::string::npos) << text;
     }
+}
+
+TEST_F(ScriptInterfaceTest, ScriptInterface_ServerLineKeepsTheLowEightBits) {
+    struct Case {
+        const char* value;
+        int stored;
+    };
+    const Case cases[] = {{"7", 7}, {"255", 255}, {"300", 44}, {"256", 0}, {"-1", 255}, {"-200", 56}, {"44.9", 44}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_TRUE(run(std::string("MapLayer.serverLine = ") + c.value));
+        EXPECT_EQ(MapLayer::serverLine, c.stored);
+        EXPECT_TRUE(run("assert(MapLayer.serverLine == " + std::to_string(c.stored) + ")"));
+    }
+    MapLayer::serverLine = 9;
+    EXPECT_TRUE(run("assert(MapLayer.serverLine == 9)"));
+    std::string text = failure("MapLayer.serverLine = 'two'");
+    EXPECT_NE(text.find("invalid type in variable assignment."), std::string::npos) << text;
+    EXPECT_EQ(MapLayer::serverLine, 9);
+    MapLayer::serverLine = 0;
+}
+
+TEST_F(ScriptInterfaceTest, ScriptInterface_InitializationAndFinalizationWaitForTheNextFrame) {
+    gametest::resetGameSingletons();
+    install();
+    EXPECT_TRUE(run(R"(
+        order = {}
+        function setMainInterfaceFindRoadFirst() order[#order + 1] = "finalization" end
+        initialization()
+    )"));
+    // Called during a script run: nothing yet.
+    EXPECT_EQ(WyMsgRecive::_singleton, nullptr);
+    EXPECT_EQ(pendingDeferredCalls(), 1);
+    scene2d::test::tick(0);
+    EXPECT_EQ(pendingDeferredCalls(), 0);
+    ASSERT_NE(WyMsgRecive::_singleton, nullptr);
+
+    // Both in one run: once each, in call order (the receiver is made again after it went).
+    EXPECT_TRUE(run("finalization() initialization()"));
+    EXPECT_EQ(pendingDeferredCalls(), 2);
+    scene2d::test::tick(0);
+    EXPECT_NE(WyMsgRecive::_singleton, nullptr);
+    EXPECT_TRUE(run("assert(#order == 1 and order[1] == 'finalization')"));
+    gametest::resetGameSingletons();
+}
+
+TEST_F(ScriptInterfaceTest, ScriptInterface_ShellHelpersReachTheRunningScene) {
+    widgets_test::useResourceTree(m_harness.tempRoot());
+    auto* scene = WyEngine::WyBaseScene::scene();
+    scene2d::Director::getInstance()->runScene(scene);
+    scene2d::test::tick(0);
+    WyNetProbe::setRecording(true);
+    EXPECT_TRUE(run(R"(
+        local nav = getCurentSceneNavigationController()
+        assert(nav ~= nil and nav == WyBaseScene:getRunningScene():getNavigationController())
+        assert(getCurentSceneTopWindowController() == nil)
+        assert(getCurentSceneWindowController(5) == nil)
+        removeCurentSceneWindowController(5)
+        showMessage("saved")
+        showMessageAutoCloseAfterDelay("later", 1.5)
+        sendActionPacket(137, 1001, 3, 4, 1, 99)
+        fastGateFunction(321)
+    )"));
+    EXPECT_EQ(scene->getUINode()->getChildrenCount(), 2);
+    std::vector<WySentMessage> sent = WyNetProbe::sent();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].id, 1010);
+    ASSERT_EQ(sent[0].fields.size(), 7u);
+    EXPECT_EQ(sent[0].fields[6].number, 137);
+    EXPECT_EQ(sent[1].id, 1183);
+    std::string text = failure("removeCurentSceneWindowController('x')");
+    EXPECT_NE(text.find("error in function 'removeCurentSceneWindowController'."), std::string::npos) << text;
+    WyNetProbe::setRecording(false);
+    WyNetProbe::clear();
 }

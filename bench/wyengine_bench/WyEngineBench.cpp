@@ -40,16 +40,32 @@ std::vector<uint8_t> typicalPayload() {
     return s.payload();
 }
 
-// Reads every field as a record's reader does. The stream shares the received bytes (no copy).
+// A role record as a handler fills it from the message.
+struct TypicalRecord {
+    uint8_t kind = 0;
+    int8_t delta = 0;
+    uint16_t level = 0;
+    int16_t x = 0;
+    uint32_t exp = 0;
+    int32_t y = 0;
+    uint32_t gold = 0;
+    int32_t map = 0;
+    uint16_t job = 0;
+    uint8_t flags = 0;
+    WyString name;
+    WyString address;
+};
+
+// One message as the message centre receives it: the stream made on the heap around the received
+// bytes (shared, not copied), every field read into a record, then everything destroyed.
 void decodeTypical(benchmark::State& state, const std::shared_ptr<const std::vector<uint8_t>>& payload) {
     for (auto _ : state) {
-        WyDataTransStream in(1080, payload);
-        int64_t sum = in.readByte() + in.readChar() + in.readUShort() + in.readShort() + in.readUInt() + in.readInt() +
-                      in.readUInt() + in.readInt() + in.readUShort() + in.readByte();
-        WyString a = in.readString();
-        WyString b = in.readString();
-        benchmark::DoNotOptimize(sum);
-        benchmark::DoNotOptimize(a.length() + b.length());
+        auto* in = new WyDataTransStream(1080, payload);
+        TypicalRecord r;
+        *in >> r.kind >> r.delta >> r.level >> r.x >> r.exp >> r.y >> r.gold >> r.map >> r.job >> r.flags >> r.name >>
+            r.address;
+        benchmark::DoNotOptimize(r);
+        in->release();
     }
     state.SetItemsProcessed(state.iterations());
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(payload->size()));

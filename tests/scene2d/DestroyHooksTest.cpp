@@ -3,6 +3,7 @@
 // the engine thread calls no hook.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <new>
 #include <string>
 #include <thread>
@@ -150,9 +151,10 @@ TEST_F(DestroyHooksTest, DestroyHooks_MarkedHookHearsOnlyMarkedObjects) {
     (new Ref())->release();
     auto* marked = new Ref();
     marked->addDestroyMarks(mark);
-    Ref* key = marked;
+    const auto key = reinterpret_cast<std::uintptr_t>(marked);  // an address only, once freed
     marked->release();
-    EXPECT_EQ(heardA, std::vector<Ref*>{key});
+    ASSERT_EQ(heardA.size(), 1u);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(heardA[0]), key);
     // A mark set and cleared again costs nothing.
     auto* cleared = new Ref();
     cleared->addDestroyMarks(mark);
@@ -162,7 +164,8 @@ TEST_F(DestroyHooksTest, DestroyHooks_MarkedHookHearsOnlyMarkedObjects) {
     auto* late = new Ref();
     late->addDestroyMarks(mark);
     late->release();
-    EXPECT_EQ(heardA, std::vector<Ref*>{key});
+    ASSERT_EQ(heardA.size(), 1u);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(heardA[0]), key);
 }
 
 TEST_F(DestroyHooksTest, DestroyHooks_HooksChangedDuringADestroy) {

@@ -8,6 +8,8 @@
 
 namespace scene2d {
 
+std::size_t detail::unmarkedDestroyHooks;  // non-null entries of the unmarked list
+
 namespace {
 
 // The thread that loads the library runs the engine. Objects made and dropped by workers were
@@ -19,7 +21,6 @@ const std::thread::id engineThread = std::this_thread::get_id();
 constexpr int kMarks = 8;
 RefDestroyHook markedHooks[kMarks];          // by mark bit
 std::vector<RefDestroyHook>* unmarkedHooks;  // made at the first unmarked hook, never freed
-std::size_t unmarkedCount;                   // non-null entries
 int walking;
 bool unmarkedGaps;
 
@@ -41,7 +42,7 @@ uint8_t addRefDestroyHook(RefDestroyHook hook, bool marked) {
     }
     if (!unmarkedHooks) unmarkedHooks = new std::vector<RefDestroyHook>();
     unmarkedHooks->push_back(hook);
-    ++unmarkedCount;
+    ++detail::unmarkedDestroyHooks;
     return 0;
 }
 
@@ -52,7 +53,7 @@ void removeRefDestroyHook(RefDestroyHook hook) {
     if (!unmarkedHooks) return;
     auto it = std::find(unmarkedHooks->begin(), unmarkedHooks->end(), hook);
     if (it == unmarkedHooks->end()) return;
-    --unmarkedCount;
+    --detail::unmarkedDestroyHooks;
     if (walking) {
         *it = nullptr;
         unmarkedGaps = true;
@@ -61,11 +62,8 @@ void removeRefDestroyHook(RefDestroyHook hook) {
     }
 }
 
-Ref::Ref() = default;
-
-Ref::~Ref() {
+void Ref::runDestroyHooks() {
     const uint8_t marks = destroyMarks_;
-    if (marks == 0 && unmarkedCount == 0) return;
     if (std::this_thread::get_id() != engineThread) return;
     ++walking;
     // Hooks added during the walk first hear the next object.

@@ -1,5 +1,6 @@
 // Reference-counted base of every engine object, with the selector types that point at its members.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 namespace scene2d {
@@ -7,14 +8,20 @@ namespace scene2d {
 class Ref;
 class Node;
 
+namespace detail {
+extern std::size_t unmarkedDestroyHooks;  // hooks that hear every object (see addRefDestroyHook)
+}
+
 struct Zone {
     Ref* copyObject = nullptr;  // the object to copy into; null makes a new one
 };
 
 class Ref {
 public:
-    Ref();
-    virtual ~Ref();
+    Ref() = default;
+    virtual ~Ref() {
+        if (destroyMarks_ | detail::unmarkedDestroyHooks) runDestroyHooks();
+    }
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
 
@@ -39,6 +46,8 @@ public:
     uint8_t getDestroyMarks() const { return destroyMarks_; }
 
 private:
+    void runDestroyHooks();
+
     unsigned refCount_ = 1;
     bool dying_ = false;  // a retain/release pair inside the destructor must not delete again
     uint8_t destroyMarks_ = 0;

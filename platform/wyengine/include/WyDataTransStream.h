@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "WySmallBlocks.h"
 #include "WyString.h"
 #include "scene2d/Ref.h"
 
@@ -41,6 +42,8 @@ struct WyField {
 
 class WyDataTransStream : public scene2d::Ref {
 public:
+    WY_SMALL_BLOCK_NEW
+
     explicit WyDataTransStream(uint16_t id);  // outgoing
     WyDataTransStream(uint16_t id, const uint8_t* payload, uint32_t len,
                       WyMessageSource source = WyMessageSource());  // incoming, cursor at the payload start

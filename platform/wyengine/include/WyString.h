@@ -4,10 +4,15 @@
 #include <map>
 #include <string>
 
+#include "WySmallBlocks.h"
 #include "scene2d/Ref.h"
 
 class WyString : public scene2d::Ref {
 public:
+    // The bytes; text past the inline capacity comes from the small-block caches.
+    using Text = std::basic_string<char, std::char_traits<char>, wyblocks::Allocator<char>>;
+    WY_SMALL_BLOCK_NEW
+
     WyString();
     WyString(const char* s);  // null = empty
     WyString(const char* s, int len);
@@ -55,8 +60,8 @@ public:
     char getChar(int i) const;     // 0 out of range
     char operator[](int i) const;  // 0 out of range
     void setchar(int i, char c);   // ignored out of range
-    const std::string& str() const { return data_; }
-    operator std::string() const { return data_; }
+    std::string str() const { return std::string(data_.data(), data_.size()); }
+    operator std::string() const { return str(); }
     operator const char*() const { return data_.c_str(); }
     operator int() const;  // leading spaces, optional sign, leading digits; 0 when none; clamped
     int HexToInt() const;  // optional "0x", leading hex digits, modulo 2^32
@@ -98,5 +103,5 @@ public:
     WyString getExtName() const;
 
 private:
-    std::string data_;
+    Text data_;
 };

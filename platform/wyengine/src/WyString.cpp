@@ -13,7 +13,7 @@ namespace {
 
 char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool equalAt(const std::string& hay, std::size_t at, const char* needle, std::size_t n, bool noCase) {
+bool equalAt(const WyString::Text& hay, std::size_t at, const char* needle, std::size_t n, bool noCase) {
     for (std::size_t k = 0; k < n; ++k) {
         char a = hay[at + k], b = needle[k];
         if (noCase ? foldAscii(a) != foldAscii(b) : a != b) return false;
@@ -21,7 +21,7 @@ bool equalAt(const std::string& hay, std::size_t at, const char* needle, std::si
     return true;
 }
 
-int findForward(const std::string& hay, const char* s, int pos, bool noCase) {
+int findForward(const WyString::Text& hay, const char* s, int pos, bool noCase) {
     if (!s) return -1;
     std::size_t n = std::strlen(s);
     if (pos < 0) pos = 0;
@@ -31,7 +31,7 @@ int findForward(const std::string& hay, const char* s, int pos, bool noCase) {
     return -1;
 }
 
-int findBackward(const std::string& hay, const char* s, int pos, bool noCase) {
+int findBackward(const WyString::Text& hay, const char* s, int pos, bool noCase) {
     if (!s) return -1;
     std::size_t n = std::strlen(s);
     if (n > hay.size()) return -1;
@@ -43,8 +43,8 @@ int findBackward(const std::string& hay, const char* s, int pos, bool noCase) {
     return -1;
 }
 
-void removeAll(std::string& s, const char* chars) {
-    std::string out;
+void removeAll(WyString::Text& s, const char* chars) {
+    WyString::Text out;
     out.reserve(s.size());
     for (char c : s)
         if (!std::strchr(chars, c) || c == '\0') out.push_back(c);
@@ -69,10 +69,12 @@ WyString& WyString::operator=(const char* s) {
 }
 WyString::~WyString() = default;
 WyString& WyString::assign(const char* s, int len) {
-    if (s && len > 0)
-        data_.assign(s, static_cast<std::size_t>(len));
-    else
+    if (!s || len <= 0)
         data_.clear();
+    else if (static_cast<std::size_t>(len) > data_.capacity())
+        data_ = Text(s, static_cast<std::size_t>(len));  // a fresh buffer, not a grow of the old one
+    else
+        data_.assign(s, static_cast<std::size_t>(len));
     return *this;
 }
 
@@ -211,7 +213,7 @@ void WyString::replace(const char* from, const char* to) {
     if (!from || !*from) return;
     std::size_t n = std::strlen(from);
     const char* repl = to ? to : "";
-    std::string out;
+    WyString::Text out;
     std::size_t i = 0;
     for (std::size_t hit; (hit = data_.find(from, i, n)) != std::string::npos; i = hit + n) {
         out.append(data_, i, hit - i);
@@ -242,14 +244,14 @@ void WyString::removeLastChar(char c) {
 
 void WyString::inflate(int n, const char* fill, bool left) {
     if (!fill || !*fill) return;
-    std::string pad;
+    WyString::Text pad;
     while (static_cast<int>(data_.size() + pad.size()) < n) pad += fill;
     data_ = left ? pad + data_ : data_ + pad;
 }
 
 void WyString::expand(const char* a, const char* b, const char* c, const char* d) {
     const char* args[4] = {a, b, c, d};
-    std::string out;
+    WyString::Text out;
     std::size_t i = 0;
     int used = 0;
     while (used < 4) {
@@ -315,7 +317,7 @@ WyString WyString::getFilePath() const {
 }
 
 bool WyString::makePath(bool create) {
-    std::string out;
+    WyString::Text out;
     out.reserve(data_.size());
     for (char c : data_) {
         if (c == '\\') c = '/';
@@ -324,7 +326,7 @@ bool WyString::makePath(bool create) {
     }
     data_.swap(out);
     if (!create) return true;
-    if (!WyPath::getInstance()->isInsideWritable(data_)) {
+    if (!WyPath::getInstance()->isInsideWritable(str())) {
         scene2d::log("makePath: refused outside the writable directory: %s", data_.c_str());
         return false;
     }

@@ -1,0 +1,80 @@
+// The per-thread block caches behind strings and streams: text of every size class, and objects
+// made on one thread and freed on another, or freed while a thread ends.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "WyDataTransStream.h"
+#include "WySmallBlocks.h"
+#include "WyString.h"
+
+namespace {
+
+std::string pattern(std::size_t n, char first) {
+    std::string s(n, ' ');
+    for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>(first + i % 23);
+    return s;
+}
+
+// More objects than a cache keeps, so both the cache and the heap take some back.
+constexpr int kMany = static_cast<int>(wyblocks::kKeptPerClass) * 3;
+
+}  // namespace
+
+TEST(WySmallBlocks_Text, EverySizeAroundTheClassEdgesKeepsItsBytes) {
+    for (std::size_t n : {0, 15, 16, 17, 31, 32, 33, 63, 64, 65, 127, 128, 255, 256, 257, 1000}) {
+        const std::string want = pattern(n, 'a');
+        WyString s(want.data(), static_cast<int>(n));
+        EXPECT_EQ(s.str(), want) << n;
+        WyString copy(s);
+        s.assign("x", 1);  // shrinks in place; the copy keeps its own bytes
+        EXPECT_EQ(copy.str(), want) << n;
+        EXPECT_EQ(s, "x") << n;
+        copy += "tail";  // grows across a class
+        EXPECT_EQ(copy.str(), want + "tail") << n;
+        s.assign(want.data(), static_cast<int>(n));
+        s.assign(copy.getData(), copy.length());  // a longer text after a shorter one
+        EXPECT_EQ(s, copy) << n;
+        EXPECT_EQ(s.substr(1).str(), (want + "tail").substr(1)) << n;
+    }
+}
+
+TEST(WySmallBlocks_Threads, ObjectsMadeOnOneThreadAreFreedOnAnother) {
+    std::vector<WyString*> strings;
+    std::vector<WyDataTransStream*> streams;
+    for (int i = 0; i < kMany; ++i) {
+        strings.push_back(new WyString(pattern(20 + i % 200, 'A').c_str()));
+        auto* s = new WyDataTransStream(7);
+        s->writeString(pattern(40, 'a').c_str());
+        streams.push_back(s);
+    }
+    std::vector<WyString*> fromWorker;
+    std::thread worker([&] {
+        for (WyString* s : strings) s->release();
+        for (WyDataTransStream* s : streams) s->release();
+        for (int i = 0; i < kMany; ++i) fromWorker.push_back(new WyString(pattern(24 + i % 100, 'b').c_str()));
+    });
+    worker.join();  // the worker's cache went back to the heap as it ended
+    for (int i = 0; i < kMany; ++i) {
+        EXPECT_EQ(fromWorker[i]->str(), pattern(24 + i % 100, 'b')) << i;
+        fromWorker[i]->release();
+    }
+    // The engine thread's cache serves again after all that.
+    WyString again(pattern(50, 'c').c_str());
+    EXPECT_EQ(again.str(), pattern(50, 'c'));
+}
+
+TEST(WySmallBlocks_Threads, TextFreedAfterTheThreadsCacheEndedGoesToTheHeap) {
+    std::string seen;
+    std::thread worker([&] {
+        // Made before the first block on this thread, so destroyed after the cache is returned.
+        static thread_local WyString early;
+        WyString first(pattern(30, 'd').c_str());
+        early = first;
+        seen = early.str();
+    });
+    worker.join();
+    EXPECT_EQ(seen, pattern(30, 'd'));
+}

@@ -5,7 +5,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -86,22 +85,6 @@ inline void deallocate(void* p, std::size_t n) noexcept {
     ++k.count[c];
     WY_BLOCK_POISON(b, classSize(c));
 }
-
-// An allocator for containers of small elements drawn from the caches.
-template <class T>
-struct Allocator {
-    using value_type = T;
-    Allocator() noexcept = default;
-    template <class U>
-    Allocator(const Allocator<U>&) noexcept {}
-    T* allocate(std::size_t n) {
-        if (n > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_array_new_length();
-        return static_cast<T*>(wyblocks::allocate(n * sizeof(T)));
-    }
-    void deallocate(T* p, std::size_t n) noexcept { wyblocks::deallocate(p, n * sizeof(T)); }
-    friend bool operator==(const Allocator&, const Allocator&) noexcept { return true; }
-    friend bool operator!=(const Allocator&, const Allocator&) noexcept { return false; }
-};
 
 }  // namespace wyblocks
 

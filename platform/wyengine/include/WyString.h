@@ -5,22 +5,21 @@
 #include <string>
 
 #include "WySmallBlocks.h"
+#include "WyText.h"
 #include "scene2d/Ref.h"
 
 class WyString : public scene2d::Ref {
 public:
-    // The bytes; text past the inline capacity comes from the small-block caches.
-    using Text = std::basic_string<char, std::char_traits<char>, wyblocks::Allocator<char>>;
     WY_SMALL_BLOCK_NEW
 
-    WyString();
+    WyString() = default;
     WyString(const char* s);  // null = empty
     WyString(const char* s, int len);
     explicit WyString(int value);
     WyString(const WyString& other);
     WyString& operator=(const WyString& other);
     WyString& operator=(const char* s);
-    ~WyString() override;
+    ~WyString() override = default;
     // Replaces the text with len bytes of s in place (no temporary object).
     WyString& assign(const char* s, int len);
 
@@ -45,7 +44,7 @@ public:
     WyString& append(unsigned value);
 
     friend bool operator==(const WyString& a, const WyString& b) { return a.data_ == b.data_; }
-    friend bool operator==(const WyString& a, const char* b) { return a.data_ == (b ? b : ""); }
+    friend bool operator==(const WyString& a, const char* b) { return a.data_.view() == (b ? b : ""); }
     friend bool operator==(const char* a, const WyString& b) { return b == a; }
     friend bool operator!=(const WyString& a, const WyString& b) { return !(a == b); }
     friend bool operator!=(const WyString& a, const char* b) { return !(a == b); }
@@ -54,7 +53,7 @@ public:
 
     // Access.
     const char* getData() const { return data_.c_str(); }  // never null
-    char* getDataBuf() { return &data_[0]; }               // writable, length() bytes + NUL
+    char* getDataBuf() { return data_.data(); }            // writable, length() bytes + NUL
     int length() const { return static_cast<int>(data_.size()); }
     bool isEmpty() const { return data_.empty(); }
     char getChar(int i) const;     // 0 out of range
@@ -103,5 +102,5 @@ public:
     WyString getExtName() const;
 
 private:
-    Text data_;
+    WyText data_;
 };

@@ -13,7 +13,7 @@ namespace {
 
 char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool equalAt(const WyString::Text& hay, std::size_t at, const char* needle, std::size_t n, bool noCase) {
+bool equalAt(std::string_view hay, std::size_t at, const char* needle, std::size_t n, bool noCase) {
     for (std::size_t k = 0; k < n; ++k) {
         char a = hay[at + k], b = needle[k];
         if (noCase ? foldAscii(a) != foldAscii(b) : a != b) return false;
@@ -21,7 +21,7 @@ bool equalAt(const WyString::Text& hay, std::size_t at, const char* needle, std:
     return true;
 }
 
-int findForward(const WyString::Text& hay, const char* s, int pos, bool noCase) {
+int findForward(std::string_view hay, const char* s, int pos, bool noCase) {
     if (!s) return -1;
     std::size_t n = std::strlen(s);
     if (pos < 0) pos = 0;
@@ -31,7 +31,7 @@ int findForward(const WyString::Text& hay, const char* s, int pos, bool noCase) 
     return -1;
 }
 
-int findBackward(const WyString::Text& hay, const char* s, int pos, bool noCase) {
+int findBackward(std::string_view hay, const char* s, int pos, bool noCase) {
     if (!s) return -1;
     std::size_t n = std::strlen(s);
     if (n > hay.size()) return -1;
@@ -43,8 +43,8 @@ int findBackward(const WyString::Text& hay, const char* s, int pos, bool noCase)
     return -1;
 }
 
-void removeAll(WyString::Text& s, const char* chars) {
-    WyString::Text out;
+void removeAll(WyText& s, const char* chars) {
+    WyText out;
     out.reserve(s.size());
     for (char c : s)
         if (!std::strchr(chars, c) || c == '\0') out.push_back(c);
@@ -53,10 +53,12 @@ void removeAll(WyString::Text& s, const char* chars) {
 
 }  // namespace
 
-WyString::WyString() = default;
-WyString::WyString(const char* s) : data_(s ? s : "") {}
-WyString::WyString(const char* s, int len)
-    : data_(s && len > 0 ? std::string(s, static_cast<std::size_t>(len)) : std::string()) {}
+WyString::WyString(const char* s) {
+    if (s) data_.assign(s, std::strlen(s));
+}
+WyString::WyString(const char* s, int len) {
+    if (s && len > 0) data_.assign(s, static_cast<std::size_t>(len));
+}
 WyString::WyString(int value) : data_(std::to_string(value)) {}
 WyString::WyString(const WyString& other) : Ref(), data_(other.data_) {}
 WyString& WyString::operator=(const WyString& other) {
@@ -64,15 +66,12 @@ WyString& WyString::operator=(const WyString& other) {
     return *this;
 }
 WyString& WyString::operator=(const char* s) {
-    data_ = s ? s : "";
+    data_ = std::string_view(s ? s : "");
     return *this;
 }
-WyString::~WyString() = default;
 WyString& WyString::assign(const char* s, int len) {
     if (!s || len <= 0)
         data_.clear();
-    else if (static_cast<std::size_t>(len) > data_.capacity())
-        data_ = Text(s, static_cast<std::size_t>(len));  // a fresh buffer, not a grow of the old one
     else
         data_.assign(s, static_cast<std::size_t>(len));
     return *this;
@@ -108,7 +107,7 @@ WyString& WyString::operator+=(const char* s) {
     return *this;
 }
 WyString& WyString::operator+=(const WyString& w) {
-    data_ += w.data_;
+    data_ += w.data_.view();
     return *this;
 }
 WyString& WyString::operator+=(int value) {
@@ -166,16 +165,16 @@ int WyString::HexToInt() const {
     return static_cast<int>(value);
 }
 
-int WyString::find(const char* s, int pos) const { return findForward(data_, s, pos, false); }
-int WyString::findNoCase(const char* s, int pos) const { return findForward(data_, s, pos, true); }
-int WyString::findlast(const char* s, int pos) const { return findBackward(data_, s, pos, false); }
-int WyString::findlastNoCase(const char* s, int pos) const { return findBackward(data_, s, pos, true); }
+int WyString::find(const char* s, int pos) const { return findForward(data_.view(), s, pos, false); }
+int WyString::findNoCase(const char* s, int pos) const { return findForward(data_.view(), s, pos, true); }
+int WyString::findlast(const char* s, int pos) const { return findBackward(data_.view(), s, pos, false); }
+int WyString::findlastNoCase(const char* s, int pos) const { return findBackward(data_.view(), s, pos, true); }
 
 bool WyString::isEndWith(const char* s, bool caseSensitive) const {
     if (!s) return false;
     std::size_t n = std::strlen(s);
     if (n > data_.size()) return false;
-    return equalAt(data_, data_.size() - n, s, n, !caseSensitive);
+    return equalAt(data_.view(), data_.size() - n, s, n, !caseSensitive);
 }
 
 bool WyString::isNumeric() const {
@@ -195,7 +194,7 @@ WyString WyString::substr(int start, int len) const {
     if (len < -1) return WyString();
     std::size_t n = (len == -1) ? std::string::npos : static_cast<std::size_t>(len);
     WyString out;
-    out.data_ = data_.substr(static_cast<std::size_t>(start), n);
+    out.data_ = data_.view().substr(static_cast<std::size_t>(start), n);
     return out;
 }
 
@@ -206,21 +205,26 @@ void WyString::replace(int start, int len, const WyString& w) {
     if (start > length()) start = length();
     if (len < 0) len = 0;
     if (len > length() - start) len = length() - start;
-    data_.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(len), w.data_);
+    const std::string_view v = data_.view();
+    WyText out(v.substr(0, static_cast<std::size_t>(start)));
+    out += w.data_.view();
+    out += v.substr(static_cast<std::size_t>(start + len));
+    data_ = std::move(out);
 }
 
 void WyString::replace(const char* from, const char* to) {
     if (!from || !*from) return;
     std::size_t n = std::strlen(from);
     const char* repl = to ? to : "";
-    WyString::Text out;
+    const std::string_view v = data_.view();
+    WyText out;
     std::size_t i = 0;
-    for (std::size_t hit; (hit = data_.find(from, i, n)) != std::string::npos; i = hit + n) {
-        out.append(data_, i, hit - i);
+    for (std::size_t hit; (hit = v.find(from, i, n)) != std::string::npos; i = hit + n) {
+        out += v.substr(i, hit - i);
         out += repl;
     }
-    out.append(data_, i, std::string::npos);
-    data_.swap(out);
+    out += v.substr(i);
+    data_ = std::move(out);
 }
 
 void WyString::removeSpaces() { removeAll(data_, " "); }
@@ -229,13 +233,14 @@ void WyString::removeCRLF() { removeAll(data_, "\r\n"); }
 void WyString::removeQuo() { removeAll(data_, "\""); }
 
 void WyString::clearSpaces() {
-    std::size_t b = data_.find_first_not_of(" \t");
+    const std::string_view v = data_.view();
+    std::size_t b = v.find_first_not_of(" \t");
     if (b == std::string::npos) {
         data_.clear();
         return;
     }
-    std::size_t e = data_.find_last_not_of(" \t");
-    data_ = data_.substr(b, e - b + 1);
+    std::size_t e = v.find_last_not_of(" \t");
+    data_ = v.substr(b, e - b + 1);
 }
 
 void WyString::removeLastChar(char c) {
@@ -244,26 +249,29 @@ void WyString::removeLastChar(char c) {
 
 void WyString::inflate(int n, const char* fill, bool left) {
     if (!fill || !*fill) return;
-    WyString::Text pad;
+    WyText pad;
     while (static_cast<int>(data_.size() + pad.size()) < n) pad += fill;
-    data_ = left ? pad + data_ : data_ + pad;
+    WyText out(left ? pad.view() : data_.view());
+    out += left ? data_.view() : pad.view();
+    data_ = std::move(out);
 }
 
 void WyString::expand(const char* a, const char* b, const char* c, const char* d) {
     const char* args[4] = {a, b, c, d};
-    WyString::Text out;
+    const std::string_view v = data_.view();
+    WyText out;
     std::size_t i = 0;
     int used = 0;
     while (used < 4) {
-        std::size_t hit = data_.find("%s", i);
+        std::size_t hit = v.find("%s", i);
         if (hit == std::string::npos) break;
-        out.append(data_, i, hit - i);
+        out += v.substr(i, hit - i);
         const char* arg = args[used++];
         out += arg ? arg : "%s";
         i = hit + 2;
     }
-    out.append(data_, i, std::string::npos);
-    data_.swap(out);
+    out += v.substr(i);
+    data_ = std::move(out);
 }
 
 std::map<int, WyString> WyString::split(const char* sep, bool skipEmpty) const {
@@ -277,11 +285,11 @@ std::map<int, WyString> WyString::split(const char* sep, bool skipEmpty) const {
     std::size_t i = 0;
     int key = 0;
     for (;;) {
-        std::size_t hit = data_.find(sep, i, n);
+        std::size_t hit = data_.view().find(sep, i, n);
         std::size_t end = hit == std::string::npos ? data_.size() : hit;
         if (!(skipEmpty && end == i)) {
             WyString piece;
-            piece.data_ = data_.substr(i, end - i);
+            piece.data_ = data_.view().substr(i, end - i);
             pieces[key++] = piece;
         }
         if (hit == std::string::npos) break;
@@ -311,13 +319,13 @@ void WyString::fillFilePath() {
 }
 
 WyString WyString::getFilePath() const {
-    std::size_t slash = data_.rfind('/');
+    std::size_t slash = data_.view().rfind('/');
     if (slash == std::string::npos) return WyString();
     return substr(0, static_cast<int>(slash + 1));
 }
 
 bool WyString::makePath(bool create) {
-    WyString::Text out;
+    WyText out;
     out.reserve(data_.size());
     for (char c : data_) {
         if (c == '\\') c = '/';
@@ -334,14 +342,14 @@ bool WyString::makePath(bool create) {
 }
 
 WyString WyString::getFileName() const {
-    std::size_t slash = data_.rfind('/');
+    std::size_t slash = data_.view().rfind('/');
     if (slash == std::string::npos) return *this;
     return substr(static_cast<int>(slash + 1));
 }
 
 WyString WyString::getExtName() const {
     WyString name = getFileName();
-    std::size_t dot = name.data_.rfind('.');
+    std::size_t dot = name.data_.view().rfind('.');
     if (dot == std::string::npos) return WyString();
     return name.substr(static_cast<int>(dot + 1));
 }

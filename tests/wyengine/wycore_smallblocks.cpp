@@ -2,6 +2,7 @@
 // made on one thread and freed on another, or freed while a thread ends.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,7 +39,27 @@ TEST(WySmallBlocks_Text, EverySizeAroundTheClassEdgesKeepsItsBytes) {
         s.assign(copy.getData(), copy.length());  // a longer text after a shorter one
         EXPECT_EQ(s, copy) << n;
         EXPECT_EQ(s.substr(1).str(), (want + "tail").substr(1)) << n;
+        // Its own bytes as the source: appended (growing) and assigned from inside.
+        WyString self(want.data(), static_cast<int>(n));
+        self += self;
+        EXPECT_EQ(self.str(), want + want) << n;
+        self.assign(self.getData() + n, static_cast<int>(n));
+        EXPECT_EQ(self.str(), want) << n;
+        self.replace(0, 0, self);
+        EXPECT_EQ(self.str(), want + want) << n;
     }
+}
+
+TEST(WySmallBlocks_Text, BytesWithNulsKeepTheirLength) {
+    const std::string want = std::string("a\0b\0", 4) + pattern(40, 'k');
+    WyString s(want.data(), static_cast<int>(want.size()));
+    EXPECT_EQ(s.length(), 44);
+    EXPECT_EQ(s.str(), want);
+    EXPECT_NE(s, "a");  // a C string stops at its NUL
+    std::map<int, WyString> parts = s.split("b");
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0].str(), std::string("a\0", 2));
+    EXPECT_EQ(parts[1].str(), want.substr(3));
 }
 
 TEST(WySmallBlocks_Threads, ObjectsMadeOnOneThreadAreFreedOnAnother) {

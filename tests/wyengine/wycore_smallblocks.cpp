@@ -25,7 +25,8 @@ constexpr int kMany = static_cast<int>(wyblocks::kKeptPerClass) * 3;
 }  // namespace
 
 TEST(WySmallBlocks_Text, EverySizeAroundTheClassEdgesKeepsItsBytes) {
-    for (std::size_t n : {0, 15, 16, 17, 31, 32, 33, 63, 64, 65, 127, 128, 255, 256, 257, 1000}) {
+    for (std::size_t n :
+         {0, 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 34, 63, 64, 65, 127, 128, 255, 256, 257, 1000}) {
         const std::string want = pattern(n, 'a');
         WyString s(want.data(), static_cast<int>(n));
         EXPECT_EQ(s.str(), want) << n;
@@ -47,6 +48,10 @@ TEST(WySmallBlocks_Text, EverySizeAroundTheClassEdgesKeepsItsBytes) {
         EXPECT_EQ(self.str(), want) << n;
         self.replace(0, 0, self);
         EXPECT_EQ(self.str(), want + want) << n;
+        if (n > 0) {
+            self.assign(self.getData() + 1, static_cast<int>(n - 1));  // overlapping, one byte on
+            EXPECT_EQ(self.str(), (want + want).substr(1, n - 1)) << n;
+        }
     }
 }
 

@@ -108,7 +108,20 @@ public:
     uint32_t readUInt() { return readNumber<4>(); }
     int32_t readInt() { return static_cast<int32_t>(readUInt()); }
     WyString readString();
-    bool readString(WyString& out);  // false when missing or truncated
+    bool readString(WyString& out) {  // false when missing or truncated
+        const std::vector<uint8_t>& b = *bytes_;
+        const std::size_t left = b.size() - pos_;
+        if (left >= 2) {
+            const uint8_t* p = b.data() + pos_;
+            const std::size_t n = std::size_t(p[0]) << 8 | p[1];
+            if (left - 2 >= n) {
+                out.assign(reinterpret_cast<const char*>(p + 2), static_cast<int>(n));
+                pos_ += 2 + n;
+                return true;
+            }
+        }
+        return readStringShort(out);
+    }
     // The rest of the payload (owned by the stream; null when nothing is left).
     const uint8_t* readData(uint32_t& size);
 
@@ -166,6 +179,7 @@ private:
         for (std::size_t i = 0; i < N; ++i) v = (v << 8) | p[i];
         return v;
     }
+    bool readStringShort(WyString& out);  // the length or the bytes are not all there
     bool reserve(uint32_t n);
     // The owned bytes, first copied out of a shared buffer when writing to one.
     std::vector<uint8_t>& writable();

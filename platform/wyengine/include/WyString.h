@@ -21,7 +21,13 @@ public:
     WyString& operator=(const char* s);
     ~WyString() override = default;
     // Replaces the text with len bytes of s in place (no temporary object).
-    WyString& assign(const char* s, int len);
+    WyString& assign(const char* s, int len) {
+        if (s && len > 0)
+            data_.assign(s, static_cast<std::size_t>(len));
+        else
+            data_.clear();
+        return *this;
+    }
 
     // Autoreleased factories.
     static WyString* stringWithNULL();

@@ -9,6 +9,34 @@
 
 #include "WySmallBlocks.h"
 
+// Copies n <= 32 bytes without a library call; the ranges may overlap.
+inline void wyMoveShort(char* d, const char* s, std::size_t n) {
+    if (n >= 16) {
+        char a[16], b[16];
+        std::memcpy(a, s, 16);
+        std::memcpy(b, s + n - 16, 16);
+        std::memcpy(d, a, 16);
+        std::memcpy(d + n - 16, b, 16);
+    } else if (n >= 8) {
+        uint64_t a, b;
+        std::memcpy(&a, s, 8);
+        std::memcpy(&b, s + n - 8, 8);
+        std::memcpy(d, &a, 8);
+        std::memcpy(d + n - 8, &b, 8);
+    } else if (n >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, s, 4);
+        std::memcpy(&b, s + n - 4, 4);
+        std::memcpy(d, &a, 4);
+        std::memcpy(d + n - 4, &b, 4);
+    } else if (n) {
+        const char a = s[0], b = s[n / 2], c = s[n - 1];
+        d[0] = a;
+        d[n / 2] = b;
+        d[n - 1] = c;
+    }
+}
+
 class WyText {
 public:
     static constexpr std::size_t kInline = 31;
@@ -53,7 +81,10 @@ public:
             fresh.setSize(n);
             *this = std::move(fresh);
         } else {
-            if (n) std::memmove(p_, s, n);
+            if (n <= 32)
+                wyMoveShort(p_, s, n);
+            else
+                std::memmove(p_, s, n);
             setSize(n);
         }
         return *this;

@@ -80,7 +80,7 @@ void WyDataTransStream::writeData(const void* data, uint32_t len) {
     fields_.push_back({WyFieldType::raw, 0, std::string(reinterpret_cast<const char*>(p), len)});
 }
 
-bool WyDataTransStream::readString(WyString& out) { return WyWireReader{*bytes_, pos_, failed_}.string(out); }
+bool WyDataTransStream::readStringShort(WyString& out) { return WyWireReader{*bytes_, pos_, failed_}.string(out); }
 
 WyString WyDataTransStream::readString() {
     std::size_t n = 0;

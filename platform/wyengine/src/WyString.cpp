@@ -69,13 +69,6 @@ WyString& WyString::operator=(const char* s) {
     data_ = std::string_view(s ? s : "");
     return *this;
 }
-WyString& WyString::assign(const char* s, int len) {
-    if (!s || len <= 0)
-        data_.clear();
-    else
-        data_.assign(s, static_cast<std::size_t>(len));
-    return *this;
-}
 
 WyString* WyString::stringWithNULL() { return static_cast<WyString*>((new WyString())->autorelease()); }
 WyString* WyString::stringWithString(const char* s) { return static_cast<WyString*>((new WyString(s))->autorelease()); }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "WySmallBlocks.h"
@@ -50,7 +51,10 @@ public:
     // Incoming without a copy: the stream takes the bytes, or shares a buffer nobody changes.
     WyDataTransStream(uint16_t id, std::vector<uint8_t>&& payload, WyMessageSource source = WyMessageSource());
     WyDataTransStream(uint16_t id, std::shared_ptr<const std::vector<uint8_t>> payload,
-                      WyMessageSource source = WyMessageSource());
+                      WyMessageSource source = WyMessageSource())
+        : id_(id), source_(source), shared_(std::move(payload)) {
+        if (shared_) bytes_ = shared_.get();
+    }
     ~WyDataTransStream() override;
 
     uint16_t getMsgId() const { return id_; }

@@ -26,7 +26,6 @@
 namespace wyblocks {
 
 constexpr int kClasses = 4;  // 32, 64, 128 and 256 bytes
-constexpr std::size_t kLargest = 32u << (kClasses - 1);
 constexpr unsigned kKeptPerClass = 64;  // more freed blocks go back to the heap
 
 struct FreeBlock {

@@ -17,11 +17,6 @@ WyDataTransStream::WyDataTransStream(uint16_t id, const uint8_t* payload, uint32
 WyDataTransStream::WyDataTransStream(uint16_t id, std::vector<uint8_t>&& payload, WyMessageSource source)
     : id_(id), source_(source), payload_(std::move(payload)) {}
 
-WyDataTransStream::WyDataTransStream(uint16_t id, std::shared_ptr<const std::vector<uint8_t>> payload,
-                                     WyMessageSource source)
-    : id_(id), source_(source), shared_(std::move(payload)) {
-    if (shared_) bytes_ = shared_.get();
-}
 
 WyDataTransStream::~WyDataTransStream() = default;
 

@@ -17,7 +17,6 @@ WyDataTransStream::WyDataTransStream(uint16_t id, const uint8_t* payload, uint32
 WyDataTransStream::WyDataTransStream(uint16_t id, std::vector<uint8_t>&& payload, WyMessageSource source)
     : id_(id), source_(source), payload_(std::move(payload)) {}
 
-
 WyDataTransStream::~WyDataTransStream() = default;
 
 std::vector<uint8_t>& WyDataTransStream::writable() {

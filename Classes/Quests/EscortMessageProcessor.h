@@ -1,15 +1,6 @@
 // Seam of the escort message processor: only the singleton's life so far (made on first use, kept by the game
 // singletons, purged by finalization where it is one of the purged set).
 #pragma once
-#include "scene2d/Ref.h"
+#include "World/GameSingleton.h"
 
-class EscortMessageProcessor : public scene2d::Ref {
-public:
-    static EscortMessageProcessor* _singleton;
-    static EscortMessageProcessor* getSingleton();
-    // Releases the instance and nulls the pointer.
-    static void purgeSingleton();
-
-    EscortMessageProcessor();
-    ~EscortMessageProcessor() override;
-};
+class EscortMessageProcessor : public GameSingleton<EscortMessageProcessor> {};

@@ -3,18 +3,10 @@
 #pragma once
 #include <cstdint>
 
-#include "scene2d/Ref.h"
+#include "World/GameSingleton.h"
 
-class TaskEventSystem : public scene2d::Ref {
+class TaskEventSystem : public GameSingleton<TaskEventSystem> {
 public:
-    static TaskEventSystem* _singleton;
-    static TaskEventSystem* getSingleton();
-    // Releases the instance and nulls the pointer.
-    static void purgeSingleton();
-
-    TaskEventSystem();
-    ~TaskEventSystem() override;
-
     // The activity list of a tab; a quest list.
     void requestEventData(uint8_t tab);
     void queryQuestList(int16_t a, uint8_t b, uint8_t c);

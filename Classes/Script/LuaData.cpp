@@ -3,24 +3,10 @@
 #include "WyDataTransStream.h"
 #include "scene2d/ScriptEngine.h"
 
-LuaData* LuaData::_singleton = nullptr;
-
-LuaData* LuaData::getSingleton() {
-    if (!_singleton) _singleton = new LuaData();
-    return _singleton;
-}
-
-void LuaData::purgeSingleton() {
-    LuaData* instance = _singleton;
-    _singleton = nullptr;
-    if (instance) instance->release();
-}
-
 LuaData::~LuaData() {
     std::map<int, int> handlers;
     handlers.swap(m_handlers);
     for (const auto& entry : handlers) scene2d::ScriptEngineManager::releaseHandler(entry.second);
-    if (_singleton == this) _singleton = nullptr;
 }
 
 void LuaData::luaSetSelectorOnRecvData(int handler, EnumLuaData key) {

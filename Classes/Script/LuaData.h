@@ -3,7 +3,7 @@
 #pragma once
 #include <map>
 
-#include "scene2d/Ref.h"
+#include "World/GameSingleton.h"
 
 class WyDataTransStream;
 
@@ -44,16 +44,10 @@ enum EnumLuaData {
     LuaData_EUDEMON_ACT_EUDSELL = 32,
 };
 
-class LuaData : public scene2d::Ref {
+// Created on first use and kept until purged; a handler run in progress keeps a purged instance
+// alive until the run ends, and a later getSingleton makes a new one.
+class LuaData : public GameSingleton<LuaData> {
 public:
-    static LuaData* _singleton;
-    // Created on first use and kept until purged.
-    static LuaData* getSingleton();
-    // Nulls the pointer and lets go of the instance; a handler run in progress keeps it alive
-    // until the run ends. A later getSingleton makes a new one.
-    static void purgeSingleton();
-
-    LuaData() = default;
     // Releases every stored handler, in key order.
     ~LuaData() override;
 

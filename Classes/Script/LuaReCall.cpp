@@ -2,24 +2,10 @@
 
 #include "scene2d/ScriptEngine.h"
 
-LuaReCall* LuaReCall::_singleton = nullptr;
-
-LuaReCall* LuaReCall::getSingleton() {
-    if (!_singleton) _singleton = new LuaReCall();
-    return _singleton;
-}
-
-void LuaReCall::purgeSingleton() {
-    LuaReCall* instance = _singleton;
-    _singleton = nullptr;
-    if (instance) instance->release();
-}
-
 LuaReCall::~LuaReCall() {
     int handler = m_nScriptHandler;
     m_nScriptHandler = 0;
     if (handler != 0) scene2d::ScriptEngineManager::releaseHandler(handler);
-    if (_singleton == this) _singleton = nullptr;
 }
 
 void LuaReCall::setReturnSelector(scene2d::Ref* target, scene2d::ObjectFn selector) {

@@ -1,19 +1,13 @@
 // A one-shot call-back slot shared by native code and scripts: a text and two ids as payload, a
 // native selector and a script handler that reCall fires once each.
 #pragma once
+#include "World/GameSingleton.h"
 #include "WyString.h"
-#include "scene2d/Ref.h"
 
-class LuaReCall : public scene2d::Ref {
+// Created on first use and kept until purged; a reCall in progress keeps a purged instance alive
+// until it ends, and a later getSingleton makes a new one.
+class LuaReCall : public GameSingleton<LuaReCall> {
 public:
-    static LuaReCall* _singleton;
-    // Created on first use and kept until purged.
-    static LuaReCall* getSingleton();
-    // Nulls the pointer and lets go of the instance; a reCall in progress keeps it alive until it
-    // ends. A later getSingleton makes a new one.
-    static void purgeSingleton();
-
-    LuaReCall() = default;
     ~LuaReCall() override;
 
     // The native call-back: `selector` on `target` (not retained) with this object.

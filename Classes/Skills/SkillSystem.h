@@ -4,24 +4,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "World/GameSingleton.h"
 #include "WyString.h"
-#include "scene2d/Ref.h"
 
 // One title of the hero; the rest of the record comes with the skill system.
 struct _stTitleAmendInfo_ {
     WyString name;
 };
 
-class SkillSystem : public scene2d::Ref {
+class SkillSystem : public GameSingleton<SkillSystem> {
 public:
-    static SkillSystem* _singleton;
-    static SkillSystem* getSingleton();
-    // Releases the instance and nulls the pointer.
-    static void purgeSingleton();
-
-    SkillSystem();
-    ~SkillSystem() override;
-
     // The hero's titles (empty until the skill system fills it).
     const std::vector<_stTitleAmendInfo_>& titleDataToRole() const { return m_titles; }
     // Asks for the list of skills to study.

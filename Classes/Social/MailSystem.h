@@ -1,15 +1,6 @@
 // Seam of the mail system: only the singleton's life so far (made on first use, kept by the game
 // singletons, purged by finalization where it is one of the purged set).
 #pragma once
-#include "scene2d/Ref.h"
+#include "World/GameSingleton.h"
 
-class MailSystem : public scene2d::Ref {
-public:
-    static MailSystem* _singleton;
-    static MailSystem* getSingleton();
-    // Releases the instance and nulls the pointer.
-    static void purgeSingleton();
-
-    MailSystem();
-    ~MailSystem() override;
-};
+class MailSystem : public GameSingleton<MailSystem> {};

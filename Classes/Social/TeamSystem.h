@@ -1,15 +1,6 @@
 // Seam of the team system: only the singleton's life so far (made on first use, kept by the game
 // singletons, purged by finalization where it is one of the purged set).
 #pragma once
-#include "scene2d/Ref.h"
+#include "World/GameSingleton.h"
 
-class TeamSystem : public scene2d::Ref {
-public:
-    static TeamSystem* _singleton;
-    static TeamSystem* getSingleton();
-    // Releases the instance and nulls the pointer.
-    static void purgeSingleton();
-
-    TeamSystem();
-    ~TeamSystem() override;
-};
+class TeamSystem : public GameSingleton<TeamSystem> {};

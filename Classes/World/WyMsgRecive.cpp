@@ -20,7 +20,6 @@
 #include "scene2d/Director.h"
 #include "scene2d/Scene.h"
 
-WyMsgRecive* WyMsgRecive::_singleton = nullptr;
 int WyMsgRecive::guideValue = -1;
 
 namespace {
@@ -78,23 +77,13 @@ WyString WyMsgRecive::heroTitleGuideText(const std::vector<_stTitleAmendInfo_>& 
     return text;
 }
 
-WyMsgRecive* WyMsgRecive::getSingleton() {
-    if (!_singleton) _singleton = new WyMsgRecive();
-    return _singleton;
-}
-
 void WyMsgRecive::purgeSingleton() {
     // Someone else may still hold the instance: its routes go with the singleton all the same.
     if (_singleton) WyMessageCenter::getInstance()->unregistCommandForTarget(_singleton);
     purgeRefSingleton(_singleton);
 }
 
-WyMsgRecive::WyMsgRecive() = default;
-
-WyMsgRecive::~WyMsgRecive() {
-    WyMessageCenter::getInstance()->unregistCommandForTarget(this);
-    if (_singleton == this) _singleton = nullptr;
-}
+WyMsgRecive::~WyMsgRecive() { WyMessageCenter::getInstance()->unregistCommandForTarget(this); }
 
 bool WyMsgRecive::init() {
     WyMessageCenter* centre = WyMessageCenter::getInstance();

@@ -6,15 +6,15 @@
 #include <cstdint>
 #include <memory>
 
+#include "World/GameSingleton.h"
 #include "World/WorldRecords.h"
 #include "WyString.h"
-#include "scene2d/Ref.h"
 
 class MapLayer;
 class WyDataTransStream;
 struct _stTitleAmendInfo_;
 
-class WyMsgRecive : public scene2d::Ref {
+class WyMsgRecive : public GameSingleton<WyMsgRecive> {
 public:
     enum : uint16_t {
         kMsgUserInfo = 1006,
@@ -64,16 +64,12 @@ public:
     // The text of step 11: the first title's name between two keys' texts; empty without titles.
     static WyString heroTitleGuideText(const std::vector<_stTitleAmendInfo_>& titles);
 
-    static WyMsgRecive* _singleton;
     // The current tutorial step, -1 for none.
     static int guideValue;
 
-    // Created on first use.
-    static WyMsgRecive* getSingleton();
     // Drops the instance's routes and releases it.
     static void purgeSingleton();
 
-    WyMsgRecive();
     // Frees the world-map record; the message centre drops this instance's routes.
     ~WyMsgRecive() override;
 

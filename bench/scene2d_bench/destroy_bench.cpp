@@ -29,10 +29,8 @@ public:
     void tick(float) {}
 };
 
-void BM_DestroyPlainRefInGame(benchmark::State& state) {
-    test::Harness harness;
-    WyMessageCenter::getInstance();  // installs its destroy hook
-    TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
+// 50 standard and 50 targeted delegates at priorities 0 to 2, as a game screen has them.
+std::vector<Ref*> registerDelegates(TouchDispatcher* touches) {
     std::vector<Ref*> held;
     for (int i = 0; i < 50; ++i) {
         auto* s = new StandardProbe();
@@ -42,6 +40,19 @@ void BM_DestroyPlainRefInGame(benchmark::State& state) {
         touches->addTargetedDelegate(t, i % 3, false);
         held.push_back(t);
     }
+    return held;
+}
+
+void releaseAll(TouchDispatcher* touches, const std::vector<Ref*>& held) {
+    touches->removeAll();
+    for (Ref* r : held) r->release();
+}
+
+void BM_DestroyPlainRefInGame(benchmark::State& state) {
+    test::Harness harness;
+    WyMessageCenter::getInstance();  // installs its destroy hook
+    TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
+    std::vector<Ref*> held = registerDelegates(touches);
     for (int i = 0; i < 100; ++i) {
         auto* n = new Ticker();
         n->schedule(S2D_SCHEDULE(Ticker::tick), 0.5f);
@@ -52,8 +63,7 @@ void BM_DestroyPlainRefInGame(benchmark::State& state) {
         benchmark::DoNotOptimize(p);
         p->release();
     }
-    touches->removeAll();
-    for (Ref* r : held) r->release();
+    releaseAll(touches, held);
 }
 BENCHMARK(BM_DestroyPlainRefInGame);
 
@@ -62,15 +72,7 @@ void BM_RegisterAndDestroyDelegateInGame(benchmark::State& state) {
     test::Harness harness;
     WyMessageCenter::getInstance();
     TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
-    std::vector<Ref*> held;
-    for (int i = 0; i < 50; ++i) {
-        auto* s = new StandardProbe();
-        touches->addStandardDelegate(s, i % 3);
-        held.push_back(s);
-        auto* t = new TargetedProbe();
-        touches->addTargetedDelegate(t, i % 3, false);
-        held.push_back(t);
-    }
+    std::vector<Ref*> held = registerDelegates(touches);
     struct Both : TargetedTouchDelegate, StandardTouchDelegate {};
     for (auto _ : state) {
         auto* d = new Both();
@@ -78,8 +80,7 @@ void BM_RegisterAndDestroyDelegateInGame(benchmark::State& state) {
         touches->addStandardDelegate(d, 1);
         delete d;
     }
-    touches->removeAll();
-    for (Ref* r : held) r->release();
+    releaseAll(touches, held);
 }
 BENCHMARK(BM_RegisterAndDestroyDelegateInGame);
 

@@ -42,17 +42,14 @@ TEST(World, EnterGameOverLoopbackAndLoseTheConnection) {
     seams.updateCompleted = [] {};
     seams.createLoginScene = []() -> scene2d::Scene* {
         ++s_seen->loginScenes;
-        WyEngine::WyBaseScene* login = WyEngine::WyBaseScene::scene();
-        login->setTag(kLoginSceneTag);
-        return login;
+        return gametest::newLoginScene();
     };
     initialization();
     NetException* net = NetException::_singleton;
     WyMsgRecive* receiver = WyMsgRecive::_singleton;
     receiver->retain();
 
-    WyEngine::WyBaseScene* login = WyEngine::WyBaseScene::scene();
-    login->setTag(kLoginSceneTag);
+    WyEngine::WyBaseScene* login = gametest::newLoginScene();
     scene2d::Director::getInstance()->runScene(login);
     scene2d::test::tick(0);
 

@@ -240,9 +240,7 @@ protected:
         seams.updateCompleted = [] {};
         seams.createLoginScene = []() -> scene2d::Scene* {
             ++s_net->loginScenes;
-            WyEngine::WyBaseScene* login = WyEngine::WyBaseScene::scene();
-            login->setTag(kLoginSceneTag);
-            return login;
+            return gametest::newLoginScene();
         };
         LanguageTextParser::getSingleton();
         WyNetProbe::setOffline(true);
@@ -282,8 +280,7 @@ TEST_F(NetworkLoss, NetException_BeforeThePreloadChangesNothing) {
 TEST_F(NetworkLoss, NetException_OnTheGameSceneReturnsToTheLoginSceneWithTheText) {
     ASSERT_NE(netDisconnectText(), "net disconnect");  // the shipped table has the text
     m_stage.preloadOver = true;
-    scene2d::Scene* login = WyEngine::WyBaseScene::scene();
-    login->setTag(kLoginSceneTag);
+    scene2d::Scene* login = gametest::newLoginScene();
     scene2d::Director::getInstance()->runScene(login);
     scene2d::test::tick(0);
     WyMessageCenter::getInstance()->inject(1006, gametest::userInfoMessage());
@@ -309,8 +306,7 @@ TEST_F(NetworkLoss, NetException_OnTheGameSceneReturnsToTheLoginSceneWithTheText
 
 TEST_F(NetworkLoss, NetException_OnTheLoginSceneUnwindsToTheLoginWindow) {
     m_stage.preloadOver = true;
-    WyEngine::WyBaseScene* login = WyEngine::WyBaseScene::scene();
-    login->setTag(kLoginSceneTag);
+    WyEngine::WyBaseScene* login = gametest::newLoginScene();
     scene2d::Director::getInstance()->runScene(login);
     scene2d::test::tick(0);
     WyEngine::WyNavigationController* stack = login->getNavigationController();

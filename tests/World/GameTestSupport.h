@@ -41,6 +41,13 @@
 
 namespace gametest {
 
+// A login scene of the toolkit, tagged as returnMainMenu looks for it (null when none could be made).
+inline WyEngine::WyBaseScene* newLoginScene() {
+    WyEngine::WyBaseScene* login = WyEngine::WyBaseScene::scene();
+    if (login) login->setTag(kLoginSceneTag);
+    return login;
+}
+
 // Every game singleton goes, the ones initialization never deletes as well.
 inline void resetGameSingletons() {
     Hero::replaceSingleton(nullptr);

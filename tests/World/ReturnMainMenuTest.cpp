@@ -239,9 +239,8 @@ TEST(World, ReturnMainMenuUnwindsTheToolkitWindowStack) {
     // The windows take their frame images from the compiled resource tree.
     WyPath::getInstance()->setRoots(ZERITHOL_BINARY_DIR "/res/", "", "");
 
-    WyEngine::WyBaseScene* login = WyEngine::WyBaseScene::scene();
+    WyEngine::WyBaseScene* login = gametest::newLoginScene();
     ASSERT_NE(login, nullptr);
-    login->setTag(kLoginSceneTag);
     MainMenuWorld::run(login);
     WyEngine::WyNavigationController* stack = login->getNavigationController();
     for (int tag : {3600, 3500, 3700}) {

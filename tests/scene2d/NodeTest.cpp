@@ -340,13 +340,15 @@ public:
     int draws = 0;
     Point seen;
 };
-}  // namespace
 
-TEST(NodeDrawTest, Node_DrawRunsInsideTheNodeTransformOnlyWhenDrawing) {
-    test::Harness::Options options;
-    options.drawing = true;
-    test::Harness harness(options);
-    Scene* scene = harness.runNewScene();
+struct ProbeUnderParent {
+    Node* parent;
+    DrawProbe* probe;
+};
+
+// A probe at (10, 20) scaled by 2 under a parent at (100, 50), so the probe's (1, 1) lands on
+// (112, 72); the parent is not on a scene yet.
+ProbeUnderParent probeUnderParent() {
     Node* parent = Node::create();
     parent->setPosition(100, 50);
     auto* probe = new DrawProbe();
@@ -354,6 +356,16 @@ TEST(NodeDrawTest, Node_DrawRunsInsideTheNodeTransformOnlyWhenDrawing) {
     probe->setScale(2);
     parent->addChild(probe);
     probe->release();
+    return {parent, probe};
+}
+}  // namespace
+
+TEST(NodeDrawTest, Node_DrawRunsInsideTheNodeTransformOnlyWhenDrawing) {
+    test::Harness::Options options;
+    options.drawing = true;
+    test::Harness harness(options);
+    Scene* scene = harness.runNewScene();
+    auto [parent, probe] = probeUnderParent();
     scene->addChild(parent);
     test::tick(0);
     if (!GLView::shared()->hasContext()) GTEST_SKIP() << "no off-screen GL context";
@@ -383,13 +395,7 @@ public:
 TEST(NodeDrawTest, Node_TransformFrameComputesTheDrawnTransformsWithoutDrawing) {
     test::Harness harness;
     Scene* scene = harness.runNewScene();
-    Node* parent = Node::create();
-    parent->setPosition(100, 50);
-    auto* probe = new DrawProbe();
-    probe->setPosition(10, 20);
-    probe->setScale(2);
-    parent->addChild(probe);
-    probe->release();
+    auto [parent, probe] = probeUnderParent();
     auto* inner = new VisitProbe();
     probe->addChild(inner);
     inner->release();

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,31 @@ protected:
     static std::string lastLog() {
         auto lines = recentLogLines();
         return lines.empty() ? std::string() : lines.back();
+    }
+    // Publishes a C function `name` that runs `handler` through the engine, with `arg` when given,
+    // and returns runHandler's result: a handler run from inside a script.
+    void publishHandlerCall(const char* name, int handler, std::optional<int> arg = std::nullopt) {
+        lua_pushlightuserdata(L_, engine_);
+        lua_pushinteger(L_, handler);
+        if (arg) {
+            lua_pushinteger(L_, *arg);
+        } else {
+            lua_pushnil(L_);
+        }
+        lua_pushcclosure(
+            L_,
+            [](lua_State* L) -> int {
+                auto* e = static_cast<LuaEngine*>(lua_touserdata(L, lua_upvalueindex(1)));
+                const int h = int(lua_tointeger(L, lua_upvalueindex(2)));
+                if (lua_isnil(L, lua_upvalueindex(3))) {
+                    lua_pushinteger(L, e->runHandler(h));
+                } else {
+                    lua_pushinteger(L, e->runHandler(h, int(lua_tointeger(L, lua_upvalueindex(3)))));
+                }
+                return 1;
+            },
+            3);
+        lua_setglobal(L_, name);
     }
 
     test::Harness harness_;
@@ -234,18 +260,7 @@ TEST_F(ScriptTest, Script_CallDepthCountsNestedRuns) {
     node->retain();
     pushGlobal("node", node, "Node");
     run("node:setScriptHandler(function() inner = depth() end)");
-    int h = node->getScriptHandler();
-    lua_pushlightuserdata(L_, engine_);
-    lua_pushinteger(L_, h);
-    lua_pushcclosure(
-        L_,
-        [](lua_State* L) -> int {
-            auto* e = static_cast<LuaEngine*>(lua_touserdata(L, lua_upvalueindex(1)));
-            lua_pushinteger(L, e->runHandler(int(lua_tointeger(L, lua_upvalueindex(2)))));
-            return 1;
-        },
-        2);
-    lua_setglobal(L_, "nested");
+    publishHandlerCall("nested", node->getScriptHandler());
     run("outer = depth(); ok = nested()");
     EXPECT_EQ(globalNumber("outer"), 1);
     EXPECT_EQ(globalNumber("inner"), 2);
@@ -328,17 +343,7 @@ TEST_F(ScriptTest, Script_FailingHandlerCarriesATracebackFromEveryCaller) {
     run("function broken(n) error('broken ' .. n) end");
     lua_getglobal(L_, "broken");
     const int h = luaL_ref(L_, LUA_REGISTRYINDEX);
-    lua_pushlightuserdata(L_, engine_);
-    lua_pushinteger(L_, h);
-    lua_pushcclosure(
-        L_,
-        [](lua_State* L) -> int {
-            auto* e = static_cast<LuaEngine*>(lua_touserdata(L, lua_upvalueindex(1)));
-            lua_pushinteger(L, e->runHandler(int(lua_tointeger(L, lua_upvalueindex(2))), 2));
-            return 1;
-        },
-        2);
-    lua_setglobal(L_, "callBroken");
+    publishHandlerCall("callBroken", h, 2);
     struct Case {
         const char* caller;
         std::function<int()> call;

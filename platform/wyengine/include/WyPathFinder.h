@@ -38,7 +38,8 @@ private:
         int32_t via;                 // the move from the parent, -1 for the start
     };
     // An open cell, ordered as one 128-bit number: the bits of its f = g + h (a non-negative double
-    // orders like its bits), then its padded index, with its coordinates below that.
+    // orders like its bits), then its padded index, with its coordinates below that. On a grid small
+    // enough the index replaces the key's low bits, and the key alone orders.
     struct Entry {
         uint64_t key;
         uint64_t cellXY;  // cell << 32 | y << 16 | x
@@ -47,6 +48,8 @@ private:
     int padded(int cell) const { return (cell / cols_ + 1) * stride_ + cell % cols_ + 1; }
     int unpadded(int p) const { return (p / stride_ - 1) * cols_ + p % stride_ - 1; }
     void labelRegions();
+    template <bool kFolded>
+    bool search(int start, int goal, std::vector<int>& path, int maxExpansions);
 
     int cols_ = 0, rows_ = 0, stride_ = 0;
     std::vector<uint8_t> mask_;
@@ -59,5 +62,7 @@ private:
     static constexpr int kBuckets = 64, kBucketsPerCost = 16;
     std::vector<std::vector<Entry>> buckets_;  // a ring of heaps of open cells by f
     uint32_t search_ = 0;
+    int cellBits_ = 0;       // bits of a padded cell index
+    bool foldCell_ = false;  // the cell fits below the cost bits in a heap key
     int lastExpansions_ = 0;
 };

@@ -43,33 +43,35 @@ struct Covered {
 };
 const Covered kCovered;
 
-// Without branches: the heap walk cannot predict them.
-template <class E>
+// Without branches: the heap walk cannot predict them. With the cell folded into the key's low
+// bits, the key alone orders.
+template <bool kFolded, class E>
 inline bool before(const E& l, const E& r) {
+    if (kFolded) return l.key < r.key;
     return (l.key < r.key) | ((l.key == r.key) & (l.cellXY < r.cellXY));
 }
 
 // A four-way heap: half the levels of a binary one, and the four children are next to each other.
 // Puts `e` into the hole at `pos`, moving it up past the parents it comes before.
-template <class E>
-void heapRise(E* heap, size_t pos, const E& e) {
+template <bool kFolded, class E>
+inline __attribute__((always_inline)) void heapRise(E* heap, size_t pos, const E& e) {
     while (pos > 0) {
         size_t parent = (pos - 1) / 4;
-        if (!before(e, heap[parent])) break;
+        if (!before<kFolded>(e, heap[parent])) break;
         heap[pos] = heap[parent];
         pos = parent;
     }
     heap[pos] = e;
 }
 
-template <class E>
-void heapPush(std::vector<E>& h, const E& e) {
+template <bool kFolded, class E>
+inline __attribute__((always_inline)) void heapPush(std::vector<E>& h, const E& e) {
     h.push_back(e);
-    heapRise(h.data(), h.size() - 1, e);
+    heapRise<kFolded>(h.data(), h.size() - 1, e);
 }
 
-template <class E>
-E heapPop(std::vector<E>& h) {
+template <bool kFolded, class E>
+inline __attribute__((always_inline)) E heapPop(std::vector<E>& h) {
     // The hole left by the top goes down the least children to a leaf, and the last entry rises
     // from there (it rarely rises far).
     E* heap = h.data();
@@ -82,12 +84,12 @@ E heapPop(std::vector<E>& h) {
     for (;;) {
         size_t child = 4 * pos + 1;
         if (child + 3 < n) {
-            size_t a = child + before(heap[child + 1], heap[child]);
-            size_t b = child + 2 + before(heap[child + 3], heap[child + 2]);
-            child = before(heap[b], heap[a]) ? b : a;
+            size_t a = child + before<kFolded>(heap[child + 1], heap[child]);
+            size_t b = child + 2 + before<kFolded>(heap[child + 3], heap[child + 2]);
+            child = before<kFolded>(heap[b], heap[a]) ? b : a;
         } else if (child < n) {
             for (size_t c = child + 1; c < n; ++c) {
-                if (before(heap[c], heap[child])) child = c;
+                if (before<kFolded>(heap[c], heap[child])) child = c;
             }
         } else {
             break;
@@ -95,7 +97,7 @@ E heapPop(std::vector<E>& h) {
         heap[pos] = heap[child];
         pos = child;
     }
-    heapRise(heap, pos, last);
+    heapRise<kFolded>(heap, pos, last);
     return top;
 }
 
@@ -142,6 +144,16 @@ void WyPathFinder::reset(int cols, int rows, const std::vector<uint8_t>& mask) {
     buckets_.resize(kBuckets);
     for (auto& b : buckets_) b.reserve(64);  // enough for most searches; they keep what they grow to
     search_ = 0;
+    // The heap key's low bits can hold the cell when distinct costs still differ above them. Costs
+    // stay below fMax (a route of every cell plus the estimate); two distinct ones differ by at
+    // least 1 / (2 fMax), and each is computed within a few units in the last place, 2^-52 fMax.
+    // So 2 log2(fMax) + the cell bits + 3 <= 52 keeps them apart (a 200 x 200 map needs 51).
+    cellBits_ = 1;
+    while ((uint64_t(1) << cellBits_) < wall.size()) ++cellBits_;
+    int fBits = 1;
+    const double fMax = (double(cols) * double(rows) + double(std::max(cols, rows))) * kSqrt2;
+    while (double(uint64_t(1) << fBits) < fMax) ++fBits;
+    foldCell_ = 2 * fBits + cellBits_ + 3 <= 52;
     labelRegions();
 }
 
@@ -209,7 +221,11 @@ bool WyPathFinder::findPath(int start, int goal, std::vector<int>& path, int max
     if (!isReachable(start, goal)) return false;
     if (start == goal) return true;
     if (maxExpansions <= 0) maxExpansions = cols_ * rows_;
+    return foldCell_ ? search<true>(start, goal, path, maxExpansions) : search<false>(start, goal, path, maxExpansions);
+}
 
+template <bool kFolded>
+bool WyPathFinder::search(int start, int goal, std::vector<int>& path, int maxExpansions) {
     if (search_ >= 0x7fffffffu) {  // the marks would wrap: forget every old search
         for (Node& nd : node_) nd.mark = 0;
         search_ = 0;
@@ -231,8 +247,11 @@ bool WyPathFinder::findPath(int start, int goal, std::vector<int>& path, int max
     // diagonals: the open cells span fewer buckets than the ring holds.
     uint64_t cursor = 0;
     size_t open = 0;
+    const uint64_t cellMask = (uint64_t(1) << cellBits_) - 1;
     auto push = [&](double f, uint64_t cellXY) {
-        heapPush(buckets_[uint64_t(int64_t(f * kBucketsPerCost)) & (kBuckets - 1)], Entry{keyBits(f), cellXY});
+        uint64_t key = keyBits(f);
+        if (kFolded) key = (key & ~cellMask) | cellXY >> 32;
+        heapPush<kFolded>(buckets_[uint64_t(int64_t(f * kBucketsPerCost)) & (kBuckets - 1)], Entry{key, cellXY});
         ++open;
     };
     nodes[startP] = Node{seen, 0, 0, -1};
@@ -249,7 +268,7 @@ bool WyPathFinder::findPath(int start, int goal, std::vector<int>& path, int max
     while (open > 0) {
         std::vector<Entry>* bucket;
         while ((bucket = &buckets_[cursor & (kBuckets - 1)])->empty()) ++cursor;
-        const Entry top = heapPop(*bucket);
+        const Entry top = heapPop<kFolded>(*bucket);
         --open;
         const int cur = int(top.cellXY >> 32);
         const int cx = int(top.cellXY & 0xffff), cy = int((top.cellXY >> 16) & 0xffff);

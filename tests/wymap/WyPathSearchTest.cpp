@@ -2,6 +2,7 @@
 // same expansions, same refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <set>
@@ -328,4 +329,51 @@ TEST(wymap_PathSearch, ASecondMapReplacesTheFirstAndManySearchesStayExact) {
     ASSERT_TRUE(f.findPath(65534, 65000, path));
     EXPECT_EQ(path.size(), 534u);
     EXPECT_EQ(path.back(), 65000);
+}
+
+TEST(wymap_PathSearch, LongRoutesOnLargeMapsMatchTheReferenceSearch) {
+    // Long routes on maps of up to a hundred thousand cells, on either side of the size where the
+    // finder orders its open cells by a shorter key: the same routes and the same expansions.
+    struct Large {
+        const char* name;
+        Grid grid;
+    };
+    const Large maps[] = {{"200 x 200", randomGrid(200, 200, 30, 11)},
+                          {"256 x 256", randomGrid(256, 256, 25, 12)},
+                          {"330 x 300", randomGrid(330, 300, 30, 13)}};
+    for (const Large& m : maps) {
+        const Grid& g = m.grid;
+        WyPathFinder f;
+        f.reset(g.cols, g.rows, g.mask);
+        // Corner to corner and across: the free cells nearest to the points in the largest region.
+        std::vector<int> sizes(size_t(f.regionCount()), 0);
+        for (int c = 0; c < g.cols * g.rows; ++c) {
+            if (f.regionOf(c) >= 0) ++sizes[size_t(f.regionOf(c))];
+        }
+        const int region = int(std::max_element(sizes.begin(), sizes.end()) - sizes.begin());
+        auto nearest = [&](int x, int y) {
+            int best = -1, bestD = 0;
+            for (int c = 0; c < g.cols * g.rows; ++c) {
+                const int dx = c % g.cols - x, dy = c / g.cols - y, d = dx * dx + dy * dy;
+                if (f.regionOf(c) == region && (best < 0 || d < bestD)) {
+                    best = c;
+                    bestD = d;
+                }
+            }
+            return best;
+        };
+        const int pairs[][4] = {
+            {0, 0, g.cols - 1, g.rows - 1}, {g.cols - 1, 0, 0, g.rows - 1}, {0, g.rows / 2, g.cols - 1, g.rows / 2}};
+        std::vector<int> path;
+        for (const auto& p : pairs) {
+            const int start = nearest(p[0], p[1]), goal = nearest(p[2], p[3]);
+            SCOPED_TRACE(std::string(m.name) + " " + std::to_string(start) + " -> " + std::to_string(goal));
+            const AStarResult ref = aStar(g, start, goal);
+            ASSERT_TRUE(ref.found);
+            ASSERT_TRUE(f.findPath(start, goal, path));
+            EXPECT_EQ(path, ref.path);
+            EXPECT_EQ(f.lastExpansions(), ref.expansions);
+            EXPECT_GT(f.lastExpansions(), g.cols);
+        }
+    }
 }

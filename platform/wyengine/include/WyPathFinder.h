@@ -40,6 +40,9 @@ private:
     // An open cell, ordered as one 128-bit number: the bits of its f = g + h (a non-negative double
     // orders like its bits), then its padded index, with its coordinates below that. On a grid small
     // enough the index replaces the key's low bits, and the key alone orders.
+    struct Key {
+        uint64_t key;
+    };
     struct Entry {
         uint64_t key;
         uint64_t cellXY;  // cell << 32 | y << 16 | x
@@ -60,7 +63,8 @@ private:
     int32_t offset_[8] = {};      // padded index steps of the eight moves
     std::vector<Node> node_;      // per padded cell
     static constexpr int kBuckets = 64, kBucketsPerCost = 16;
-    std::vector<std::vector<Entry>> buckets_;  // a ring of heaps of open cells by f
+    std::vector<std::vector<Entry>> buckets_;   // a ring of heaps of open cells by f
+    std::vector<std::vector<Key>> keyBuckets_;  // the same with the cell in the key
     uint32_t search_ = 0;
     int cellBits_ = 0;       // bits of a padded cell index
     bool foldCell_ = false;  // the cell fits below the cost bits in a heap key

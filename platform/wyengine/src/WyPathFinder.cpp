@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -47,8 +48,11 @@ const Covered kCovered;
 // bits, the key alone orders.
 template <bool kFolded, class E>
 inline bool before(const E& l, const E& r) {
-    if (kFolded) return l.key < r.key;
-    return (l.key < r.key) | ((l.key == r.key) & (l.cellXY < r.cellXY));
+    if constexpr (kFolded) {
+        return l.key < r.key;
+    } else {
+        return (l.key < r.key) | ((l.key == r.key) & (l.cellXY < r.cellXY));
+    }
 }
 
 // A four-way heap: half the levels of a binary one, and the four children are next to each other.
@@ -107,6 +111,7 @@ void WyPathFinder::clear() {
     cols_ = rows_ = stride_ = 0;
     regionCount_ = 0;
     mask_.clear();
+    for (auto& b : keyBuckets_) b.clear();
     region_.clear();
     moves_.clear();
     node_.clear();
@@ -141,8 +146,6 @@ void WyPathFinder::reset(int cols, int rows, const std::vector<uint8_t>& mask) {
         }
     }
     node_.assign(wall.size(), Node{0, 0, 0, -1});
-    buckets_.resize(kBuckets);
-    for (auto& b : buckets_) b.reserve(64);  // enough for most searches; they keep what they grow to
     search_ = 0;
     // The heap key's low bits can hold the cell when distinct costs still differ above them. Costs
     // stay below fMax (a route of every cell plus the estimate); two distinct ones differ by at
@@ -154,6 +157,14 @@ void WyPathFinder::reset(int cols, int rows, const std::vector<uint8_t>& mask) {
     const double fMax = (double(cols) * double(rows) + double(std::max(cols, rows))) * kSqrt2;
     while (double(uint64_t(1) << fBits) < fMax) ++fBits;
     foldCell_ = 2 * fBits + cellBits_ + 3 <= 52;
+    // Enough for most searches; they keep what they grow to.
+    if (foldCell_) {
+        keyBuckets_.resize(kBuckets);
+        for (auto& b : keyBuckets_) b.reserve(64);
+    } else {
+        buckets_.resize(kBuckets);
+        for (auto& b : buckets_) b.reserve(64);
+    }
     labelRegions();
 }
 
@@ -248,10 +259,20 @@ bool WyPathFinder::search(int start, int goal, std::vector<int>& path, int maxEx
     uint64_t cursor = 0;
     size_t open = 0;
     const uint64_t cellMask = (uint64_t(1) << cellBits_) - 1;
+    using E = std::conditional_t<kFolded, Key, Entry>;
+    std::vector<E>* buckets;
+    if constexpr (kFolded) {
+        buckets = keyBuckets_.data();
+    } else {
+        buckets = buckets_.data();
+    }
     auto push = [&](double f, uint64_t cellXY) {
-        uint64_t key = keyBits(f);
-        if (kFolded) key = (key & ~cellMask) | cellXY >> 32;
-        heapPush<kFolded>(buckets_[uint64_t(int64_t(f * kBucketsPerCost)) & (kBuckets - 1)], Entry{key, cellXY});
+        std::vector<E>& bucket = buckets[uint64_t(int64_t(f * kBucketsPerCost)) & (kBuckets - 1)];
+        if constexpr (kFolded) {
+            heapPush<kFolded>(bucket, Key{(keyBits(f) & ~cellMask) | cellXY >> 32});
+        } else {
+            heapPush<kFolded>(bucket, Entry{keyBits(f), cellXY});
+        }
         ++open;
     };
     nodes[startP] = Node{seen, 0, 0, -1};
@@ -266,12 +287,20 @@ bool WyPathFinder::search(int start, int goal, std::vector<int>& path, int maxEx
     // An improved cell is pushed again; its older entries come out after it and find it closed.
     bool found = false;
     while (open > 0) {
-        std::vector<Entry>* bucket;
-        while ((bucket = &buckets_[cursor & (kBuckets - 1)])->empty()) ++cursor;
-        const Entry top = heapPop<kFolded>(*bucket);
+        std::vector<E>* bucket;
+        while ((bucket = &buckets[cursor & (kBuckets - 1)])->empty()) ++cursor;
+        const E top = heapPop<kFolded>(*bucket);
         --open;
-        const int cur = int(top.cellXY >> 32);
-        const int cx = int(top.cellXY & 0xffff), cy = int((top.cellXY >> 16) & 0xffff);
+        int cur, cx, cy;
+        if constexpr (kFolded) {
+            cur = int(top.key & cellMask);
+            cy = cur / stride_ - 1;
+            cx = cur - (cy + 1) * stride_ - 1;
+        } else {
+            cur = int(top.cellXY >> 32);
+            cx = int(top.cellXY & 0xffff);
+            cy = int((top.cellXY >> 16) & 0xffff);
+        }
         Node& cn = nodes[cur];
         if (cn.mark == done) continue;
         cn.mark = done;
@@ -306,7 +335,7 @@ bool WyPathFinder::search(int start, int goal, std::vector<int>& path, int maxEx
             push(costKey(gs + hs, gd + hd), uint64_t(next) << 32 | uint64_t(y) << 16 | uint64_t(x));
         }
     }
-    for (auto& b : buckets_) b.clear();
+    for (int b = 0; b < kBuckets; ++b) buckets[b].clear();
     if (!found) return false;
     size_t length = 0;
     for (int p = goalP; p != startP; p -= offset_[nodes[p].via]) ++length;

@@ -35,7 +35,8 @@ private:
     struct Node {
         uint32_t mark;               // 2 * search_ when seen by this search, + 1 once expanded
         int32_t straight, diagonal;  // cost so far: straight + diagonal * sqrt 2
-        int32_t via;                 // the move from the parent, -1 for the start
+        uint8_t via;                 // the move from the parent
+        uint8_t covered;             // the moves the parent's expansion made pointless (none for the start)
     };
     // An open cell, ordered as one 128-bit number: the bits of its f = g + h (a non-negative double
     // orders like its bits), then its padded index, with its coordinates below that. On a grid small

@@ -145,7 +145,7 @@ void WyPathFinder::reset(int cols, int rows, const std::vector<uint8_t>& mask) {
                                         (n & west & !w[-1 - stride_]) << 7);
         }
     }
-    node_.assign(wall.size(), Node{0, 0, 0, -1});
+    node_.assign(wall.size(), Node{0, 0, 0, 0, 0});
     search_ = 0;
     // The heap key's low bits can hold the cell when distinct costs still differ above them. Costs
     // stay below fMax (a route of every cell plus the estimate); two distinct ones differ by at
@@ -275,7 +275,7 @@ bool WyPathFinder::search(int start, int goal, std::vector<int>& path, int maxEx
         }
         ++open;
     };
-    nodes[startP] = Node{seen, 0, 0, -1};
+    nodes[startP] = Node{seen, 0, 0, 0, 0};
     {
         int32_t hs, hd;
         heuristic(start % cols_, start / cols_, hs, hd);
@@ -312,7 +312,7 @@ bool WyPathFinder::search(int start, int goal, std::vector<int>& path, int maxEx
 
         const int32_t curS = cn.straight, curD = cn.diagonal;
         unsigned m = moves[cur];
-        if (cn.via >= 0) m &= ~unsigned(kCovered.mask[cn.via][moves[cur - offset_[cn.via]]]);
+        m &= ~unsigned(cn.covered);
         for (; m; m &= m - 1) {
             const int k = __builtin_ctz(m);
             const int next = cur + offset_[k];
@@ -328,7 +328,8 @@ bool WyPathFinder::search(int start, int goal, std::vector<int>& path, int maxEx
             }
             nd.straight = gs;
             nd.diagonal = gd;
-            nd.via = k;
+            nd.via = uint8_t(k);
+            nd.covered = kCovered.mask[k][moves[cur]];
             const int x = cx + kDx[k], y = cy + kDy[k];
             int32_t hs, hd;
             heuristic(x, y, hs, hd);

@@ -157,10 +157,11 @@ void WyPathFinder::reset(int cols, int rows, const std::vector<uint8_t>& mask) {
     const double fMax = (double(cols) * double(rows) + double(std::max(cols, rows))) * kSqrt2;
     while (double(uint64_t(1) << fBits) < fMax) ++fBits;
     foldCell_ = 2 * fBits + cellBits_ + 3 <= 52;
-    // Enough for most searches; they keep what they grow to.
+    // Enough for most searches; they keep what they grow to. Either form takes the same bytes: with
+    // fewer, a map load that follows other map loads made the allocator hand its pages back.
     if (foldCell_) {
         keyBuckets_.resize(kBuckets);
-        for (auto& b : keyBuckets_) b.reserve(64);
+        for (auto& b : keyBuckets_) b.reserve(128);
     } else {
         buckets_.resize(kBuckets);
         for (auto& b : buckets_) b.reserve(64);

@@ -1,0 +1,7 @@
+#include "Game/src/WyTextInput.h"
+
+namespace WyEngine {
+
+bool s_can_detach_input = true;
+
+}  // namespace WyEngine

@@ -9,8 +9,10 @@
 #include "Game/src/WyBaseScene.h"
 #include "Game/src/WyImage.h"
 #include "Game/src/WyLabel.h"
+#include "Game/src/WyListBox.h"
 #include "Game/src/WyMessageBox.h"
 #include "Game/src/WyNavigationController.h"
+#include "Game/src/WyScrollBox.h"
 #include "Game/src/WyWindowController.h"
 #include "Quests/TaskEventSystem.h"
 #include "Skills/SkillStudyUI.h"
@@ -349,4 +351,19 @@ void fastGateFunction(int gate) {
         default:
             break;
     }
+}
+
+namespace {
+unsigned designToUnsigned(float value) { return value > 0 ? static_cast<unsigned>(value) : 0; }
+}  // namespace
+
+void setWyrollBoxWithWidthHeight(WyEngine::WyScrollBox* box, int w, int h) {
+    if (!box) return;
+    const scene2d::Point& k = getUIScale();
+    box->initWithWidthHeight(designToUnsigned(float(w) * k.x), designToUnsigned(float(h) * k.y));
+}
+
+WyEngine::WyListBox* WyListBoxInitWithWidthHeight(WyEngine::WyListBox* box, int w, int h) {
+    setWyrollBoxWithWidthHeight(box, w, h);
+    return box;
 }

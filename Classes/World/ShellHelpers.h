@@ -65,7 +65,9 @@ int getAccountServerPort();
 
 namespace WyEngine {
 class WyImage;
+class WyListBox;
 class WyMessageBox;
+class WyScrollBox;
 class WyNavigationController;
 class WyWindowController;
 }  // namespace WyEngine
@@ -95,6 +97,11 @@ void removeCurentSceneWindowController(int tag);
 // "img/advancedTreasureChests.png" when the sheet is missing. Autoreleased; null when neither loads.
 WyEngine::WyImage* getIconImage(int icon, bool second, int count, int size);
 constexpr const char* kMissingIconImage = "img/advancedTreasureChests.png";
+
+// Initialise a box with a viewport given in design units (x by uiScale.x, y by uiScale.y), the sizes
+// truncated to unsigned (a negative one is 0); a null box does nothing. The list one returns the box.
+void setWyrollBoxWithWidthHeight(WyEngine::WyScrollBox* box, int w, int h);
+WyEngine::WyListBox* WyListBoxInitWithWidthHeight(WyEngine::WyListBox* box, int w, int h);
 
 // Sends 1010 {u32 0, u32 id, u16 x, u16 y, u16 direction, u32 data, u16 action} to the game server.
 void sendActionPacket(int action, uint32_t id, uint16_t x, uint16_t y, uint16_t direction, uint32_t data);

@@ -195,6 +195,17 @@ def arrow(colour):
     return c
 
 
+def slider_piece(w, h, cap):
+    # A grey scroll-bar piece, 10 pixels thick; the caps have a light rim on their outer edge.
+    c = Canvas(w, h, (150, 150, 160, 200))
+    if cap == "up":
+        c.rect(0, 0, w if w < h else 1, h if h < w else 1, (220, 220, 230, 220))
+    elif cap == "down":
+        c.rect(w - 1 if w < h else 0, h - 1 if h < w else 0, w if w < h else 1, h if h < w else 1,
+               (220, 220, 230, 220))
+    return c
+
+
 def airship():
     c = Canvas(64, 32)
     c.disc(24, 12, 11, (200, 200, 210, 255))
@@ -256,6 +267,12 @@ def main():
         "kernal/back.png": arrow((60, 110, 60, 255)),
         "kernal/back-selected.png": arrow((90, 160, 90, 255)),
         "img/platformIcon.png": platform_icon(),
+        "kernal/h-slider-up.png": slider_piece(4, 10, "up"),
+        "kernal/h-slider-mid.png": slider_piece(4, 10, "mid"),
+        "kernal/h-slider-down.png": slider_piece(4, 10, "down"),
+        "kernal/v-slider-up.png": slider_piece(10, 4, "up"),
+        "kernal/v-slider-mid.png": slider_piece(10, 4, "mid"),
+        "kernal/v-slider-down.png": slider_piece(10, 4, "down"),
     }
     for name, canvas in pngs.items():
         path = os.path.join(root, name)

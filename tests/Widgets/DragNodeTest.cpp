@@ -10,6 +10,7 @@
 
 #include "AppDelegate.h"
 #include "Game/src/WyDragNode.h"
+#include "Game/src/WyScrollBox.h"
 #include "WidgetsTestSupport.h"
 #include "WyPoint9Atlas.h"
 #include "lua.hpp"
@@ -353,6 +354,35 @@ TEST_F(DragNodeTest, Widgets_DragNodeTouchesOffUntilEnabledAndPressedOnlyInside)
         m_touch.began(1, c.touch);
         EXPECT_EQ(m_node->isPressed(), c.pressed);
         m_touch.ended(1, c.touch);
+    }
+}
+
+TEST_F(DragNodeTest, Widgets_DragNodeInAScrollBoxIsPressedOnlyInsideTheViewport) {
+    // A 200 x 100 viewport at world (50, 100) over a taller extent; the node's upper part (world
+    // y 200..230) lies outside the viewport.
+    WyEngine::WyScrollBox* box = WyEngine::WyScrollBox::boxWithWidthHeight(200, 100);
+    ASSERT_NE(box, nullptr);
+    box->setPosition(Point(50, 100));
+    ui()->addChild(box);
+    box->setContentSize(Size(200, 400));
+    WyDragNode* node = placeNode(box, Point(10, 80), 6, 0);
+    for (int i = 0; i < 3; ++i) frame();
+    ASSERT_TRUE(node->isClipEnabled());
+    struct Case {
+        const char* name;
+        Point touch;
+        bool pressed;
+    };
+    const Case cases[] = {
+        {"inside the viewport", {70, 190}, true},
+        {"above the viewport", {70, 210}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_touch.began(1, c.touch);
+        EXPECT_EQ(node->isPressed(), c.pressed);
+        m_touch.ended(1, c.touch);
+        run(0.5f);
     }
 }
 

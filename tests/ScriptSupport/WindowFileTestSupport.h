@@ -1,0 +1,52 @@
+// Shared pieces of the window-file tests: sources compiled by rescompile in a temporary tree, and
+// the reader run over bytes.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../rescompile/RescompileTestSupport.h"
+#include "ScriptSupport/UIEditorParser.h"
+#include "WyDetectLog.h"
+#include "WyInputStream.h"
+
+namespace uifile_test {
+
+// Compiles ui/<window>/<file>.json sources (with the images they name under img/) and gives the
+// compiled bytes of each by its source name.
+inline std::map<std::string, std::vector<uint8_t>> compile(const rctest::TempTree& tree,
+                                                           const std::map<std::string, std::string>& sources) {
+    std::map<std::string, std::vector<uint8_t>> out;
+    for (const auto& [rel, json] : sources) tree.write(rel, json);
+    CompileError err;
+    if (!tree.build(err)) {
+        ADD_FAILURE() << err.toString();
+        return out;
+    }
+    for (const auto& source : sources) {
+        std::string rel = source.first;
+        rel.replace(rel.size() - 5, 5, ".ui");
+        out[source.first] = tree.output(rel);
+    }
+    return out;
+}
+
+inline std::unique_ptr<UIWindowFile> read(const std::vector<uint8_t>& bytes) {
+    WyInputStream* in = new WyInputStream(bytes.data(), static_cast<int>(bytes.size()));
+    std::unique_ptr<UIWindowFile> file = UIWindowFile::read(*in);
+    in->release();
+    return file;
+}
+
+// The trace-log lines a call writes.
+template <typename F>
+std::vector<std::string> linesLoggedBy(F&& call) {
+    WyDetectLog::getInstance()->reset();
+    call();
+    return WyDetectLog::getInstance()->recorded();
+}
+
+}  // namespace uifile_test

@@ -1,13 +1,38 @@
 #include "World/ControllerFactory.h"
 
+#include <map>
+
+#include "Game/src/WyWindow.h"
 #include "World/ShellHelpers.h"
 
-ControllerFactory* ControllerFactory::getSingleton() {
-    static ControllerFactory* factory = new ControllerFactory();
-    return factory;
+namespace {
+
+using Maker = WyEngine::WyWindowController* (*)();
+
+// Constructed only: the caller binds the window with init.
+constexpr Maker plainController = ControllerFactory::make<WyEngine::WyWindowController, false>;
+
+const std::map<int, Maker>& table() {
+    static const std::map<int, Maker> rows = {
+        {1017, plainController},
+        {1044, plainController},
+        {1047, plainController},
+        {4650, plainController},
+    };
+    return rows;
 }
+
+}  // namespace
 
 bool ControllerFactory::isControllerExists(int tag) { return getCurentSceneWindowController(tag) != nullptr; }
 
-// No window class is made here yet.
-WyEngine::WyWindowController* ControllerFactory::generateControllerByTag(int) { return nullptr; }
+WyEngine::WyWindowController* ControllerFactory::generateControllerByTag(int tag) {
+    if (isControllerExists(tag)) return nullptr;
+    auto row = table().find(tag);
+    return row == table().end() ? nullptr : row->second();
+}
+
+WyEngine::WyWindowController* ControllerFactory::generateControllerWithWindow(WyEngine::WyWindow* window) {
+    if (!window || isControllerExists(window->getTag())) return nullptr;
+    return WyEngine::WyWindowController::controllerWithWindow(window);
+}

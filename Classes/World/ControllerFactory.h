@@ -1,18 +1,33 @@
-// Seam of the window-tag factory: whether a tag is on the running scene's window stack, and the
-// controller of a tag, which is null for every tag until the window classes exist.
+// The window-tag factory: the controller of a window from its tag, never a second one for a tag
+// already on the running scene's window stack. The table holds the tags whose classes exist.
 #pragma once
-#include "scene2d/Ref.h"
+#include "Game/src/WyWindowController.h"
+#include "World/GameSingleton.h"
 
 namespace WyEngine {
-class WyWindowController;
+class WyWindow;
 }  // namespace WyEngine
 
-class ControllerFactory : public scene2d::Ref {
+class ControllerFactory : public GameSingleton<ControllerFactory> {
 public:
-    static ControllerFactory* getSingleton();
-
     // True when the running scene's window stack holds a controller with the tag.
     bool isControllerExists(int tag);
-    // Null while the tag is on the stack; otherwise the tag's controller (autoreleased), or null.
+    // Null while the tag is on the stack, for a tag without a class, and when the class's init
+    // fails; otherwise the tag's controller (autoreleased), which the caller pushes or adds.
     WyEngine::WyWindowController* generateControllerByTag(int tag);
+    // Null while the window's tag is on the stack or for a null window; otherwise a plain
+    // controller bound to the window (autoreleased).
+    WyEngine::WyWindowController* generateControllerWithWindow(WyEngine::WyWindow* window);
+
+    // One row's step: the class constructed and autoreleased, then its init when the row runs it;
+    // null when that init fails (the pool frees the controller).
+    template <typename T, bool kRunInit>
+    static WyEngine::WyWindowController* make() {
+        T* controller = new T();
+        controller->autorelease();
+        if constexpr (kRunInit) {
+            if (!controller->init()) return nullptr;
+        }
+        return controller;
+    }
 };

@@ -1,0 +1,86 @@
+// Scripts reach window files and tag paths through WyFunction and window controllers through the
+// factory, on a real Lua engine with the game's registration.
+#include <gtest/gtest.h>
+
+#include "../Widgets/WidgetsTestSupport.h"
+#include "AppDelegate.h"
+#include "Game/src/WyNode.h"
+#include "ScriptSupport/UIEditorParser.h"
+#include "World/ControllerFactory.h"
+#include "scene2d/Log.h"
+#include "scene2d/LuaEngine.h"
+
+using WyEngine::WyNode;
+
+namespace {
+
+class WyFunctionScriptTest : public widgets_test::WidgetsTest {
+protected:
+    void SetUp() override {
+        WidgetsTest::SetUp();
+        m_lua = scene2d::LuaEngine::create(AppDelegate::scriptBindings());
+        ASSERT_NE(m_lua, nullptr);
+        scene2d::ScriptEngineManager::getInstance()->setScriptEngine(m_lua);
+    }
+    void TearDown() override {
+        scene2d::ScriptEngineManager::getInstance()->removeScriptEngine();
+        UIEditorParser::purgeSingleton();
+        ControllerFactory::purgeSingleton();
+        WidgetsTest::TearDown();
+    }
+    ::testing::AssertionResult run(const std::string& chunk) {
+        scene2d::clearLog();
+        if (m_lua->runString(chunk) == 1) return ::testing::AssertionSuccess();
+        const auto lines = scene2d::recentLogLines();
+        return ::testing::AssertionFailure() << (lines.empty() ? "(no log line)" : lines.back());
+    }
+    static WyNode* child(WyNode* parent, int tag) {
+        WyNode* n = WyNode::node();
+        n->setTag(tag);
+        parent->addChild(n);
+        return n;
+    }
+
+    scene2d::LuaEngine* m_lua = nullptr;  // owned by the manager
+};
+
+}  // namespace
+
+TEST_F(WyFunctionScriptTest, ScriptsFollowTagPaths) {
+    WyNode* window = child(ui(), 3000);
+    child(child(window, 12), 4)->setPosition(7, 9);
+    EXPECT_TRUE(run(R"(
+        local leaf = WyFunction:getUiNodeByIdlist("3000-12-4")
+        assert(leaf ~= nil and leaf:getTag() == 4, "found by path")
+        assert(leaf:getPosition().x == 7, "the node itself")
+        local path = WyFunction:getUiIdlist(leaf)
+        assert(path:getData() == "3000-12-4", "path " .. path:getData())
+        local window = WyFunction:getUiNodeByIdlist("3000")
+        assert(WyFunction:getUiNodeByIdlistAndParent("12-4", window):getTag() == 4, "from a parent")
+        assert(WyFunction:getUiNodeByIdlistAndParent("12-5", window) == nil, "missing step")
+        assert(WyFunction:getUiNodeByIdlist("3000-99") == nil, "missing child")
+    )"));
+}
+
+TEST_F(WyFunctionScriptTest, MissingWindowFilesGiveNil) {
+    EXPECT_TRUE(run(R"(
+        assert(WyFunction:getUiById(0) == nil)
+        assert(WyFunction:getUiById(424242) == nil)
+        assert(WyFunction:getUiByZipAndId(3000, 0) == nil)
+        assert(WyFunction:getUiByZipAndId(424242, 1) == nil)
+        assert(WyFunction:getUiByName("../ui/3000/3000.ui") == nil)
+        assert(WyFunction:getUiByName("ui/none.ui") == nil)
+    )"));
+}
+
+TEST_F(WyFunctionScriptTest, ScriptsAskTheFactoryForControllers) {
+    EXPECT_TRUE(run(R"(
+        local factory = ControllerFactory:getSingleton()
+        assert(factory == ControllerFactory:getSingleton(), "one instance")
+        local c = factory:generateControllerByTag(1047)
+        assert(c ~= nil, "a plain controller")
+        assert(factory:generateControllerByTag(3000) == nil, "no class for the tag")
+        ControllerFactory:purgeSingleton()
+        assert(ControllerFactory:getSingleton():generateControllerByTag(4650) ~= nil, "a new instance")
+    )"));
+}

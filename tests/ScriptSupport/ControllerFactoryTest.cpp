@@ -21,6 +21,7 @@ public:
     static inline bool s_initResult = true;
     static inline int s_inits = 0, s_destroyed = 0;
     ~ProbeController() override { ++s_destroyed; }
+    using WyWindowController::init;
     bool init() {
         ++s_inits;
         return s_initResult;

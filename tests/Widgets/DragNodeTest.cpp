@@ -571,3 +571,19 @@ TEST_F(DragNodeScriptTest, Widgets_DragNodeScriptHandlersAreLetGoWhenReplacedOrD
         )"));
     }
 }
+
+TEST_F(DragNodeTest, Widgets_DragNodeDroppedAfterItsWindowClosedGoesWithTheWindow) {
+    hold(1, Point(80, 110), kHold);
+    ASSERT_TRUE(m_node->isDragging());
+    // The window closes while its node is lifted; the scene held its last reference.
+    m_home->removeFromParentAndCleanup(true);
+    m_home = nullptr;
+    scene2d::RefPtr<WyDragNode> node(m_node);
+    m_touch.endedInView(1, Point(80, 370));
+    EXPECT_EQ(m_listener.drops.size(), 1u);
+    // The node kept the closed window alive to go back into it (the sanitizer run reads a freed
+    // parent here otherwise); the window went once the node let go of it.
+    EXPECT_EQ(m_node->getParent(), nullptr);
+    EXPECT_EQ(m_node->getTag(), 7);
+    EXPECT_EQ(ui()->getChildByTag(INT_MAX), nullptr);
+}

@@ -73,6 +73,7 @@ void WyDragNode::onExit() {
         if (s_drag_node == this) s_drag_node = nullptr;
         m_bPressed = false;
         m_bDragging = false;
+        m_pHomeParent = nullptr;
         cancelPickUp();
     }
     WyNode::onExit();
@@ -125,7 +126,7 @@ void WyDragNode::reparent(WyNode* parent, int z, int tag) {
 void WyDragNode::pickUp(float) {
     cancelPickUp();
     m_homePosition = getPosition();
-    m_pHomeParent = dynamic_cast<WyNode*>(getParent());
+    m_pHomeParent = scene2d::RefPtr<WyNode>(dynamic_cast<WyNode*>(getParent()));
     m_nHomeTag = getTag();
     m_nHomeZOrder = getZOrder();
     // The handlers below may remove the node.
@@ -179,9 +180,8 @@ void WyDragNode::touchesEnded(scene2d::TouchSet* touches) {
     stopActionByTag(kLiftActionTag);
     setScale(1);
     scene2d::RefPtr<WyDragNode> hold(this);
-    if (WyNode* home = m_pHomeParent) {
-        m_pHomeParent = nullptr;
-        reparent(home, m_nHomeZOrder, m_nHomeTag);
+    if (scene2d::RefPtr<WyNode> home = std::move(m_pHomeParent)) {
+        reparent(home.get(), m_nHomeZOrder, m_nHomeTag);
         setPosition(m_homePosition);
     }
     if (m_pDelegate) m_pDelegate->onNodeEndDrag(this, dropped);

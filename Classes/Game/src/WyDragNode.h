@@ -89,7 +89,8 @@ private:
     bool m_bFrameVisible = false;
     scene2d::Point m_homePosition;
     scene2d::Point m_lastTouchLocation;
-    WyNode* m_pHomeParent = nullptr;
+    // Held while lifted: a window closed during the drag is still there to take the node back.
+    scene2d::RefPtr<WyNode> m_pHomeParent;
     int m_nHomeTag = 0;
     int m_nHomeZOrder = 0;
     scene2d::RefPtr<WyPoint9Atlas> m_pFrame;

@@ -260,10 +260,13 @@ void WyScrollBox::visit() {
     if (!outer) view->setScissorEnabled(true);
 
     if (m_bIncreaseRender) {
+        // The content node's world transform once; each child adds only its own.
+        const scene2d::AffineTransform content = m_pContent->worldTransform();
         scene2d::NodeArray* children = m_pContent->getChildren();
         for (int i = 0; i < children->count(); ++i) {
             scene2d::Node* child = children->at(i);
-            const Rect world(child->toWorld(Point(0, 0)), child->getContentSize());
+            const scene2d::AffineTransform own = child->parentTransform();
+            const Rect world(content.apply(Point(own.tx, own.ty)), child->getContentSize());
             child->setIsVisible(world.intersectsRect(clip));
         }
     }

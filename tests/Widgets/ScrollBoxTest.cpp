@@ -11,6 +11,7 @@
 #include "WidgetsTestSupport.h"
 #include "WyTile.h"
 #include "scene2d/GLView.h"
+#include "scene2d/Image.h"
 #include "scene2d/Scheduler.h"
 
 using namespace widgets_test;
@@ -443,4 +444,46 @@ TEST_F(ScrollBoxTest, Widgets_ScrollBoxDesignUnitConvertersTruncateAndInitialise
     EXPECT_EQ(WyListBoxInitWithWidthHeight(nullptr, 10, 10), nullptr);
     scene2d::GLView::shared()->setFrameSize(320, 480);
     resetShellHelperCaches();
+}
+
+namespace {
+class ScrollBoxDrawingTest : public WidgetsTest {
+protected:
+    ScrollBoxDrawingTest() : WidgetsTest(true) {}
+    static scene2d::Color4B glPixel(const scene2d::Image& img, int x, int y) {
+        const unsigned char* p = img.getData() + ((img.getHeight() - 1 - y) * img.getWidth() + x) * 4;
+        return scene2d::Color4B(p[0], p[1], p[2], p[3]);
+    }
+};
+}  // namespace
+
+TEST_F(ScrollBoxDrawingTest, Widgets_ScrollBoxDrawsOnlyInsideItsViewport) {
+    WyEngine::WyListBox* list = WyEngine::WyListBox::boxWithWidthHeight(200, 100);
+    list->setPosition(Point(50, 100));
+    const scene2d::Color4B red(220, 30, 30, 255), green(30, 200, 60, 255);
+    for (const scene2d::Color4B& c : {red, green, red}) {
+        WyNode* r = block(0, 0, 300, 60);  // wider than the viewport
+        r->setBackgroundColor(c);
+        list->addItem(r);
+    }
+    list->setVisibleVerticalSlider(true);
+    ui()->addChild(list);
+    list->setOffset(Point(0, 30));
+    run(0.5f);
+    scene2d::Image img;
+    ASSERT_TRUE(scene2d::GLView::shared()->readPixels(img));
+    const scene2d::Color4B ground = glPixel(img, 5, 5);
+    // Scrolled by 30: row 0 spans world y 170..230, row 1 110..170, row 2 50..110.
+    EXPECT_EQ(glPixel(img, 100, 185), red);
+    EXPECT_EQ(glPixel(img, 100, 140), green);
+    EXPECT_EQ(glPixel(img, 100, 105), red);
+    EXPECT_EQ(glPixel(img, 100, 205), ground);  // row 0 above the viewport
+    EXPECT_EQ(glPixel(img, 100, 90), ground);   // row 2 below it
+    EXPECT_EQ(glPixel(img, 280, 140), ground);  // the rows' right part beyond it
+    // The vertical bar, 100 / 180 x 100 = 55 long, its top 30 / 180 x 100 below the viewport's:
+    // world x 240..250, y 128..183.
+    EXPECT_NE(glPixel(img, 245, 150), green);
+    EXPECT_NE(glPixel(img, 245, 175), red);
+    EXPECT_EQ(glPixel(img, 245, 190), red);
+    EXPECT_EQ(glPixel(img, 245, 120), green);
 }

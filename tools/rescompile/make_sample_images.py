@@ -238,6 +238,55 @@ def platform_icon():
     return c
 
 
+SEGMENTS = {"0": "abcdef", "1": "bc", "2": "abdeg", "3": "abcdg", "4": "bcfg", "5": "acdfg", "6": "acdefg",
+            "7": "abc", "8": "abcdefg", "9": "abcdfg", "+": "gv", "-": "g"}
+
+
+def glyph(c, x, y, w, h, char, colour):
+    # A seven-segment glyph in the cell (x, y, w, h); "v" is the upright stroke of a plus.
+    m, t = max(2, w // 6), max(2, w // 8)
+    l, r, top, bottom, mid = x + m, x + w - m - t, y + m, y + h - m - t, y + (h - t) // 2
+    strokes = {"a": (l, top, r - l + t, t), "d": (l, bottom, r - l + t, t), "g": (l, mid, r - l + t, t),
+               "f": (l, top, t, mid - top + t), "b": (r, top, t, mid - top + t),
+               "e": (l, mid, t, bottom - mid + t), "c": (r, mid, t, bottom - mid + t),
+               "v": (x + (w - t) // 2, y + h // 4, t, h // 2)}
+    for seg in SEGMENTS[char]:
+        c.rect(*strokes[seg], colour)
+
+
+def digit_strip(cell_w, cell_h, chars, colour, ground=(0, 0, 0, 0)):
+    c = Canvas(cell_w * len(chars), cell_h, ground)
+    for i, ch in enumerate(chars):
+        glyph(c, i * cell_w, 0, cell_w, cell_h, ch, colour)
+    return c
+
+
+def bar_piece(w, h, colour):
+    return Canvas(w, h, colour + (255,))
+
+
+def guide_arrow(direction):
+    # Two 32 x 32 frames side by side, the second one nudged 4 px along the arrow; "up", "down" or "left".
+    c = Canvas(64, 32)
+    gold = (250, 220, 60, 255)
+    for frame in range(2):
+        ox, shift = frame * 32, 4 * frame
+        for i in range(12):  # the head, its tip at the arrow's end
+            if direction == "left":
+                c.rect(ox + 4 + i - shift, 16 - i, 1, 2 * i, gold)
+            elif direction == "up":
+                c.rect(ox + 16 - i, 4 + i - shift, 2 * i, 1, gold)
+            else:
+                c.rect(ox + 16 - i, 27 - i + shift, 2 * i, 1, gold)
+        if direction == "left":
+            c.rect(ox + 16 - shift, 12, 12, 8, gold)
+        elif direction == "up":
+            c.rect(ox + 12, 16 - shift, 8, 12, gold)
+        else:
+            c.rect(ox + 12, 4 + shift, 8, 12, gold)
+    return c
+
+
 def sky(shift):
     def colour_at(x, y):
         t = y / 480.0
@@ -273,7 +322,24 @@ def main():
         "kernal/v-slider-up.png": slider_piece(10, 4, "up"),
         "kernal/v-slider-mid.png": slider_piece(10, 4, "mid"),
         "kernal/v-slider-down.png": slider_piece(10, 4, "down"),
+        "img/loadBarBottom2.png": panel(280, 48, 4, (40, 40, 50, 255), (150, 120, 70, 255)),
+        "img/loadBar2.png": bar_piece(240, 8, (250, 200, 40)),
+        "img/loadBarFull.png": cross((240, 240, 240, 255)),
+        "img/timerOut.png": digit_strip(24, 28, "0123456789", (255, 255, 255, 255)),
+        "img/ani/6730.png": digit_strip(24, 28, "0123456789", (250, 210, 60, 255)),
+        "img/ani/7160.png": guide_arrow("up"),
+        "img/ani/7161.png": guide_arrow("down"),
+        "img/ani/7162.png": guide_arrow("left"),
+        "img/guide.png": panel(200, 60, 4, (30, 30, 40, 220), (250, 220, 60, 255)),
     }
+    bar_colours = {"gay": (128, 128, 128), "red": (220, 40, 40), "blue": (40, 80, 220), "green": (40, 200, 60)}
+    for name, (r, g, b) in bar_colours.items():
+        pngs["kernal/%s-left.png" % name] = bar_piece(4, 10, (r // 2, g // 2, b // 2))
+        pngs["kernal/%s-mid.png" % name] = bar_piece(100, 10, (r, g, b))
+        pngs["kernal/%s-right.png" % name] = bar_piece(4, 10, ((r + 255) // 2, (g + 255) // 2, (b + 255) // 2))
+    styles = [(230, 60, 50), (80, 220, 80), (250, 210, 60), (80, 140, 240), (240, 240, 240)]
+    for style, (r, g, b) in enumerate(styles):
+        pngs["battleImg/%d.png" % (673020 + style)] = digit_strip(20, 24, "0123456789+-", (r, g, b, 255))
     for name, canvas in pngs.items():
         path = os.path.join(root, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)

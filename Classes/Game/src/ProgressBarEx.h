@@ -1,0 +1,34 @@
+// A thin bar of a given width: a full grey bar under a coloured one that shows value / maximum of
+// the width.
+#pragma once
+#include "Game/src/WyNode.h"
+#include "Game/src/WyProgressBar.h"
+
+namespace WyEngine {
+
+class ProgressBarEx : public WyNode {
+public:
+    static ProgressBarEx* getProgressBarEx(EnumProgressBarType type);
+
+    // The fill of value / max of the width, truncated, at most the width (0 for 0 / 0).
+    static unsigned fillOf(float value, float max, unsigned width);
+
+    bool init(EnumProgressBarType type);
+    // Width in design units; 0 changes nothing.
+    void setWidth(unsigned width);
+    // Only kept: the next setValue measures against it.
+    void setMaxValue(unsigned max) { m_fMaxValue = static_cast<float>(max); }
+    void setValue(unsigned value);
+
+    WyProgressBar* getFrontBar() const { return m_pFrontBar; }
+    WyProgressBar* getBackBar() const { return m_pBackBar; }
+    unsigned getWidth() const { return m_nWidth; }
+
+private:
+    WyProgressBar* m_pFrontBar = nullptr;  // children
+    WyProgressBar* m_pBackBar = nullptr;
+    unsigned m_nWidth = 1;
+    float m_fMaxValue = 320;
+};
+
+}  // namespace WyEngine

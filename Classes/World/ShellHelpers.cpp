@@ -3,6 +3,7 @@
 #include <cstring>
 #include <map>
 
+#include "Game/src/CountDownNode.h"
 #include "Game/src/LanguageTextParser.h"
 #include "Game/src/OFileReader.h"
 #include "Game/src/TraceLog.h"
@@ -147,6 +148,10 @@ int getPositionNum(int value, int n) {
 int convertInt(int v) { return v; }
 
 void backLogin() {}
+
+WyEngine::CountDownNode* buildCountDownNode(float fontSize, int mode, unsigned seconds) {
+    return WyEngine::CountDownNode::getCountDownNode(fontSize, mode, seconds);
+}
 
 uint32_t currentTimeInMS() {
     struct timeval tv {};

@@ -49,6 +49,12 @@ int getPositionNum(int value, int n);
 int convertInt(int v);
 void backLogin();
 
+namespace WyEngine {
+class CountDownNode;
+}  // namespace WyEngine
+// A countdown of the font size (by the font rule) and display mode, started with the seconds.
+WyEngine::CountDownNode* buildCountDownNode(float fontSize, int mode, unsigned seconds);
+
 // The clock in units of 10 ms (low 32 bits).
 uint32_t currentTimeInMS();
 // The distribution channel id: the first integer of "fenbaoid.o", 0 when missing or empty.

@@ -1,0 +1,34 @@
+// Hosts one animation of the engine library in the widget tree: the picture's bottom stands on the
+// node's bottom and the node takes the picture's size.
+#pragma once
+#include "Game/src/WyNode.h"
+#include "scene2d/RefPtr.h"
+
+class WyAnimation;
+
+namespace WyEngine {
+
+class WyAnimationNode : public WyNode {
+    WY_DECLARE_RUNTIME_CLASS(WyAnimationNode)
+
+public:
+    static WyAnimationNode* node();
+    static WyAnimationNode* nodeWithAnimation(WyAnimation* animation);
+
+    WyAnimationNode();
+    // The animation gets its clean-up call before it is released.
+    ~WyAnimationNode() override;
+
+    virtual WyAnimation* getAnimation() const { return m_pAnimation.get(); }
+    // Retains and starts the new one (null: none); the previous one is cleaned up and released.
+    virtual void setAnimation(WyAnimation* animation);
+
+    // The size follows the animation.
+    void setContentSize(const scene2d::Size& size) override;
+    void draw() override;
+
+private:
+    scene2d::RefPtr<WyAnimation> m_pAnimation;
+};
+
+}  // namespace WyEngine

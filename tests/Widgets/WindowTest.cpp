@@ -201,10 +201,16 @@ TEST_F(WindowTest, Widgets_EventFilterPassesOnlyItsRectangle) {
     m_touch.tap(Point(150, 60));
     EXPECT_EQ(journal(), std::vector<std::string>{"click 1"});
     EXPECT_EQ(filter->getParent(), ui());
-    // The guide's arrow animation is not among the resources: the filter only sets its rectangle.
+    // The shipped arrow and panel: a mirrored animation of group 7162 in an animation node.
     filter->showGuideTitle("go", Rect(10, 20, 30, 40), 3);
     EXPECT_EQ(filter->getUnFilterRect(), Rect(10, 20, 30, 40));
-    EXPECT_EQ(filter->getArrowNode(), nullptr);
+    ASSERT_NE(filter->getArrowNode(), nullptr);
+    EXPECT_TRUE(filter->getArrowNode()->isKindOfClass(&WyEngine::WyAnimationNode::classWyAnimationNode));
+    ASSERT_NE(filter->getArrowAnimation(), nullptr);
+    EXPECT_EQ(filter->getArrowAnimation()->getGroupId(), 7162);
+    EXPECT_TRUE(filter->getArrowAnimation()->isMirror());
+    EXPECT_EQ(filter->getArrowNode()->getContentSize(), Size(32, 32));
+    EXPECT_NE(filter->getPanel(), nullptr);
 }
 
 namespace {

@@ -1,12 +1,12 @@
 #include "Game/src/WyEventFilterNode.h"
 
 #include "Game/src/DesignScale.h"
+#include "Game/src/WyAnimationNode.h"
 #include "Game/src/WyImage.h"
 #include "WyAnimation.h"
 #include "WyAnimationFactory.h"
 #include "WyPath.h"
 #include "scene2d/Director.h"
-#include "scene2d/RefPtr.h"
 #include "scene2d/Touch.h"
 
 using scene2d::Point;
@@ -14,37 +14,6 @@ using scene2d::Rect;
 using scene2d::Size;
 
 namespace WyEngine {
-
-namespace {
-
-// Shows one started animation with its picture's top-left at the node's top-left.
-class GuideArrowNode : public WyNode {
-public:
-    static GuideArrowNode* withAnimation(WyAnimation* animation) {
-        GuideArrowNode* n = new GuideArrowNode();
-        n->autorelease();
-        if (!n->init()) return nullptr;
-        n->m_pAnimation.reset(animation);
-        animation->setPosition(Point(0, 0));
-        const Rect frame = animation->getFrameRect();
-        animation->setPosition(Point(-frame.origin.x, -frame.origin.y));
-        n->setContentSize(frame.size);
-        animation->start();
-        return n;
-    }
-    ~GuideArrowNode() override {
-        if (m_pAnimation) m_pAnimation->cleanup();
-    }
-    void draw() override {
-        WyNode::draw();
-        if (m_pAnimation) m_pAnimation->drawEx(getContentSizeInPixels());
-    }
-
-private:
-    scene2d::RefPtr<WyAnimation> m_pAnimation;
-};
-
-}  // namespace
 
 WyEventFilterNode* WyEventFilterNode::node() {
     WyEventFilterNode* n = new WyEventFilterNode();
@@ -58,6 +27,10 @@ bool WyEventFilterNode::init() {
     setCloseButtonVisibled(false);
     setAutoCloseOnTouchSpace(false);
     return true;
+}
+
+WyAnimation* WyEventFilterNode::getArrowAnimation() const {
+    return shown(m_pArrow) ? m_pArrow->getAnimation() : nullptr;
 }
 
 WyNode* WyEventFilterNode::shown(WyNode* child) const {
@@ -88,7 +61,7 @@ void WyEventFilterNode::showGuideTitle(const char* text, const Rect& rect, uint8
     if (!animation) return;
     // Only the left side mirrors its arrow; sides above 3 share its animation unmirrored.
     if (side == kSideLeft) animation->setMirror(true);
-    GuideArrowNode* arrow = GuideArrowNode::withAnimation(animation);
+    WyAnimationNode* arrow = WyAnimationNode::nodeWithAnimation(animation);
     if (!arrow) return;
 
     const WyString panelFile = WyPath::getInstance()->getResourceFile("img", "guide.png");
@@ -128,7 +101,6 @@ void WyEventFilterNode::showGuideTitle(const char* text, const Rect& rect, uint8
     setNodePostion(panel, panelAt);
     if (m_pArrow && getChildren()->contains(m_pArrow)) removeChild(m_pArrow, true);
     m_pArrow = arrow;
-    m_pArrowAnimation = animation;
     addChild(arrow);
 }
 

@@ -1,6 +1,7 @@
 // The tutorial's full-screen filter: a frameless window that blocks every touch on it except those
 // inside one pass-through rectangle, with an arrow and a text panel pointing at that rectangle.
 #pragma once
+#include "Game/src/WyAnimationNode.h"
 #include "Game/src/WyWindow.h"
 
 class WyAnimation;
@@ -33,7 +34,7 @@ public:
     // Null until a guide is shown, or once the node's children were taken away.
     WyNode* getArrowNode() const { return shown(m_pArrow); }
     WyNode* getPanel() const { return shown(m_pPanel); }
-    WyAnimation* getArrowAnimation() const { return shown(m_pArrow) ? m_pArrowAnimation : nullptr; }
+    WyAnimation* getArrowAnimation() const;
 
     void touchesBegan(scene2d::TouchSet* touches) override;
     void touchesMoved(scene2d::TouchSet* touches) override;
@@ -45,9 +46,8 @@ private:
     WyNode* shown(WyNode* child) const;
 
     scene2d::Rect m_unFilterRect;
-    WyNode* m_pArrow = nullptr;  // children, held by the node; compared, not used, once gone
+    WyAnimationNode* m_pArrow = nullptr;  // children, held by the node; compared, not used, once gone
     WyNode* m_pPanel = nullptr;
-    WyAnimation* m_pArrowAnimation = nullptr;  // held by the arrow node
 };
 
 }  // namespace WyEngine

@@ -7,6 +7,7 @@
 
 #include "Game/src/DesignScale.h"
 #include "Game/src/LanguageTextParser.h"
+#include "Game/src/WyDigitNode.h"
 #include "Scenes/MapLayer.h"
 #include "WyString.h"
 #include "scene2d/Director.h"
@@ -57,7 +58,20 @@ inline scene2d::Color4B colorGray() { return {134, 134, 134, 255}; }
 inline scene2d::Color4B colorTransparent() { return {0, 0, 0, 0}; }
 inline scene2d::Color4B colorWndBg() { return {0, 0, 0, 160}; }
 
+// What a script's delete and collector do with an object it made. A digit node may be held by a
+// parent as well: the script gives up its one reference instead of destroying the node.
+template <class T>
+inline void scriptDelete(T* object) {
+    delete object;
+}
+inline void scriptDelete(WyEngine::WyDigitNode* node) {
+    if (node) node->release();
+}
+
 }  // namespace scriptexport
+
+#undef Mtolua_delete
+#define Mtolua_delete(EXP) scriptexport::scriptDelete(EXP)
 
 using namespace scriptexport;
 

@@ -3,19 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "../Widgets/WidgetsTestSupport.h"
 #include "AppDelegate.h"
+#include "Game/src/ProgressBarEx.h"
 #include "Game/src/WyActivityIndicator.h"
+#include "Game/src/WyAnimationNode.h"
 #include "Game/src/WyBaseScene.h"
 #include "Game/src/WyButton.h"
+#include "Game/src/WyDigitNode.h"
 #include "Game/src/WyImage.h"
 #include "Game/src/WyLabel.h"
 #include "Game/src/WyMessageBox.h"
 #include "Game/src/WyNavigationController.h"
+#include "Game/src/WyProgressBar.h"
+#include "Game/src/WyRoleNode.h"
 #include "Game/src/WyWindow.h"
 #include "Game/src/WyWindowController.h"
+#include "WyAnimation.h"
 #include "lua.hpp"
 #include "scene2d/Director.h"
 #include "scene2d/Log.h"
@@ -414,4 +421,102 @@ TEST_F(ScriptExportTest, ScriptExport_MessageBoxIndicatorAndImage) {
     run(3.1f);
     EXPECT_EQ(ui()->getChildByTag(61), nullptr);
     EXPECT_TRUE(script("assert(boxClosed == 1)"));
+}
+
+namespace {
+
+// The digit nodes destroyed while it lives.
+std::set<scene2d::Ref*>& destroyedRefs() {
+    static std::set<scene2d::Ref*> refs;
+    return refs;
+}
+void noteDestroyed(scene2d::Ref* ref) { destroyedRefs().insert(ref); }
+
+}  // namespace
+
+// Bars, animation and role nodes and the countdown builder as scripts use them.
+TEST_F(ScriptExportTest, ScriptExport_BarsAndAnimatedNodes) {
+    ASSERT_TRUE(script(R"(
+        assert(EnumProgressBarTypeGay == 0 and EnumProgressBarTypeRed == 1)
+        assert(EnumProgressBarTypeBlue == 2 and EnumProgressBarTypeGreen == 3)
+        local ui = WyBaseScene:getRunningScene():getUINode()
+        local bar = WyProgressBar:barWithType(EnumProgressBarTypeRed)
+        bar:setMaxValue(100)
+        bar:setValue(250)
+        assert(bar:getValue() == 250 and bar:getMaxValue() == 100)
+        bar:setTag(71)
+        ui:addChild(bar)
+        local thin = ProgressBarEx:getProgressBarEx(EnumProgressBarTypeGreen)
+        thin:setWidth(70)
+        thin:setMaxValue(100)
+        thin:setValue(50)
+        thin:setTag(72)
+        ui:addChild(thin)
+        local a = WyAnimationNode:node()
+        assert(a:getAnimation() == nil)
+        a:setAnimation(WyAnimationFactory:getInstance():generateAnimationByIndex(6730, 7))
+        assert(a:getAnimation() ~= nil)
+        a:setTag(73)
+        ui:addChild(a)
+        local r = WyRoleNode:node()
+        assert(r:getRole() == nil)
+        assert(WyRoleNode:nodeWithRole(nil):getRole() == nil)
+        local c = buildCountDownNode(12, 2, 3725)
+        assert(tolua.type(c) == "CountDownNode")
+        assert(WyProgressBar:barWithType(9) == nil)
+    )"));
+    auto* bar = dynamic_cast<WyEngine::WyProgressBar*>(ui()->getChildByTag(71));
+    ASSERT_NE(bar, nullptr);
+    auto* thin = dynamic_cast<WyEngine::ProgressBarEx*>(ui()->getChildByTag(72));
+    ASSERT_NE(thin, nullptr);
+    EXPECT_EQ(thin->getFrontBar()->getValue(), 35u);
+    auto* a = dynamic_cast<WyEngine::WyAnimationNode*>(ui()->getChildByTag(73));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->getAnimation()->getIndex(), 7);
+    EXPECT_EQ(a->getContentSize(), Size(24, 28));
+}
+
+// A script owns one reference of a digit node it makes: delete and the collector give it up, so a
+// node a parent holds lives on while one only the script held goes.
+TEST_F(ScriptExportTest, ScriptExport_DigitNodeScriptReference) {
+    destroyedRefs().clear();
+    scene2d::addRefDestroyHook(noteDestroyed);
+    ASSERT_TRUE(script(R"(
+        local ui = WyBaseScene:getRunningScene():getUINode()
+        kept = WyDigitNode:new_local()
+        assert(kept:init(WyString:stringWithString("+12"), 0, false, 20, 24))
+        assert(type(kept.onEnter) == "function")
+        kept:setTag(81)
+        ui:addChild(kept)
+        assert(kept:getRefCount() == 2)
+        held = WyDigitNode:new()
+        assert(held:init("7", colorWhite()))
+        held:setTag(82)
+        ui:addChild(held)
+        held:delete()
+        gone = WyDigitNode()
+        assert(gone:getRefCount() == 1)
+        assert(gone:init("x", colorRed()))
+        alone = WyDigitNode:new()
+        alone:setToPos(Point(10, 20))
+        alone:setMoveTime(0.5)
+        alone:isMoveToPosRemove(false)
+    )"));
+    WyNode* kept = ui()->getChildByTag(81);
+    WyNode* held = ui()->getChildByTag(82);
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->getRefCount(), 1);
+    WyEngine::WyDigitNode* gone = global<WyEngine::WyDigitNode>("gone");
+    WyEngine::WyDigitNode* alone = global<WyEngine::WyDigitNode>("alone");
+    ASSERT_TRUE(script("kept = nil gone = nil collectgarbage('collect') collectgarbage('collect')"));
+    EXPECT_EQ(destroyedRefs().count(kept), 0u);
+    EXPECT_EQ(kept->getRefCount(), 1);
+    EXPECT_EQ(kept->getParent(), ui());
+    EXPECT_EQ(kept->getChildren()->count(), 3);
+    EXPECT_EQ(destroyedRefs().count(gone), 1u);
+    EXPECT_EQ(destroyedRefs().count(alone), 0u);
+    ASSERT_TRUE(script("alone:delete()"));
+    EXPECT_EQ(destroyedRefs().count(alone), 1u);
+    scene2d::removeRefDestroyHook(noteDestroyed);
 }

@@ -2,12 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <utility>
 
+#include "Game/src/CountDownNode.h"
 #include "Game/src/DynamicProgressBar.h"
 #include "Game/src/ProgressBarEx.h"
 #include "Game/src/WyImage.h"
+#include "Game/src/WyLabel.h"
 #include "Game/src/WyLoadBar.h"
 #include "Game/src/WyProgressBar.h"
+#include "Game/src/WyWindow.h"
 #include "WidgetsTestSupport.h"
 #include "WyTile.h"
 #include "scene2d/GLView.h"
@@ -229,4 +234,48 @@ TEST_F(BarsTest, LoadBar_MissingImagesFailInit) {
     WyLoadBar* bar = new WyLoadBar();
     bar->autorelease();
     EXPECT_FALSE(bar->init());
+}
+
+// A window with bars at known fills and a running countdown, saved as a picture and read back.
+TEST_F(BarsTest, Widgets_WindowWithBarsAndCountdownDraws) {
+    WyEngine::WyWindow* w = WyEngine::WyWindow::window();
+    ASSERT_NE(w, nullptr);
+    w->setContentSize(Size(240, 200));
+    w->setPosition(Point(40, 140));
+    ui()->addChild(w);
+    const std::pair<WyEngine::EnumProgressBarType, unsigned> fills[] = {{WyEngine::EnumProgressBarTypeRed, 25},
+                                                                        {WyEngine::EnumProgressBarTypeBlue, 50},
+                                                                        {WyEngine::EnumProgressBarTypeGreen, 100}};
+    for (int i = 0; i < 3; ++i) {
+        WyProgressBar* bar = WyProgressBar::barWithType(fills[i].first);
+        bar->setMaxValue(100);
+        bar->setValue(fills[i].second);
+        bar->setPosition(Point(30, 150 - 20.0f * i));
+        w->addChild(bar);
+    }
+    WyEngine::CountDownNode* countdown = buildCountDownNode(20, 1, 65);
+    ASSERT_NE(countdown, nullptr);
+    countdown->setPosition(Point(30, 40));
+    w->addChild(countdown);
+    scene2d::test::tick(1.0f);
+    EXPECT_STREQ(countdown->getLabel()->getText(), "01:04");
+
+    const scene2d::Image shot = shoot();
+    const Color4B blueMid(40, 80, 220, 255), greenRight(147, 227, 157, 255);
+    // Red at a quarter: its right cap at strip x 25; blue at half; green full with its cap at 104.
+    EXPECT_TRUE(near(pixel(shot, 40 + 30 + 4 + 25 + 2, 140 + 155), kRedRight));
+    EXPECT_TRUE(near(pixel(shot, 40 + 30 + 4 + 45, 140 + 135), blueMid));
+    EXPECT_FALSE(near(pixel(shot, 40 + 30 + 4 + 60, 140 + 135), blueMid));
+    EXPECT_TRUE(near(pixel(shot, 40 + 30 + 104 + 2, 140 + 115), greenRight));
+    // The countdown's white glyphs lie inside its label.
+    bool bright = false;
+    const Size ls = countdown->getLabel()->getContentSize();
+    for (int y = 0; y < int(ls.height) && !bright; ++y)
+        for (int x = 0; x < int(ls.width) && !bright; ++x) {
+            const Color4B c = pixel(shot, 40 + 30 + x, 140 + 40 + y);
+            bright = c.r > 220 && c.g > 220 && c.b > 220;
+        }
+    EXPECT_TRUE(bright);
+    const std::string png = m_harness.tempRoot() + "window-with-bars.png";
+    ASSERT_TRUE(scene2d::GLView::shared()->saveFrameToPng(png));
 }

@@ -1,7 +1,6 @@
 #include "Game/src/DynamicProgressBar.h"
 
 #include "Game/src/ProgressBarEx.h"
-#include "scene2d/Director.h"
 #include "scene2d/RefPtr.h"
 
 namespace WyEngine {
@@ -14,21 +13,7 @@ DynamicProgressBar* DynamicProgressBar::getDynamicProgressBar(EnumProgressBarTyp
 
 bool DynamicProgressBar::init(EnumProgressBarType type) {
     if (!WyNode::init()) return false;
-    const unsigned windowWidth = truncateToUnsigned(scene2d::Director::getInstance()->getWindowSize().width);
-    WyProgressBar* back = WyProgressBar::barWithType(EnumProgressBarTypeGay);
-    WyProgressBar* front = WyProgressBar::barWithType(type);
-    if (!back || !front) return false;
-    back->setMaxValue(windowWidth);
-    back->setValue(windowWidth);
-    front->setMaxValue(windowWidth);
-    front->setValue(0);
-    back->setPosition(0, 0);
-    front->setPosition(0, 0);
-    addChild(back);
-    addChild(front);
-    m_pBackBar = back;
-    m_pFrontBar = front;
-    return true;
+    return ProgressBarEx::addBarPair(this, type, m_pBackBar, m_pFrontBar);
 }
 
 void DynamicProgressBar::setWidth(unsigned width) {

@@ -19,21 +19,25 @@ unsigned ProgressBarEx::fillOf(float value, float max, unsigned width) {
 
 bool ProgressBarEx::init(EnumProgressBarType type) {
     if (!WyNode::init()) return false;
-    const float windowWidth = scene2d::Director::getInstance()->getWindowSize().width;
-    setContentSize(scene2d::Size(windowWidth, 6 * getUIScale().y));
-    WyProgressBar* back = WyProgressBar::barWithType(EnumProgressBarTypeGay);
-    WyProgressBar* front = WyProgressBar::barWithType(type);
-    if (!back || !front) return false;
-    back->setMaxValue(truncateToUnsigned(windowWidth));
-    back->setValue(truncateToUnsigned(windowWidth));  // always full
-    front->setMaxValue(truncateToUnsigned(windowWidth));
-    front->setValue(0);
-    back->setPosition(0, 0);
-    front->setPosition(0, 0);
-    addChild(back);
-    addChild(front);
-    m_pBackBar = back;
-    m_pFrontBar = front;
+    setContentSize(scene2d::Size(scene2d::Director::getInstance()->getWindowSize().width, 6 * getUIScale().y));
+    return addBarPair(this, type, m_pBackBar, m_pFrontBar);
+}
+
+bool ProgressBarEx::addBarPair(WyNode* parent, EnumProgressBarType type, WyProgressBar*& back, WyProgressBar*& front) {
+    const unsigned windowWidth = truncateToUnsigned(scene2d::Director::getInstance()->getWindowSize().width);
+    WyProgressBar* grey = WyProgressBar::barWithType(EnumProgressBarTypeGay);
+    WyProgressBar* coloured = WyProgressBar::barWithType(type);
+    if (!grey || !coloured) return false;
+    grey->setMaxValue(windowWidth);
+    grey->setValue(windowWidth);  // always full
+    coloured->setMaxValue(windowWidth);
+    coloured->setValue(0);
+    grey->setPosition(0, 0);
+    coloured->setPosition(0, 0);
+    parent->addChild(grey);
+    parent->addChild(coloured);
+    back = grey;
+    front = coloured;
     return true;
 }
 

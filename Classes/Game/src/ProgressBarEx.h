@@ -12,6 +12,9 @@ public:
 
     // The fill of value / max of the width, truncated, at most the width (0 for 0 / 0).
     static unsigned fillOf(float value, float max, unsigned width);
+    // Adds to `parent` at (0, 0) a grey bar full at the window width and above it an empty bar of
+    // the type with the same maximum; false when a bar cannot be made.
+    static bool addBarPair(WyNode* parent, EnumProgressBarType type, WyProgressBar*& back, WyProgressBar*& front);
 
     bool init(EnumProgressBarType type);
     // Width in design units; 0 changes nothing.

@@ -10,6 +10,13 @@ namespace WyEngine {
 
 WY_IMPLEMENT_RUNTIME_CLASS(WyAnimationNode)
 
+Rect standOnNodeBottom(WySceneElement* element) {
+    const Rect frame = element->getFrameRect();
+    const Point offset(frame.origin.x - element->getPosition().x, frame.origin.y - element->getPosition().y);
+    element->setPosition(Point(frame.size.width / 2, -offset.y));
+    return Rect(offset, frame.size);
+}
+
 WyAnimationNode* WyAnimationNode::node() {
     WyAnimationNode* n = new WyAnimationNode();
     n->autorelease();
@@ -35,10 +42,7 @@ void WyAnimationNode::setAnimation(WyAnimation* animation) {
     if (previous) previous->cleanup();
     previous = nullptr;
     if (!animation) return;
-    const Rect frame = animation->getFrameRect();
-    const Point offset(frame.origin.x - animation->getPosition().x, frame.origin.y - animation->getPosition().y);
-    animation->setPosition(Point(frame.size.width / 2, -offset.y));
-    WyNode::setContentSize(frame.size);
+    WyNode::setContentSize(standOnNodeBottom(animation).size);
     animation->start();
 }
 

@@ -5,8 +5,14 @@
 #include "scene2d/RefPtr.h"
 
 class WyAnimation;
+class WySceneElement;
 
 namespace WyEngine {
+
+// Positions a hosted element so its current picture's bottom edge lies on the hosting node's
+// bottom edge; gives the picture's size and the offset of its top-left from the element's
+// position before the move.
+scene2d::Rect standOnNodeBottom(WySceneElement* element);
 
 class WyAnimationNode : public WyNode {
     WY_DECLARE_RUNTIME_CLASS(WyAnimationNode)

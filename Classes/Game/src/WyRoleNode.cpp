@@ -1,5 +1,6 @@
 #include "Game/src/WyRoleNode.h"
 
+#include "Game/src/WyAnimationNode.h"
 #include "WyRole.h"
 
 using scene2d::Point;
@@ -45,11 +46,9 @@ void WyRoleNode::setRole(WyRole* role) {
 }
 
 Point WyRoleNode::layout() {
-    const Rect frame = m_pRole->getFrameRect();
-    const Point offset(frame.origin.x - m_pRole->getPosition().x, frame.origin.y - m_pRole->getPosition().y);
-    m_pRole->setPosition(Point(frame.size.width / 2, -offset.y));
-    WyNode::setContentSize(frame.size);
-    return offset;
+    const Rect placed = standOnNodeBottom(m_pRole.get());
+    WyNode::setContentSize(placed.size);
+    return placed.origin;
 }
 
 void WyRoleNode::onAnimationChange(scene2d::Ref* object) {

@@ -23,6 +23,7 @@ public:
     // The font size goes through the font rule; started with 1 s ticks.
     static CountDownNode* getCountDownNode(float fontSize, int mode, unsigned seconds);
 
+    using WyNode::init;
     bool init(float fontSize, int mode);
     // The first call starts the ticks with its interval; later calls keep it. Shows the time.
     void setTime(unsigned seconds, float interval);

@@ -11,6 +11,7 @@ class DynamicProgressBar : public WyNode {
 public:
     static DynamicProgressBar* getDynamicProgressBar(EnumProgressBarType type);
 
+    using WyNode::init;
     bool init(EnumProgressBarType type);
     void setWidth(unsigned width);
     void setMaxValue(unsigned max) { m_fMaxValue = static_cast<float>(max); }

@@ -16,6 +16,7 @@ public:
     // the type with the same maximum; false when a bar cannot be made.
     static bool addBarPair(WyNode* parent, EnumProgressBarType type, WyProgressBar*& back, WyProgressBar*& front);
 
+    using WyNode::init;
     bool init(EnumProgressBarType type);
     // Width in design units; 0 changes nothing.
     void setWidth(unsigned width);

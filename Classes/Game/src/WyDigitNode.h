@@ -24,6 +24,7 @@ public:
     WyDigitNode();
     ~WyDigitNode() override;
 
+    using WyNode::init;
     // A label in "Arial" 15 by the font rule, in the colour.
     bool init(const char* text, const scene2d::Color4B& colour);
     bool init(const WyString& text, uint8_t style, bool flag, int width, int height);

@@ -19,6 +19,7 @@ public:
     // Before init: true draws the digits from the animations, false from "img/timerOut.png".
     void setIsAnimation(bool animation) { m_bAnimation = animation; }
     // False for more than 99 or fewer than 0 seconds.
+    using WyNode::init;
     bool init(int seconds);
     // Called with the node one second after 0 is shown, just before it removes itself.
     void setTimeOutSelector(scene2d::Ref* target, scene2d::NodeFn selector);

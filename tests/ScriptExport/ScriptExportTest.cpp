@@ -451,6 +451,7 @@ TEST_F(ScriptExportTest, ScriptExport_BarsAndAnimatedNodes) {
         thin:setMaxValue(100)
         thin:setValue(50)
         thin:setTag(72)
+        assert(thin:getDragEnabled() == false and thin:getFrameVisibled() == false)
         ui:addChild(thin)
         local a = WyAnimationNode:node()
         assert(a:getAnimation() == nil)

@@ -109,6 +109,9 @@ TEST_F(BarsTest, ProgressBarEx_FillsItsWidth) {
     WyEngine::ProgressBarEx* bar = WyEngine::ProgressBarEx::getProgressBarEx(WyEngine::EnumProgressBarTypeBlue);
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->getContentSize(), Size(320, 6));
+    EXPECT_TRUE(bar->isKindOfClass(&WyEngine::WyDragNode::classWyDragNode));
+    EXPECT_FALSE(bar->getDragEnabled());
+    EXPECT_FALSE(bar->getFrameVisibled());
     EXPECT_EQ(bar->getBackBar()->getValue(), 320u);
     EXPECT_EQ(bar->getBackBar()->getMaxValue(), 320u);
     EXPECT_EQ(bar->getFrontBar()->getValue(), 0u);

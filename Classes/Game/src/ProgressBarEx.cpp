@@ -19,6 +19,8 @@ unsigned ProgressBarEx::fillOf(float value, float max, unsigned width) {
 
 bool ProgressBarEx::init(EnumProgressBarType type) {
     if (!WyNode::init()) return false;
+    setDragEnabled(false);
+    setFrameVisibled(false);
     setContentSize(scene2d::Size(scene2d::Director::getInstance()->getWindowSize().width, 6 * getUIScale().y));
     return addBarPair(this, type, m_pBackBar, m_pFrontBar);
 }

@@ -1,12 +1,12 @@
 // A thin bar of a given width: a full grey bar under a coloured one that shows value / maximum of
-// the width.
+// the width. A drag node that cannot be dragged and draws no frame.
 #pragma once
-#include "Game/src/WyNode.h"
+#include "Game/src/WyDragNode.h"
 #include "Game/src/WyProgressBar.h"
 
 namespace WyEngine {
 
-class ProgressBarEx : public WyNode {
+class ProgressBarEx : public WyDragNode {
 public:
     static ProgressBarEx* getProgressBarEx(EnumProgressBarType type);
 

@@ -480,8 +480,6 @@ TEST_F(ScriptExportTest, ScriptExport_BarsAndAnimatedNodes) {
 // A script owns one reference of a digit node it makes: delete and the collector give it up, so a
 // node a parent holds lives on while one only the script held goes.
 TEST_F(ScriptExportTest, ScriptExport_DigitNodeScriptReference) {
-    destroyedRefs().clear();
-    scene2d::addRefDestroyHook(noteDestroyed);
     ASSERT_TRUE(script(R"(
         local ui = WyBaseScene:getRunningScene():getUINode()
         kept = WyDigitNode:new_local()
@@ -510,6 +508,9 @@ TEST_F(ScriptExportTest, ScriptExport_DigitNodeScriptReference) {
     EXPECT_EQ(held->getRefCount(), 1);
     WyEngine::WyDigitNode* gone = global<WyEngine::WyDigitNode>("gone");
     WyEngine::WyDigitNode* alone = global<WyEngine::WyDigitNode>("alone");
+    // From here on every address is one of the live nodes above, so a destruction is theirs.
+    destroyedRefs().clear();
+    scene2d::addRefDestroyHook(noteDestroyed);
     ASSERT_TRUE(script("kept = nil gone = nil collectgarbage('collect') collectgarbage('collect')"));
     EXPECT_EQ(destroyedRefs().count(kept), 0u);
     EXPECT_EQ(kept->getRefCount(), 1);

@@ -287,6 +287,22 @@ def guide_arrow(direction):
     return c
 
 
+def toggle_box():
+    # The check box and radio button frame: the middle stays clear for the mark drawn under it.
+    c = Canvas(24, 24)
+    c.frame(1, 1, 22, 22, 2, (200, 190, 160, 255))
+    c.frame(3, 3, 18, 18, 1, (90, 80, 60, 255))
+    return c
+
+
+def toggle_mark():
+    c = Canvas(24, 24)
+    c.rect(4, 4, 16, 16, (40, 60, 90, 255))
+    c.line(7, 12, 11, 17, 3, (250, 210, 70, 255))
+    c.line(11, 17, 17, 7, 3, (250, 210, 70, 255))
+    return c
+
+
 def sky(shift):
     def colour_at(x, y):
         t = y / 480.0
@@ -331,6 +347,8 @@ def main():
         "img/ani/7161.png": guide_arrow("down"),
         "img/ani/7162.png": guide_arrow("left"),
         "img/guide.png": panel(200, 60, 4, (30, 30, 40, 220), (250, 220, 60, 255)),
+        "img/RadioBtnNormalBg.png": toggle_box(),
+        "img/RadioBtnSelectBg.png": toggle_mark(),
     }
     bar_colours = {"gay": (128, 128, 128), "red": (220, 40, 40), "blue": (40, 80, 220), "green": (40, 200, 60)}
     for name, (r, g, b) in bar_colours.items():

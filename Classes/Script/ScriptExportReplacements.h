@@ -8,6 +8,8 @@
 #include "Game/src/DesignScale.h"
 #include "Game/src/LanguageTextParser.h"
 #include "Game/src/WyDigitNode.h"
+#include "Game/src/WyRadioButton.h"
+#include "Game/src/WyRadioGroup.h"
 #include "Scenes/MapLayer.h"
 #include "WyString.h"
 #include "scene2d/Director.h"
@@ -110,4 +112,45 @@ static int tolua_set_MapLayer_unsigned_serverLine(lua_State* L) {
     if (!tolua_isnumber(L, 2, 0, &err)) tolua_error(L, "#vinvalid type in variable assignment.", &err);
     MapLayer::serverLine = static_cast<unsigned char>(static_cast<unsigned long long>(host_tointeger(L, 2, 0)) & 0xFF);
     return 0;
+}
+
+namespace scriptexport {
+
+// A handler given as a number is a registry reference the script keeps using. The widget gets a
+// reference of its own to the same function, so releasing one never frees the other holder's; a
+// number that refers to no function is refused and the widget keeps what it had.
+template <class Widget, void (Widget::*Set)(int)>
+int setNumberHandler(lua_State* L, const char* type, const char* refusedCheck, const char* nullSelf) {
+    tolua_Error err;
+    if (!tolua_isusertype(L, 1, type, 0, &err) || !tolua_isnumber(L, 2, 0, &err) || !tolua_isnoobj(L, 3, &err)) {
+        tolua_error(L, refusedCheck, &err);
+        return 0;
+    }
+    auto* self = static_cast<Widget*>(tolua_tousertype(L, 1, 0));
+    if (!self) tolua_error(L, nullSelf, nullptr);
+    const int reference = static_cast<int>(host_tointeger(L, 2, 0));
+    if (reference <= 0) return 0;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, reference);
+    if (!lua_isfunction(L, -1)) {
+        lua_pop(L, 1);
+        return 0;
+    }
+    (self->*Set)(luaL_ref(L, LUA_REGISTRYINDEX));
+    return 0;
+}
+
+}  // namespace scriptexport
+
+#define TOLUA_DISABLE_tolua_scriptexport_WyRadioButton_luaSetSelectorOnClicked00
+static int tolua_scriptexport_WyRadioButton_luaSetSelectorOnClicked00(lua_State* L) {
+    return scriptexport::setNumberHandler<WyEngine::WyRadioButton, &WyEngine::WyRadioButton::luaSetSelectorOnClicked>(
+        L, "WyRadioButton", "#ferror in function 'luaSetSelectorOnClicked'.",
+        "invalid 'self' in function 'luaSetSelectorOnClicked'");
+}
+
+#define TOLUA_DISABLE_tolua_scriptexport_WyRadioGroup_luaSetSelectorOnEvent00
+static int tolua_scriptexport_WyRadioGroup_luaSetSelectorOnEvent00(lua_State* L) {
+    return scriptexport::setNumberHandler<WyEngine::WyRadioGroup, &WyEngine::WyRadioGroup::luaSetSelectorOnEvent>(
+        L, "WyRadioGroup", "#ferror in function 'luaSetSelectorOnEvent'.",
+        "invalid 'self' in function 'luaSetSelectorOnEvent'");
 }

@@ -9,12 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "AppDelegate.h"
 #include "Game/src/WyCheckBox.h"
 #include "Game/src/WyRadioButton.h"
 #include "Game/src/WyRadioGroup.h"
 #include "WidgetsTestSupport.h"
+#include "lua.hpp"
 #include "scene2d/GLView.h"
 #include "scene2d/Image.h"
+#include "scene2d/Log.h"
+#include "scene2d/LuaEngine.h"
 #include "scene2d/TextRenderer.h"
 #include "scene2d/Texture2D.h"
 
@@ -438,4 +442,166 @@ TEST_F(ToggleDrawingTest, Toggle_SelectedImageLiesUnderTheBox) {
         << int(edge.r) << "," << int(edge.g) << "," << int(edge.b);
     // Past the box (x 24..95 of the picture) the selected image is still drawn.
     EXPECT_TRUE(near(glPixel(shot, 150, 212), filePixel(res("img/btn_pressed.png"), 50, 19)));
+}
+
+namespace {
+
+// A real Lua engine with the game's registration over a running scene.
+class ToggleScriptTest : public ::testing::Test {
+protected:
+    ToggleScriptTest() : m_harness(options()) {}
+
+    void SetUp() override {
+        resetGame();
+        useResourceTree(m_harness.tempRoot());
+        m_lua = scene2d::LuaEngine::create(AppDelegate::scriptBindings());
+        ASSERT_NE(m_lua, nullptr);
+        scene2d::ScriptEngineManager::getInstance()->setScriptEngine(m_lua);
+        m_scene = WyEngine::WyBaseScene::scene();
+        ASSERT_NE(m_scene, nullptr);
+        scene2d::Director::getInstance()->runScene(m_scene);
+        scene2d::test::tick(0);
+    }
+    void TearDown() override { resetGame(); }
+
+    static scene2d::test::Harness::Options options() {
+        scene2d::test::Harness::Options o;
+        o.frameWidth = 320;
+        o.frameHeight = 480;
+        return o;
+    }
+
+    // Runs a chunk; a failure carries the engine's last log line.
+    ::testing::AssertionResult script(const std::string& chunk) {
+        scene2d::clearLog();
+        if (m_lua->runString(chunk) == 1) return ::testing::AssertionSuccess();
+        const auto lines = scene2d::recentLogLines();
+        return ::testing::AssertionFailure() << (lines.empty() ? "(no log line)" : lines.back());
+    }
+
+    // A registry reference to the value the expression gives, also published as the global `name`.
+    int reference(const std::string& name, const std::string& expression) {
+        lua_State* L = m_lua->getLuaState();
+        EXPECT_EQ(luaL_loadstring(L, ("return " + expression).c_str()), 0);
+        lua_call(L, 0, 1);
+        const int ref = luaL_ref(L, LUA_REGISTRYINDEX);
+        lua_pushinteger(L, ref);
+        lua_setglobal(L, name.c_str());
+        return ref;
+    }
+
+    template <class T>
+    T* global(const char* name) {
+        lua_State* L = m_lua->getLuaState();
+        lua_getglobal(L, name);
+        T* object = lua_isuserdata(L, -1) ? *static_cast<T**>(lua_touserdata(L, -1)) : nullptr;
+        lua_pop(L, 1);
+        return object;
+    }
+
+    scene2d::test::Harness m_harness;
+    scene2d::test::TouchInjector m_touch;
+    scene2d::LuaEngine* m_lua = nullptr;  // owned by the script engine manager
+    WyEngine::WyBaseScene* m_scene = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ToggleScriptTest, Toggle_ScriptDrivesARadioGroupAndACheckBox) {
+    ASSERT_TRUE(script(R"(
+        assert(LuaRadioButtonSelected == 0 and LuaRadioButtonUnselected == 1)
+        assert(LuaRadioGroupItemSelected == 0 and LuaRadioGroupItemUnselected == 1)
+        local ui = WyBaseScene:getRunningScene():getUINode()
+        events, clicks, boxes = {}, {}, {}
+        function onEvent(tag, index, event) events[#events + 1] = tag .. " " .. index .. " " .. event end
+        function onClick(tag, event) clicks[#clicks + 1] = tag .. " " .. event end
+
+        g = WyRadioGroup:group()
+        g:setTag(30)
+        g:setPosition(20, 100)
+        g:setRowAndColumnCount(1, 3)
+        g:setDescribe(0, "One", "Arial", 12)
+        g:setDescribe(1, "Two", "Arial", 12, colorRed())
+        assert(g:getDescirbe(1):getData() == "Two")
+        assert(g:getDescirbe(3):getData() == " " and g:getDescirbe(-1):getData() == " ")
+        assert(g:getSelectIndex() == 2)
+        g:setSelectIndex(3)
+        g:setSelectIndex(-1)
+        assert(g:getSelectIndex() == 2)
+        g:setRowWidthAncColumnHeight(60, 30)
+        ui:addChild(g)
+
+        rb = WyRadioButton:buttonWithDescribe("Solo", "Arial", 12)
+        rb:setTag(61)
+        rb:setContentSizeEx()
+        rb:setPosition(200, 420)
+        ui:addChild(rb)
+        -- a const copy: it passes where a const string is taken
+        local text = function(w) return WyString:stringWithWyString(w:getDescribe()):getData() end
+        assert(text(rb) == "Solo" and not rb:isSelect())
+
+        box = WyCheckBox:boxWithDescribe("Music", "Arial", 14)
+        box:setTag(5)
+        box:setPosition(100, 300)
+        box:luaSetSelectorOnButtonClicked(function(tag) boxes[#boxes + 1] = tag end)
+        ui:addChild(box)
+        assert(not box:isSelect() and text(box) == "Music")
+    )"));
+    auto* group = global<WyRadioGroup>("g");
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->getButton(1)->getColor(), Color4B(254, 95, 106, 255));
+    EXPECT_EQ(group->getButton(0)->getColor(), Color4B(255, 255, 255, 255));
+
+    // The number setters take a reference the script holds; a function is refused by the
+    // argument check, and a number that refers to no function changes nothing.
+    const int onEvent = reference("ON_EVENT", "onEvent");
+    const int onClick = reference("ON_CLICK", "onClick");
+    reference("NOT_A_FUNCTION", "{}");
+    const int released = reference("RELEASED", "function() end");
+    luaL_unref(m_lua->getLuaState(), LUA_REGISTRYINDEX, released);
+    ASSERT_TRUE(script(R"(
+        setters = {{g, "luaSetSelectorOnEvent"}, {rb, "luaSetSelectorOnClicked"}}
+        for _, s in ipairs(setters) do
+            local ok, err = pcall(s[1][s[2]], s[1], function() end)
+            assert(not ok and err:find("error in function '" .. s[2] .. "'", 1, true), tostring(err))
+            for _, empty in ipairs({NOT_A_FUNCTION, RELEASED, 0, -1, 999999}) do s[1][s[2]](s[1], empty) end
+        end
+    )"));
+    auto* solo = global<WyRadioButton>("rb");
+    ASSERT_NE(solo, nullptr);
+    EXPECT_EQ(group->getEventHandler(), 0);
+    EXPECT_EQ(solo->getClickHandler(), 0);
+
+    // Accepted: each widget holds a reference of its own to the same function.
+    ASSERT_TRUE(
+        script("g:luaSetSelectorOnEvent(ON_EVENT) g:luaSetSelectorOnEvent(ON_EVENT) "
+               "rb:luaSetSelectorOnClicked(ON_CLICK)"));
+    const int own = group->getEventHandler();
+    EXPECT_NE(own, onEvent);
+    EXPECT_TRUE(m_lua->isFunctionHandler(own));
+    const int soloOwn = solo->getClickHandler();
+    EXPECT_NE(soloOwn, onClick);
+    EXPECT_TRUE(m_lua->isFunctionHandler(soloOwn));
+    // The script lets go of its reference: the group's still runs.
+    luaL_unref(m_lua->getLuaState(), LUA_REGISTRYINDEX, onEvent);
+    ASSERT_TRUE(script("g:onRadioButtonSelected(nil) g:onRadioButtonUnSelected(nil) assert(#events == 0)"));
+
+    // Touches drive the group and the box.
+    scene2d::test::tick(0);
+    m_touch.tap(Point(20 + 25, 100 + 30 + 15));  // button 0
+    EXPECT_TRUE(
+        script("assert(#events == 2 and events[1] == '30 2 1' and events[2] == '30 0 0', "
+               "table.concat(events, ','))"));
+    EXPECT_TRUE(script("assert(g:getSelectIndex() == 0)"));
+    m_touch.tap(Point(110, 310));
+    EXPECT_TRUE(script("assert(#boxes == 1 and boxes[1] == 5 and box:isSelect())"));
+    // The lone button reports to its own handler.
+    EXPECT_TRUE(script("rb:onSelect(true) assert(#clicks == 1 and clicks[1] == '61 0', clicks[1])"));
+
+    // The widgets release only their own references: the script's click reference survives them.
+    EXPECT_TRUE(script("g:removeFromParentAndCleanup(true) rb:removeFromParentAndCleanup(true)"));
+    scene2d::test::tick(0);
+    EXPECT_FALSE(m_lua->isFunctionHandler(own));
+    EXPECT_FALSE(m_lua->isFunctionHandler(soloOwn));
+    EXPECT_TRUE(m_lua->isFunctionHandler(onClick));
 }

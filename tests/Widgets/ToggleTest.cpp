@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "AppDelegate.h"
+#include "Game/src/WyButton.h"
 #include "Game/src/WyCheckBox.h"
+#include "Game/src/WyListBox.h"
 #include "Game/src/WyRadioButton.h"
 #include "Game/src/WyRadioGroup.h"
 #include "WidgetsTestSupport.h"
@@ -234,6 +237,64 @@ TEST_F(ToggleTest, Toggle_PressInsideAScrollContainerFollowsTheClipOrigin) {
     m_touch.began(1, Point(110, 262));
     EXPECT_FALSE(box->isPressed());
     m_touch.ended(1, Point(110, 262));
+}
+
+TEST_F(ToggleTest, Toggle_CheckBoxInAScrolledListKeepsItsPressWhereAButtonLosesIt) {
+    // A 200 x 100 list at (50, 100) with six rows of 40; the top row holds a check box and a button.
+    WyEngine::WyListBox* list = WyEngine::WyListBox::boxWithWidthHeight(200, 100);
+    ASSERT_NE(list, nullptr);
+    list->setPosition(Point(50, 100));
+    ui()->addChild(list);
+    WyCheckBox* box = nullptr;
+    WyEngine::WyButton* button = nullptr;
+    for (int i = 0; i < 6; ++i) {
+        WyEngine::WyNode* row = WyEngine::WyNode::node();
+        row->setContentSize(Size(200, 40));
+        if (i == 0) {
+            box = WyCheckBox::boxWithDescribe("Music", "Arial", 14);
+            box->setPosition(Point(10, 8));
+            row->addChild(box);
+            button = WyEngine::WyButton::button();
+            button->setBackgroundImage(res("img/btn_normal.png").c_str(), Rect(0, 0, 60, 32));
+            button->setPosition(Point(130, 4));
+            button->setSelectorOnButtonClicked(&m_clicks, S2D_NODEFN(Recorder::onNode));
+            row->addChild(button);
+        }
+        list->addItem(row);
+    }
+    list->resetContentSize();
+    run(0.5f);
+    ASSERT_TRUE(box->isClipEnabled());
+    ASSERT_EQ(box->getClipRect(), Rect(50, 100, 200, 100));
+
+    // The finger presses, drags the rows up in steps and lifts where the widget went.
+    auto drag = [&](const Point& at, float distance, const std::function<bool()>& pressed) {
+        m_touch.began(1, at);
+        EXPECT_TRUE(pressed());
+        for (float dy : {5.0f, distance, distance}) m_touch.moved(1, Point(at.x, at.y + dy));
+        m_touch.ended(1, Point(at.x, at.y + distance));
+        run(1.0f);
+        list->setOffset(Point(0, 0), false);
+        run(0.5f);
+    };
+    const Point boxStart = box->toWorld(Point(5, 12));
+    m_touch.began(2, boxStart);
+    m_touch.moved(2, Point(boxStart.x, boxStart.y + 11));
+    EXPECT_EQ(box->toWorld(Point(5, 12)).y, boxStart.y + 11);  // the content follows the finger
+    m_touch.ended(2, Point(boxStart.x, boxStart.y + 11));
+    box->setSelect(false);
+    run(1.0f);
+    list->setOffset(Point(0, 0), false);
+    run(0.5f);
+
+    drag(boxStart, 11, [&] { return box->isPressed(); });
+    EXPECT_TRUE(box->isSelect());
+    const Point buttonStart = button->toWorld(Point(30, 16));
+    drag(buttonStart, 10, [&] { return button->isPressed(); });
+    EXPECT_EQ(m_clicks.calls, 1);
+    drag(buttonStart, 11, [&] { return button->isPressed(); });
+    EXPECT_EQ(m_clicks.calls, 1);
+    EXPECT_FALSE(button->isPressed());
 }
 
 TEST_F(ToggleTest, Toggle_GroupGridOfCells) {

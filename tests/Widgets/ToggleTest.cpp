@@ -391,8 +391,8 @@ TEST_F(ToggleTest, Toggle_RadioNoticeOrder) {
 }
 
 TEST_F(ToggleTest, Toggle_OutOfRangeAndNullDoNothing) {
-    WyRadioGroup* empty = WyRadioGroup::group();
     WyRadioGroup* group = placeGroup(1, 3);
+    WyRadioGroup* empty = WyRadioGroup::group();
     group->setDescribe(1, "Two", "Arial", 12);
     group->luaSetSelectorOnEvent(20);
     GroupRecorder recorder;

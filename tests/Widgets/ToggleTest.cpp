@@ -333,8 +333,8 @@ TEST_F(ToggleTest, Toggle_GroupGridOfCells) {
     group->setRowWidthAncColumnHeight(50, 30);
     m_touch.tap(Point(20 + 55, 100 + 35));  // button 1 alone (the others were moved by larger cells)
     EXPECT_EQ(group->getSelectIndex(), 1);
-    WyRadioButton* first = group->getButton(0);
-    group->removeRadioButton(first);
+    scene2d::RefPtr<WyRadioButton> first(group->getButton(0));
+    group->removeRadioButton(first.get());
     EXPECT_EQ(group->getButtonCount(), 7);
     EXPECT_EQ(first->getParent(), nullptr);
     EXPECT_EQ(group->getReportedIndex(), 1);

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "AppDelegate.h"
 #include "Game/src/WyButton.h"
 #include "Game/src/WyCheckBox.h"
 #include "Game/src/WyListBox.h"
@@ -19,9 +18,6 @@
 #include "WidgetsTestSupport.h"
 #include "lua.hpp"
 #include "scene2d/GLView.h"
-#include "scene2d/Image.h"
-#include "scene2d/Log.h"
-#include "scene2d/LuaEngine.h"
 #include "scene2d/TextRenderer.h"
 #include "scene2d/Texture2D.h"
 
@@ -458,20 +454,6 @@ namespace {
 class ToggleDrawingTest : public WidgetsTest {
 protected:
     ToggleDrawingTest() : WidgetsTest(true) {}
-
-    static Color4B glPixel(const scene2d::Image& img, int x, int y) {
-        const unsigned char* p = img.getData() + ((img.getHeight() - 1 - y) * img.getWidth() + x) * 4;
-        return Color4B(p[0], p[1], p[2], p[3]);
-    }
-    static Color4B filePixel(const std::string& path, int x, int y) {
-        scene2d::Image img;
-        EXPECT_TRUE(img.initWithFile(path));
-        const unsigned char* p = img.getData() + (y * img.getWidth() + x) * 4;
-        return Color4B(p[0], p[1], p[2], p[3]);
-    }
-    static bool near(const Color4B& a, const Color4B& b, int tolerance = 6) {
-        return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-    }
 };
 
 }  // namespace
@@ -496,50 +478,19 @@ TEST_F(ToggleDrawingTest, Toggle_SelectedImageLiesUnderTheBox) {
     // Image rows count from the top: the box's point (12, 12) is row 11 of the 24-pixel box and
     // row 19 of the 32-pixel picture.
     const Color4B middle = glPixel(shot, 112, 212);
-    EXPECT_TRUE(near(middle, filePixel(res("img/btn_pressed.png"), 12, 19)));
-    EXPECT_FALSE(near(middle, ground));
+    EXPECT_TRUE(nearColour(middle, filePixel(res("img/btn_pressed.png"), 12, 19)));
+    EXPECT_FALSE(nearColour(middle, ground));
     const Color4B edge = glPixel(shot, 101, 212);
-    EXPECT_TRUE(near(edge, filePixel(res("img/RadioBtnNormalBg.png"), 1, 11)))
+    EXPECT_TRUE(nearColour(edge, filePixel(res("img/RadioBtnNormalBg.png"), 1, 11)))
         << int(edge.r) << "," << int(edge.g) << "," << int(edge.b);
     // Past the box (x 24..95 of the picture) the selected image is still drawn.
-    EXPECT_TRUE(near(glPixel(shot, 150, 212), filePixel(res("img/btn_pressed.png"), 50, 19)));
+    EXPECT_TRUE(nearColour(glPixel(shot, 150, 212), filePixel(res("img/btn_pressed.png"), 50, 19)));
 }
 
 namespace {
 
-// A real Lua engine with the game's registration over a running scene.
-class ToggleScriptTest : public ::testing::Test {
+class ToggleScriptTest : public WidgetsScriptTest {
 protected:
-    ToggleScriptTest() : m_harness(options()) {}
-
-    void SetUp() override {
-        resetGame();
-        useResourceTree(m_harness.tempRoot());
-        m_lua = scene2d::LuaEngine::create(AppDelegate::scriptBindings());
-        ASSERT_NE(m_lua, nullptr);
-        scene2d::ScriptEngineManager::getInstance()->setScriptEngine(m_lua);
-        m_scene = WyEngine::WyBaseScene::scene();
-        ASSERT_NE(m_scene, nullptr);
-        scene2d::Director::getInstance()->runScene(m_scene);
-        scene2d::test::tick(0);
-    }
-    void TearDown() override { resetGame(); }
-
-    static scene2d::test::Harness::Options options() {
-        scene2d::test::Harness::Options o;
-        o.frameWidth = 320;
-        o.frameHeight = 480;
-        return o;
-    }
-
-    // Runs a chunk; a failure carries the engine's last log line.
-    ::testing::AssertionResult script(const std::string& chunk) {
-        scene2d::clearLog();
-        if (m_lua->runString(chunk) == 1) return ::testing::AssertionSuccess();
-        const auto lines = scene2d::recentLogLines();
-        return ::testing::AssertionFailure() << (lines.empty() ? "(no log line)" : lines.back());
-    }
-
     // A registry reference to the value the expression gives, also published as the global `name`.
     int reference(const std::string& name, const std::string& expression) {
         lua_State* L = m_lua->getLuaState();
@@ -559,11 +510,6 @@ protected:
         lua_pop(L, 1);
         return object;
     }
-
-    scene2d::test::Harness m_harness;
-    scene2d::test::TouchInjector m_touch;
-    scene2d::LuaEngine* m_lua = nullptr;  // owned by the script engine manager
-    WyEngine::WyBaseScene* m_scene = nullptr;
 };
 
 }  // namespace

@@ -21,25 +21,10 @@ class WidgetDrawingTest : public WidgetsTest {
 protected:
     WidgetDrawingTest() : WidgetsTest(true) {}
 
-    // Pixel at (x, y) counted from the bottom-left of a frame read back top row first.
-    static Color4B glPixel(const scene2d::Image& img, int x, int y) {
-        const unsigned char* p = img.getData() + ((img.getHeight() - 1 - y) * img.getWidth() + x) * 4;
-        return Color4B(p[0], p[1], p[2], p[3]);
-    }
-    // Pixel (x, y) of an image file, counted from its top-left.
-    static Color4B filePixel(const std::string& path, int x, int y) {
-        scene2d::Image img;
-        EXPECT_TRUE(img.initWithFile(path));
-        const unsigned char* p = img.getData() + (y * img.getWidth() + x) * 4;
-        return Color4B(p[0], p[1], p[2], p[3]);
-    }
     // The picture's pixel blended over the background as the view blends it.
     static Color4B over(const Color4B& src, const Color4B& dst) {
         auto mix = [&](int s, int d) { return static_cast<unsigned char>((s * src.a + d * (255 - src.a)) / 255); };
         return Color4B(mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), 255);
-    }
-    static bool near(const Color4B& a, const Color4B& b, int tolerance = 6) {
-        return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
     }
 };
 
@@ -71,10 +56,10 @@ TEST_F(WidgetDrawingTest, Widgets_WindowWithButtonAndLabelDraws) {
     // The frame's stretched centre fills the middle of the window (clear of the button and the label).
     const Color4B frameCentre = over(filePixel(res("kernal/window.png"), 24, 24), background);
     const Color4B middle = glPixel(shot, 200, 300);
-    EXPECT_TRUE(near(middle, frameCentre)) << int(middle.r) << "," << int(middle.g) << "," << int(middle.b);
+    EXPECT_TRUE(nearColour(middle, frameCentre)) << int(middle.r) << "," << int(middle.g) << "," << int(middle.b);
     // The button's picture over the frame.
     const Color4B buttonCentre = over(filePixel(res("img/btn_normal.png"), 48, 16), middle);
-    EXPECT_TRUE(near(glPixel(shot, 60 + 20 + 48, 140 + 20 + 16), buttonCentre));
+    EXPECT_TRUE(nearColour(glPixel(shot, 60 + 20 + 48, 140 + 20 + 16), buttonCentre));
     // The label's white glyphs: some pixel inside its rectangle is bright.
     bool bright = false;
     const Size ls = label->getContentSize();
@@ -121,15 +106,15 @@ TEST_F(WidgetDrawingTest, Widgets_ButtonDrawsItsPressedState) {
         const Color4B a = glPixel(img, 130, 200), c = glPixel(img, 130, 199);
         return a.r > c.r ? a : c;
     };
-    EXPECT_TRUE(near(glPixel(shot, 148, 216), over(normal, background)));
-    EXPECT_TRUE(near(underline(shot), Color4B(255, 0, 0, 255)));
+    EXPECT_TRUE(nearColour(glPixel(shot, 148, 216), over(normal, background)));
+    EXPECT_TRUE(nearColour(underline(shot), Color4B(255, 0, 0, 255)));
 
     m_touch.began(1, Point(148, 216));
     ASSERT_TRUE(b->isPressed());
     frame();
     ASSERT_TRUE(scene2d::GLView::shared()->readPixels(shot));
     const Color4B dimmed = glPixel(shot, 148, 216);
-    EXPECT_TRUE(near(dimmed, over(dim(normal), background)))
+    EXPECT_TRUE(nearColour(dimmed, over(dim(normal), background)))
         << int(dimmed.r) << "," << int(dimmed.g) << "," << int(dimmed.b);
     const Color4B line = underline(shot);
     EXPECT_GT(line.r, 100);
@@ -140,7 +125,7 @@ TEST_F(WidgetDrawingTest, Widgets_ButtonDrawsItsPressedState) {
     m_touch.began(1, Point(148, 216));
     frame();
     ASSERT_TRUE(scene2d::GLView::shared()->readPixels(shot));
-    EXPECT_TRUE(near(glPixel(shot, 148, 216), over(pressed, background)));
+    EXPECT_TRUE(nearColour(glPixel(shot, 148, 216), over(pressed, background)));
     m_touch.ended(1, Point(148, 216));
 }
 
@@ -162,12 +147,12 @@ TEST_F(WidgetDrawingTest, Widgets_WindowDrawsOnlyItsFrame) {
     ASSERT_TRUE(scene2d::GLView::shared()->readPixels(shot));
     const Color4B background = glPixel(shot, 5, 5);
     const Color4B frameCentre = over(filePixel(res("kernal/window.png"), 24, 24), background);
-    EXPECT_TRUE(near(glPixel(shot, 200, 300), frameCentre));
+    EXPECT_TRUE(nearColour(glPixel(shot, 200, 300), frameCentre));
 
     w->setFrameVisibled(false);
     frame();
     ASSERT_TRUE(scene2d::GLView::shared()->readPixels(shot));
     EXPECT_EQ(glPixel(shot, 200, 300), background);
-    EXPECT_TRUE(near(glPixel(shot, 60 + 20 + 48, 140 + 20 + 16),
-                     over(filePixel(res("img/btn_normal.png"), 48, 16), background)));
+    EXPECT_TRUE(nearColour(glPixel(shot, 60 + 20 + 48, 140 + 20 + 16),
+                           over(filePixel(res("img/btn_normal.png"), 48, 16), background)));
 }

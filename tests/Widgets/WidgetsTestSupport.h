@@ -3,10 +3,12 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "AppDelegate.h"
 #include "Game/src/WyActivityIndicator.h"
 #include "Game/src/WyBaseScene.h"
 #include "Game/src/WyNode.h"
@@ -15,6 +17,9 @@
 #include "WyPath.h"
 #include "WyTesting.h"
 #include "scene2d/Director.h"
+#include "scene2d/Image.h"
+#include "scene2d/Log.h"
+#include "scene2d/LuaEngine.h"
 #include "scene2d/ScriptEngine.h"
 #include "scene2d/Testing.h"
 #include "scene2d/TextureCache.h"
@@ -73,6 +78,22 @@ public:
     int began = 0, ended = 0;
 };
 
+// Pixel at (x, y) counted from the bottom-left of a frame read back top row first.
+inline scene2d::Color4B glPixel(const scene2d::Image& img, int x, int y) {
+    const unsigned char* p = img.getData() + ((img.getHeight() - 1 - y) * img.getWidth() + x) * 4;
+    return scene2d::Color4B(p[0], p[1], p[2], p[3]);
+}
+// Pixel (x, y) of an image file, counted from its top-left.
+inline scene2d::Color4B filePixel(const std::string& path, int x, int y) {
+    scene2d::Image img;
+    EXPECT_TRUE(img.initWithFile(path));
+    const unsigned char* p = img.getData() + (y * img.getWidth() + x) * 4;
+    return scene2d::Color4B(p[0], p[1], p[2], p[3]);
+}
+inline bool nearColour(const scene2d::Color4B& a, const scene2d::Color4B& b, int tolerance = 6) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
 class WidgetsTest : public ::testing::Test {
 protected:
     // contentScale 2 runs a 640 x 960 frame as 320 x 480 points.
@@ -108,6 +129,45 @@ protected:
 
     scene2d::test::Harness m_harness;
     scene2d::test::TouchInjector m_touch;
+    WyEngine::WyBaseScene* m_scene = nullptr;
+};
+
+// A real Lua engine with the game's registration, installed as at launch, over a running scene.
+class WidgetsScriptTest : public ::testing::Test {
+protected:
+    WidgetsScriptTest() : m_harness(options()) {}
+
+    void SetUp() override {
+        resetGame();
+        useResourceTree(m_harness.tempRoot());
+        m_lua = scene2d::LuaEngine::create(AppDelegate::scriptBindings());
+        ASSERT_NE(m_lua, nullptr);
+        scene2d::ScriptEngineManager::getInstance()->setScriptEngine(m_lua);
+        m_scene = WyEngine::WyBaseScene::scene();
+        ASSERT_NE(m_scene, nullptr);
+        scene2d::Director::getInstance()->runScene(m_scene);
+        scene2d::test::tick(0);
+    }
+    void TearDown() override { resetGame(); }
+
+    static scene2d::test::Harness::Options options() {
+        scene2d::test::Harness::Options o;
+        o.frameWidth = 320;
+        o.frameHeight = 480;
+        return o;
+    }
+
+    // Runs a chunk; a failure carries the engine's last log line.
+    ::testing::AssertionResult script(const std::string& chunk) {
+        scene2d::clearLog();
+        if (m_lua->runString(chunk) == 1) return ::testing::AssertionSuccess();
+        const auto lines = scene2d::recentLogLines();
+        return ::testing::AssertionFailure() << (lines.empty() ? "(no log line)" : lines.back());
+    }
+
+    scene2d::test::Harness m_harness;
+    scene2d::test::TouchInjector m_touch;
+    scene2d::LuaEngine* m_lua = nullptr;  // owned by the script engine manager
     WyEngine::WyBaseScene* m_scene = nullptr;
 };
 

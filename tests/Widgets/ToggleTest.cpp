@@ -501,15 +501,6 @@ protected:
         lua_setglobal(L, name.c_str());
         return ref;
     }
-
-    template <class T>
-    T* global(const char* name) {
-        lua_State* L = m_lua->getLuaState();
-        lua_getglobal(L, name);
-        T* object = lua_isuserdata(L, -1) ? *static_cast<T**>(lua_touserdata(L, -1)) : nullptr;
-        lua_pop(L, 1);
-        return object;
-    }
 };
 
 }  // namespace

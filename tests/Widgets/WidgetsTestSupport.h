@@ -16,6 +16,7 @@
 #include "WyAnimationFactory.h"
 #include "WyPath.h"
 #include "WyTesting.h"
+#include "lua.hpp"
 #include "scene2d/Director.h"
 #include "scene2d/Image.h"
 #include "scene2d/Log.h"
@@ -163,6 +164,16 @@ protected:
         if (m_lua->runString(chunk) == 1) return ::testing::AssertionSuccess();
         const auto lines = scene2d::recentLogLines();
         return ::testing::AssertionFailure() << (lines.empty() ? "(no log line)" : lines.back());
+    }
+
+    // The object held by a script global, null when it holds none.
+    template <class T>
+    T* global(const char* name) {
+        lua_State* L = m_lua->getLuaState();
+        lua_getglobal(L, name);
+        T* object = lua_isuserdata(L, -1) ? *static_cast<T**>(lua_touserdata(L, -1)) : nullptr;
+        lua_pop(L, 1);
+        return object;
     }
 
     scene2d::test::Harness m_harness;

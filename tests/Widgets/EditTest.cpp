@@ -436,19 +436,6 @@ namespace {
 class EditDrawingTest : public EditTest {
 protected:
     EditDrawingTest() : EditTest(true) {}
-
-    static Color4B glPixel(const scene2d::Image& img, int x, int y) {
-        const unsigned char* p = img.getData() + ((img.getHeight() - 1 - y) * img.getWidth() + x) * 4;
-        return Color4B(p[0], p[1], p[2], p[3]);
-    }
-    // The colour blended over the background as the view blends it.
-    static Color4B over(const Color4B& src, const Color4B& dst) {
-        auto mix = [&](int s, int d) { return static_cast<unsigned char>((s * src.a + d * (255 - src.a)) / 255); };
-        return Color4B(mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), 255);
-    }
-    static bool near(const Color4B& a, const Color4B& b, int tolerance = 8) {
-        return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-    }
     // The brightest red value in columns [x0, x1) and rows [y0, y1).
     static int brightest(const scene2d::Image& img, int x0, int x1, int y0, int y1) {
         int best = 0;
@@ -491,15 +478,15 @@ TEST_F(EditDrawingTest, Edit_DrawsFrameFillPlaceholderAndOverflow) {
     // The fill over the 2-point frame in the halved opaque colour, the fill alone inside, nothing beyond.
     const Color4B fill(200, 100, 50, 128);
     const Color4B onFrame = over(fill, Color4B(100, 50, 25, 255));
-    EXPECT_TRUE(near(glPixel(img, 20, 415), onFrame)) << int(glPixel(img, 20, 415).r);
-    EXPECT_TRUE(near(glPixel(img, 21, 415), onFrame));
-    EXPECT_TRUE(near(glPixel(img, 119, 415), onFrame));
-    EXPECT_TRUE(near(glPixel(img, 70, 401), onFrame));
-    EXPECT_TRUE(near(glPixel(img, 70, 415), over(fill, background))) << int(glPixel(img, 70, 415).r);
-    EXPECT_TRUE(near(glPixel(img, 19, 415), background));
+    EXPECT_TRUE(nearColour(glPixel(img, 20, 415), onFrame)) << int(glPixel(img, 20, 415).r);
+    EXPECT_TRUE(nearColour(glPixel(img, 21, 415), onFrame));
+    EXPECT_TRUE(nearColour(glPixel(img, 119, 415), onFrame));
+    EXPECT_TRUE(nearColour(glPixel(img, 70, 401), onFrame));
+    EXPECT_TRUE(nearColour(glPixel(img, 70, 415), over(fill, background))) << int(glPixel(img, 70, 415).r);
+    EXPECT_TRUE(nearColour(glPixel(img, 19, 415), background));
     // Alpha 0 draws no frame and no fill.
-    EXPECT_TRUE(near(glPixel(img, 70, 315), background));
-    EXPECT_TRUE(near(glPixel(img, 19, 315), background));
+    EXPECT_TRUE(nearColour(glPixel(img, 70, 315), background));
+    EXPECT_TRUE(nearColour(glPixel(img, 19, 315), background));
     // The placeholder is faded to 0.3 of the font colour; the typed text is not.
     const int faded = brightest(img, 150, 300, 300, 330);
     EXPECT_GT(faded, 30);

@@ -20,12 +20,6 @@ namespace {
 class WidgetDrawingTest : public WidgetsTest {
 protected:
     WidgetDrawingTest() : WidgetsTest(true) {}
-
-    // The picture's pixel blended over the background as the view blends it.
-    static Color4B over(const Color4B& src, const Color4B& dst) {
-        auto mix = [&](int s, int d) { return static_cast<unsigned char>((s * src.a + d * (255 - src.a)) / 255); };
-        return Color4B(mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), 255);
-    }
 };
 
 }  // namespace

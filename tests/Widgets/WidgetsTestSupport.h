@@ -91,6 +91,12 @@ inline scene2d::Color4B filePixel(const std::string& path, int x, int y) {
     const unsigned char* p = img.getData() + (y * img.getWidth() + x) * 4;
     return scene2d::Color4B(p[0], p[1], p[2], p[3]);
 }
+// The picture's pixel blended over the background as the view blends it.
+inline scene2d::Color4B over(const scene2d::Color4B& src, const scene2d::Color4B& dst) {
+    auto mix = [&](int s, int d) { return static_cast<unsigned char>((s * src.a + d * (255 - src.a)) / 255); };
+    return scene2d::Color4B(mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), 255);
+}
+
 inline bool nearColour(const scene2d::Color4B& a, const scene2d::Color4B& b, int tolerance = 6) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }

@@ -1,10 +1,10 @@
 #include "Game/src/WyEdit.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "Game/src/DesignScale.h"
+#include "Game/src/WyScissor.h"
 #include "WyDraw.h"
 #include "scene2d/Director.h"
 #include "scene2d/GLView.h"
@@ -32,14 +32,6 @@ scene2d::RefPtr<scene2d::Texture2D> renderText(const char* text, const WyString&
     if (!texture->initWithText(text, font.getData(), static_cast<float>(size))) return nullptr;
     texture->setSmoothFiltering(true);
     return texture;
-}
-
-Rect intersection(const Rect& a, const Rect& b) {
-    const float x0 = std::max(a.origin.x, b.origin.x);
-    const float y0 = std::max(a.origin.y, b.origin.y);
-    const float x1 = std::min(a.origin.x + a.size.width, b.origin.x + b.size.width);
-    const float y1 = std::min(a.origin.y + a.size.height, b.origin.y + b.size.height);
-    return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
 }
 
 }  // namespace
@@ -227,24 +219,9 @@ void WyEdit::draw() {
 }
 
 void WyEdit::visit() {
-    scene2d::GLView* view = scene2d::GLView::shared();
-    const float cs = scene2d::Director::getInstance()->getContentScaleFactor();
-    Point origin = toWorld(Point(0, 0));
-    if (cs != 1) origin = Point(origin.x * cs, origin.y * cs);
-    const Size px = getContentSizeInPixels();
-    Rect own(origin.x - 1, origin.y - 1, px.width + 2, px.height + 2);
-    // Inside a clipping container: clip within what it set and give its scissor back afterwards.
-    const bool outerEnabled = view->isScissorEnabled();
-    const Rect outer = view->getScissorRect();
-    if (outerEnabled) own = intersection(own, outer);
-    view->setScissorRect(own.origin.x, own.origin.y, own.size.width, own.size.height);
-    view->setScissorEnabled(true);
+    // Text wider than the field is cut at its edges, also inside a clipping container.
+    WyScissorScope scissor(this);
     WyNode::visit();
-    if (outerEnabled) {
-        view->setScissorRect(outer.origin.x, outer.origin.y, outer.size.width, outer.size.height);
-    } else {
-        view->setScissorEnabled(false);
-    }
 }
 
 void WyEdit::registerWithTouchDispatcher() { scene2d::TouchDispatcher::getInstance()->addStandardDelegate(this, -128); }

@@ -9,6 +9,7 @@
 
 #include "AppDelegate.h"
 #include "Game/src/WyEdit.h"
+#include "Game/src/WyScrollBox.h"
 #include "Game/src/WyTextInput.h"
 #include "WidgetsTestSupport.h"
 #include "scene2d/GLView.h"
@@ -429,6 +430,32 @@ TEST_F(EditTest, Edit_ScissorIsItsOwnOrWithinTheOneAroundIt) {
     EXPECT_TRUE(view()->isScissorEnabled());
     EXPECT_EQ(view()->getScissorRect(), outer);
     view()->setScissorEnabled(false);
+}
+
+TEST_F(EditTest, Edit_InsideAScrollBoxClipsWithinTheBoxAndGivesItsScissorBack) {
+    // Box viewport 200 x 100 at (50, 100); the field reaches below it.
+    WyEngine::WyScrollBox* box = WyEngine::WyScrollBox::boxWithWidthHeight(200, 100);
+    ASSERT_NE(box, nullptr);
+    box->setPosition(Point(50, 100));
+    WyEdit* e = WyEdit::edit();
+    e->setContentSize(Size(150, 30));
+    e->setPosition(Point(10, -10));  // world 60..210 x 90..120
+    box->addChild(e);
+    WyEdit* after = WyEdit::edit();  // drawn after the box, beside it
+    after->setContentSize(Size(40, 20));
+    after->setPosition(Point(270, 100));
+    ui()->addChild(box);
+    ui()->addChild(after);
+    frame();
+    view()->resetForTest();
+    frame();
+    const std::vector<Rect>& records = view()->getScissorRecords();
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0], Rect(49, 99, 202, 102));  // the box
+    EXPECT_EQ(records[1], Rect(59, 99, 152, 22));   // the field within it
+    EXPECT_EQ(records[2], Rect(49, 99, 202, 102));  // the box's again for what it draws next
+    EXPECT_EQ(records[3], Rect(269, 99, 42, 22));   // the next field on its own
+    EXPECT_FALSE(view()->isScissorEnabled());
 }
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "WySmallBlocks.h"
-#include "WyText.h"
+#include "WyStringBytes.h"
 #include "scene2d/Ref.h"
 
 class WyString : public scene2d::Ref {
@@ -108,5 +108,5 @@ public:
     WyString getExtName() const;
 
 private:
-    WyText data_;
+    WyStringBytes data_;
 };

@@ -43,8 +43,8 @@ int findBackward(std::string_view hay, const char* s, int pos, bool noCase) {
     return -1;
 }
 
-void removeAll(WyText& s, const char* chars) {
-    WyText out;
+void removeAll(WyStringBytes& s, const char* chars) {
+    WyStringBytes out;
     out.reserve(s.size());
     for (char c : s)
         if (!std::strchr(chars, c) || c == '\0') out.push_back(c);
@@ -199,7 +199,7 @@ void WyString::replace(int start, int len, const WyString& w) {
     if (len < 0) len = 0;
     if (len > length() - start) len = length() - start;
     const std::string_view v = data_.view();
-    WyText out(v.substr(0, static_cast<std::size_t>(start)));
+    WyStringBytes out(v.substr(0, static_cast<std::size_t>(start)));
     out += w.data_.view();
     out += v.substr(static_cast<std::size_t>(start + len));
     data_ = std::move(out);
@@ -210,7 +210,7 @@ void WyString::replace(const char* from, const char* to) {
     std::size_t n = std::strlen(from);
     const char* repl = to ? to : "";
     const std::string_view v = data_.view();
-    WyText out;
+    WyStringBytes out;
     std::size_t i = 0;
     for (std::size_t hit; (hit = v.find(from, i, n)) != std::string::npos; i = hit + n) {
         out += v.substr(i, hit - i);
@@ -242,9 +242,9 @@ void WyString::removeLastChar(char c) {
 
 void WyString::inflate(int n, const char* fill, bool left) {
     if (!fill || !*fill) return;
-    WyText pad;
+    WyStringBytes pad;
     while (static_cast<int>(data_.size() + pad.size()) < n) pad += fill;
-    WyText out(left ? pad.view() : data_.view());
+    WyStringBytes out(left ? pad.view() : data_.view());
     out += left ? data_.view() : pad.view();
     data_ = std::move(out);
 }
@@ -252,7 +252,7 @@ void WyString::inflate(int n, const char* fill, bool left) {
 void WyString::expand(const char* a, const char* b, const char* c, const char* d) {
     const char* args[4] = {a, b, c, d};
     const std::string_view v = data_.view();
-    WyText out;
+    WyStringBytes out;
     std::size_t i = 0;
     int used = 0;
     while (used < 4) {
@@ -318,7 +318,7 @@ WyString WyString::getFilePath() const {
 }
 
 bool WyString::makePath(bool create) {
-    WyText out;
+    WyStringBytes out;
     out.reserve(data_.size());
     for (char c : data_) {
         if (c == '\\') c = '/';

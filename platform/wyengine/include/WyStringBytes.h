@@ -37,25 +37,25 @@ inline void wyMoveShort(char* d, const char* s, std::size_t n) {
     }
 }
 
-class WyText {
+class WyStringBytes {
 public:
     static constexpr std::size_t kInline = 31;
 
-    WyText() noexcept { local_[0] = '\0'; }
-    WyText(const char* s, std::size_t n) : WyText() { assign(s, n); }
-    explicit WyText(std::string_view v) : WyText(v.data(), v.size()) {}
-    WyText(const WyText& o) : WyText(o.p_, o.size_) {}
-    WyText(WyText&& o) noexcept : WyText() { take(o); }
-    WyText& operator=(const WyText& o) { return assign(o.p_, o.size_); }
-    WyText& operator=(WyText&& o) noexcept {
+    WyStringBytes() noexcept { local_[0] = '\0'; }
+    WyStringBytes(const char* s, std::size_t n) : WyStringBytes() { assign(s, n); }
+    explicit WyStringBytes(std::string_view v) : WyStringBytes(v.data(), v.size()) {}
+    WyStringBytes(const WyStringBytes& o) : WyStringBytes(o.p_, o.size_) {}
+    WyStringBytes(WyStringBytes&& o) noexcept : WyStringBytes() { take(o); }
+    WyStringBytes& operator=(const WyStringBytes& o) { return assign(o.p_, o.size_); }
+    WyStringBytes& operator=(WyStringBytes&& o) noexcept {
         if (this != &o) {
             free();
             take(o);
         }
         return *this;
     }
-    WyText& operator=(std::string_view v) { return assign(v.data(), v.size()); }
-    ~WyText() { free(); }
+    WyStringBytes& operator=(std::string_view v) { return assign(v.data(), v.size()); }
+    ~WyStringBytes() { free(); }
 
     std::size_t size() const { return size_; }
     std::size_t capacity() const { return cap_; }
@@ -73,9 +73,9 @@ public:
     std::string_view view() const { return {p_, size_}; }
 
     // s may point into this text.
-    WyText& assign(const char* s, std::size_t n) {
+    WyStringBytes& assign(const char* s, std::size_t n) {
         if (n > cap_) {
-            WyText fresh;
+            WyStringBytes fresh;
             fresh.reserve(n);
             std::memcpy(fresh.p_, s, n);
             fresh.setSize(n);
@@ -89,10 +89,10 @@ public:
         }
         return *this;
     }
-    WyText& append(const char* s, std::size_t n) {
+    WyStringBytes& append(const char* s, std::size_t n) {
         if (size_ + n > cap_) {
-            if (n > kMax - size_) throw std::length_error("WyText");
-            WyText grown;
+            if (n > kMax - size_) throw std::length_error("WyStringBytes");
+            WyStringBytes grown;
             const std::size_t twice = std::size_t(2) * cap_ < kMax ? std::size_t(2) * cap_ : kMax;
             grown.reserve(size_ + n > twice ? size_ + n : twice);
             std::memcpy(grown.p_, p_, size_);
@@ -104,21 +104,21 @@ public:
         setSize(size_ + n);
         return *this;
     }
-    WyText& append(std::string_view v) { return append(v.data(), v.size()); }
-    WyText& operator+=(std::string_view v) { return append(v.data(), v.size()); }
-    WyText& operator+=(char c) { return append(&c, 1); }
+    WyStringBytes& append(std::string_view v) { return append(v.data(), v.size()); }
+    WyStringBytes& operator+=(std::string_view v) { return append(v.data(), v.size()); }
+    WyStringBytes& operator+=(char c) { return append(&c, 1); }
     void push_back(char c) { append(&c, 1); }
     void pop_back() { setSize(size_ - 1); }
     void clear() { setSize(0); }
-    void swap(WyText& o) noexcept {
-        WyText t(std::move(o));
+    void swap(WyStringBytes& o) noexcept {
+        WyStringBytes t(std::move(o));
         o = std::move(*this);
         *this = std::move(t);
     }
     // Room for n bytes; the text stays.
     void reserve(std::size_t n) {
         if (n <= cap_) return;
-        if (n > kMax) throw std::length_error("WyText");
+        if (n > kMax) throw std::length_error("WyStringBytes");
         std::size_t bytes = n + 1;
         const int c = wyblocks::classOf(bytes);
         if (c >= 0) bytes = wyblocks::classSize(c);  // the whole block is usable
@@ -131,8 +131,8 @@ public:
         cap_ = static_cast<uint32_t>(bytes - 1);
     }
 
-    friend bool operator==(const WyText& a, const WyText& b) { return a.view() == b.view(); }
-    friend bool operator<(const WyText& a, const WyText& b) { return a.view() < b.view(); }
+    friend bool operator==(const WyStringBytes& a, const WyStringBytes& b) { return a.view() == b.view(); }
+    friend bool operator<(const WyStringBytes& a, const WyStringBytes& b) { return a.view() < b.view(); }
 
 private:
     static constexpr std::size_t kMax = UINT32_MAX - 1;
@@ -150,7 +150,7 @@ private:
         local_[0] = '\0';
     }
     // o is left empty.
-    void take(WyText& o) noexcept {
+    void take(WyStringBytes& o) noexcept {
         if (o.inlined()) {
             std::memcpy(local_, o.local_, o.size_ + 1);
             size_ = o.size_;

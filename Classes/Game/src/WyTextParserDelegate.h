@@ -1,0 +1,19 @@
+// What a text box hands its text to when markup turns the text into items (runs, images, links),
+// and where its link buttons report their clicks. Every operation does nothing by default.
+#pragma once
+
+namespace WyEngine {
+
+class WyButton;
+class WyTextBox;
+
+class WyTextParserDelegate {
+public:
+    virtual ~WyTextParserDelegate() = default;
+    virtual void setText(WyTextBox* box, const char* text) { (void)box, (void)text; }
+    virtual void addText(WyTextBox* box, const char* text) { (void)box, (void)text; }
+    virtual void addLine(WyTextBox* box, const char* text) { (void)box, (void)text; }
+    virtual void onScriptButtonClicked(WyButton* button) { (void)button; }
+};
+
+}  // namespace WyEngine

@@ -1,0 +1,349 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Game/src/WyButton.h"
+#include "Game/src/WyImage.h"
+#include "Game/src/WyText.h"
+#include "Game/src/WyTextInput.h"
+#include "Game/src/stringObj.h"
+#include "WidgetsTestSupport.h"
+#include "WyTexture2D.h"
+#include "scene2d/AutoreleasePool.h"
+#include "scene2d/GLView.h"
+#include "scene2d/RefPtr.h"
+#include "scene2d/TextInput.h"
+#include "scene2d/TextRenderer.h"
+
+using namespace widgets_test;
+using scene2d::Color4B;
+using scene2d::Point;
+using scene2d::Rect;
+using scene2d::Size;
+using WyEngine::stringObj;
+using WyEngine::WyButton;
+using WyEngine::WyImage;
+using WyEngine::WyText;
+using WyEngine::WyTextAtlas;
+
+namespace {
+
+const char* const kFont = "MarkerFelt-Wide";
+constexpr float kSize = 13;
+const Color4B kWhite(255, 255, 255, 255);
+const Color4B kYellow(255, 255, 0, 255);
+
+// The pieces the renderer makes of a text: the widths every layout test works from.
+std::vector<WyGlyphPiece> piecesOf(const char* text, float size = kSize) {
+    std::vector<WyGlyphPiece> pieces;
+    auto texture = scene2d::RefPtr<WyTexture2D>::adopt(new WyTexture2D());
+    EXPECT_TRUE(texture->initWithTextPieces(text, kFont, size, pieces)) << text;
+    return pieces;
+}
+
+float textWidth(const char* text, float size = kSize) {
+    return scene2d::TextRenderer::instance()->measure(text, kFont, size).width;
+}
+
+float tallest(const std::vector<WyGlyphPiece>& pieces) {
+    float h = 0;
+    for (const auto& p : pieces) h = std::max(h, p.h);
+    return h;
+}
+
+WyTextAtlas* runAt(WyText* text, int i) { return static_cast<WyTextAtlas*>(text->getRuns()->at(i)); }
+
+std::vector<WyButton*> buttonsOf(WyText* text) {
+    std::vector<WyButton*> out;
+    for (scene2d::Node* child : *text->getChildren()) {
+        auto* node = static_cast<WyEngine::WyNode*>(child);
+        if (node->isKindOfClass(&WyButton::classWyButton)) out.push_back(static_cast<WyButton*>(node));
+    }
+    return out;
+}
+
+stringObj makeRecord(int command, int first, int second) {
+    stringObj r;
+    r.command = command;
+    r.firstParameter = first;
+    r.secondParameter = second;
+    std::strcpy(r.nameText, "Hero");
+    r.subCode = -99;
+    r.copyMark = 3;
+    return r;
+}
+
+// Stands in for the box around a control: records what the control hands it.
+class OwnerProbe : public WyEngine::WyTextOwner {
+public:
+    void onTextControlBeginInput() override { events.push_back("begin"); }
+    void onTextControlEndInput() override { events.push_back("end"); }
+    bool onTextControlInsertText(const char* text, int length) override {
+        events.push_back("insert " + std::string(text) + " " + std::to_string(length));
+        return refuse;
+    }
+    void onTextControlLinkClicked(WyButton* button) override { clicked.push_back(button); }
+    void appendTypedText(const char* text) override {
+        plain += text;
+        control->addNormalText(text, kWhite);
+    }
+    void replaceTypedText(const char* text) override {
+        control->clear();
+        control->addNormalText(text, kWhite);
+        plain = text;
+    }
+    const WyString& getPlainText() const override { return plain; }
+    void clearPlainText() override { plain = ""; }
+
+    WyText* control = nullptr;
+    WyString plain;
+    bool refuse = false;
+    std::vector<std::string> events;
+    std::vector<WyButton*> clicked;
+};
+
+class RichTextTest : public WidgetsTest {
+protected:
+    explicit RichTextTest(float contentScale = 1) : WidgetsTest(false, contentScale) {}
+    void SetUp() override {
+        WidgetsTest::SetUp();
+        WyEngine::s_can_detach_input = true;
+        scene2d::TextInput::getInstance()->resetForTest();
+    }
+    void TearDown() override {
+        scene2d::TextInput::getInstance()->resetForTest();
+        WyEngine::s_can_detach_input = true;
+        WidgetsTest::TearDown();
+    }
+    // A control on the UI node with its origin (the top-left of its text) at `origin`.
+    WyText* placeText(unsigned width, Point origin = Point(20, 400)) {
+        WyText* t = WyText::textWithWidthFont(width, kFont, kSize);
+        EXPECT_NE(t, nullptr);
+        t->setPosition(origin);
+        ui()->addChild(t);
+        return t;
+    }
+};
+
+class RichTextRetinaTest : public RichTextTest {
+protected:
+    RichTextRetinaTest() : RichTextTest(2) {}
+};
+
+}  // namespace
+
+TEST_F(RichTextTest, RichText_PiecesWrapWholeAtTheWidth) {
+    const auto pieces = piecesOf("aaa bbbb ccccc");
+    ASSERT_EQ(pieces.size(), 3u);
+    const float lh = tallest(pieces);
+    // Room for the first two pieces and half of the third.
+    const unsigned width = unsigned(std::ceil(pieces[0].w + pieces[1].w + pieces[2].w / 2));
+    WyText* t = placeText(width);
+    t->addNormalText("aaa bbbb ccccc", kYellow);
+
+    ASSERT_EQ(t->getRuns()->count(), 1);
+    WyTextAtlas* run = runAt(t, 0);
+    ASSERT_EQ(run->quadCount(), 3);
+    const scene2d::Quad* q0 = run->getQuad(0);
+    const scene2d::Quad* q1 = run->getQuad(1);
+    const scene2d::Quad* q2 = run->getQuad(2);
+    EXPECT_EQ(Point(q0->tl.x, q0->tl.y), Point(0, 0));
+    EXPECT_FLOAT_EQ(q0->br.x, pieces[0].w);
+    EXPECT_FLOAT_EQ(q0->br.y, -pieces[0].h);
+    EXPECT_EQ(Point(q1->tl.x, q1->tl.y), Point(pieces[0].w, 0));
+    EXPECT_EQ(Point(q2->tl.x, q2->tl.y), Point(0, -lh));
+    EXPECT_EQ(q2->tl.color, kYellow);
+    // Texture coordinates cut each piece out of the one rendered row.
+    const Size tex = run->atlasSize();
+    EXPECT_FLOAT_EQ(q1->tl.u, pieces[1].x / tex.width);
+    EXPECT_FLOAT_EQ(q1->br.u, (pieces[1].x + pieces[1].w) / tex.width);
+    EXPECT_FLOAT_EQ(q1->br.v, (pieces[1].y + pieces[1].h) / tex.height);
+    EXPECT_EQ(t->getPen(), Point(pieces[2].w, -lh));
+    EXPECT_EQ(t->getTextHeight(), unsigned(2 * lh));
+}
+
+TEST_F(RichTextTest, RichText_LineBreaksAndHeights) {
+    WyText* t = placeText(300);
+    EXPECT_EQ(t->getTextHeight(), 0u);
+    const float lh = tallest(piecesOf("one"));
+    t->addNormalText("one", kWhite);
+    EXPECT_EQ(t->getTextHeight(), unsigned(lh));
+    t->addNormalText("\ntwo\nthree", kWhite);
+    WyTextAtlas* second = runAt(t, 1);
+    ASSERT_EQ(second->quadCount(), 2);  // the breaks draw nothing
+    EXPECT_EQ(Point(second->getQuad(0)->tl.x, second->getQuad(0)->tl.y), Point(0, -lh));
+    EXPECT_EQ(Point(second->getQuad(1)->tl.x, second->getQuad(1)->tl.y), Point(0, -2 * lh));
+    EXPECT_EQ(t->getTextHeight(), unsigned(3 * lh));
+
+    // A text that renders nothing adds no run.
+    t->addNormalText("", kWhite);
+    t->addNormalText(nullptr, kWhite);
+    EXPECT_EQ(t->getRuns()->count(), 2);
+
+    t->clear();
+    EXPECT_EQ(t->getRuns()->count(), 0);
+    EXPECT_EQ(t->getPen(), Point(0, 0));
+    EXPECT_EQ(t->getTextHeight(), 0u);
+}
+
+TEST_F(RichTextTest, RichText_QuadRoomStartsAt29AndDoubles) {
+    struct Case {
+        int words, capacity;
+    };
+    for (const Case c : {Case{1, 29}, Case{29, 29}, Case{30, 58}, Case{59, 116}}) {
+        std::string text;
+        for (int i = 0; i < c.words; ++i) text += "w ";
+        SCOPED_TRACE(c.words);
+        ASSERT_EQ(piecesOf(text.c_str()).size(), std::size_t(c.words));
+        WyText* t = placeText(100000);
+        t->addNormalText(text.c_str(), kWhite);
+        EXPECT_EQ(runAt(t, 0)->quadCount(), c.words);
+        EXPECT_EQ(runAt(t, 0)->quadCapacity(), c.capacity);
+    }
+}
+
+TEST_F(RichTextTest, RichText_ButtonThatDoesNotFitMovesWholeWithItsHitArea) {
+    OwnerProbe owner;
+    const auto lead = piecesOf("lead ");
+    ASSERT_EQ(lead.size(), 1u);
+    const float runWidth = lead[0].w;
+    const float buttonWidth = textWidth("link");
+    const float lh = tallest(lead);
+    const Point origin(20, 400);
+    WyText* t = placeText(unsigned(std::ceil(runWidth + buttonWidth / 2)), origin);
+    owner.control = t;
+    t->setOwnerBox(&owner);
+    const stringObj record = makeRecord(1145000, 3, 12);
+    t->addNormalText("lead ", kWhite);
+    t->addTextButton("link", kYellow, &record, sizeof record);
+
+    auto buttons = buttonsOf(t);
+    ASSERT_EQ(buttons.size(), 1u);
+    WyButton* b = buttons[0];
+    EXPECT_EQ(b->getAnchorPoint(), Point(0, 1));
+    EXPECT_EQ(b->getPosition(), Point(0, -lh));
+    EXPECT_FLOAT_EQ(b->getContentSize().width, buttonWidth);
+    EXPECT_EQ(t->getPen(), Point(buttonWidth, -lh));
+    const float buttonHeight = b->getContentSize().height;
+    frame();
+
+    // Where it would have been, right of the run on the first line: nothing.
+    m_touch.tap(Point(origin.x + runWidth + buttonWidth / 4, origin.y - buttonHeight / 2));
+    EXPECT_TRUE(owner.clicked.empty());
+    // On the second line: the click, with the record.
+    const float middleY = origin.y - lh - buttonHeight / 2;
+    m_touch.tap(Point(origin.x + buttonWidth / 2, middleY));
+    ASSERT_EQ(owner.clicked.size(), 1u);
+    EXPECT_EQ(owner.clicked[0], b);
+    // The hit area is 1.2 times as wide, centred: 10 % more on either side.
+    m_touch.tap(Point(origin.x + buttonWidth * 1.08f, middleY));
+    EXPECT_EQ(owner.clicked.size(), 2u);
+    m_touch.tap(Point(origin.x + buttonWidth * 1.15f, middleY));
+    EXPECT_EQ(owner.clicked.size(), 2u);
+}
+
+TEST_F(RichTextTest, RichText_LinkButtonsHoldTheirOwnCopyOfTheRecord) {
+    WyText* t = placeText(300);
+    stringObj record = makeRecord(1032001, 42, -1);
+    t->addTextButton("item", kYellow, &record, sizeof record);
+    t->addImageButton("img/btn_normal.png", &record, sizeof record);
+    t->addImageButton("img/btn_normal.png", Rect(0, 0, 20, 10), &record, sizeof record);
+    // Half a record, no title, a missing picture: no link.
+    t->addTextButton("short", kYellow, &record, 4);
+    t->addTextButton("", kYellow, &record, sizeof record);
+    t->addTextButton(nullptr, kYellow, &record, sizeof record);
+    t->addImageButton("img/missing.png", &record, sizeof record);
+    record.command = 7;  // the buttons copied it
+
+    auto buttons = buttonsOf(t);
+    ASSERT_EQ(buttons.size(), 4u);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const stringObj* held = WyText::getLinkRecord(buttons[i]);
+        ASSERT_NE(held, nullptr);
+        EXPECT_NE(held, &record);
+        EXPECT_EQ(held->command, 1032001);
+        EXPECT_EQ(held->firstParameter, 42);
+        EXPECT_STREQ(held->nameText, "Hero");
+        EXPECT_EQ(held->copyMark, 3);
+    }
+    EXPECT_EQ(buttons[2]->getContentSize(), Size(20, 10));
+    EXPECT_EQ(WyText::getLinkRecord(buttons[3]), nullptr);
+    EXPECT_EQ(WyText::getLinkRecord(nullptr), nullptr);
+    // A control outside any box ignores link clicks.
+    t->onButtonClicked(buttons[0]);
+}
+
+TEST_F(RichTextRetinaTest, RichText_ImageHeightCountsInPixels) {
+    const float cs = 2;
+    WyText* t = placeText(300);
+    t->addNormalImage("img/btn_normal.png", Rect(0, 0, 10, 20));
+    t->addNormalImage("img/missing.png", Rect(0, 0, 10, 40));
+    ASSERT_EQ(t->getChildren()->count(), 1);
+    auto* image = static_cast<WyImage*>(t->getChildren()->at(0));
+    EXPECT_EQ(image->getContentSize(), Size(10, 20));
+    EXPECT_EQ(image->getPosition(), Point(0, 0));
+    EXPECT_EQ(t->getLineHeight(), unsigned(20 * cs));
+    EXPECT_EQ(t->getPen(), Point(10 * cs, 0));
+
+    // The next line starts under the image, and keeps the image's height though its text is lower.
+    t->addNormalText("\nab\ncd", kWhite);
+    WyTextAtlas* run = runAt(t, 0);
+    ASSERT_EQ(run->quadCount(), 2);
+    EXPECT_FLOAT_EQ(run->getQuad(0)->tl.y, -20 * cs);
+    EXPECT_FLOAT_EQ(run->getQuad(1)->tl.y, -40 * cs);
+    EXPECT_EQ(t->getTextHeight(), 60u);  // points
+
+    // The whole picture when no rectangle is given: the 96 x 32 file is 48 x 16 points here.
+    t->clear();
+    t->addNormalImage("img/btn_normal.png");
+    EXPECT_EQ(t->getChildren()->count(), 1);
+    EXPECT_EQ(t->getLineHeight(), 32u);
+    EXPECT_EQ(t->getTextHeight(), 16u);
+}
+
+TEST_F(RichTextTest, RichText_TypingWithoutBoxCountsCharactersAndTakesOnlyTheBytesThere) {
+    WyText* t = placeText(300);
+    t->setMaxCharCount(5);
+    struct Case {
+        const char* text;
+        int length;
+        unsigned count;  // after the insert
+    };
+    const Case cases[] = {
+        {"ab", 10, 2},           // past the text: the two bytes
+        {"\xe4\xb8\xad", 3, 3},  // one 3-byte character
+        {"xyz", -1, 3},          // below 0: the bytes there, three more would pass 5
+        {"xyz", 2, 5},           // the first two
+        {"q", 1, 5},             // full
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        t->insertText(c.text, c.length);
+        EXPECT_EQ(t->getCharCount(), c.count);
+    }
+    EXPECT_EQ(t->getRuns()->count(), 3);
+}
+
+TEST_F(RichTextTest, RichText_DestroyedWhileInputtingSwitchesTheKeyboardOff) {
+    scene2d::GLView* view = scene2d::Director::getInstance()->getGLView();
+    ASSERT_NE(view, nullptr);
+    WyText* t = placeText(300);
+    t->setKeyboardType(WyEngine::WyKeyboardTypeNumberPad);
+    t->setReturnKeyType(WyEngine::WyReturnKeySend);
+    ASSERT_TRUE(t->attachWithIME());
+    EXPECT_TRUE(t->isInputting());
+    EXPECT_TRUE(view->isKeyboardShown());
+    EXPECT_EQ(view->getKeyboardType(), 4);
+    EXPECT_EQ(scene2d::TextInput::getInstance()->current(), t);
+
+    t->removeFromParentAndCleanup(true);
+    scene2d::AutoreleasePool::drain();
+    EXPECT_FALSE(view->isKeyboardShown());
+    EXPECT_EQ(scene2d::TextInput::getInstance()->current(), nullptr);
+    // Typing after it went reaches nothing.
+    scene2d::test::typeText("a");
+}

@@ -3,6 +3,7 @@
 // generator gets wrong (each defines the generator's TOLUA_DISABLE_ name, so the generated body is
 // left out). Included only by the generated binding.
 #pragma once
+#include <algorithm>
 #include <memory>
 
 #include "Game/src/DesignScale.h"
@@ -10,6 +11,8 @@
 #include "Game/src/WyDigitNode.h"
 #include "Game/src/WyRadioButton.h"
 #include "Game/src/WyRadioGroup.h"
+#include "Game/src/WyText.h"
+#include "Game/src/stringObj.h"
 #include "Scenes/MapLayer.h"
 #include "WyString.h"
 #include "scene2d/Director.h"
@@ -139,6 +142,26 @@ int setNumberHandler(lua_State* L, const char* type, const char* refusedCheck, c
     return 0;
 }
 
+// The link record a script hands to a link button: at most one stringObj, and never more bytes
+// than the user data holds. A value of the stringObj type gives its record; other typed values
+// hold pointers and give nothing. Returns the bytes to copy from `record`.
+inline unsigned scriptLinkRecord(lua_State* L, int index, unsigned size, const void*& record) {
+    unsigned n = std::min<unsigned>(size, sizeof(WyEngine::stringObj));
+    record = lua_touserdata(L, index);
+    if (lua_type(L, index) != LUA_TUSERDATA) return record ? n : 0;
+    tolua_Error err;
+    if (tolua_isusertype(L, index, "stringObj", 0, &err)) {
+        record = tolua_tousertype(L, index, nullptr);
+        return record ? n : 0;
+    }
+    if (lua_getmetatable(L, index)) {
+        lua_pop(L, 1);
+        record = nullptr;
+        return 0;
+    }
+    return std::min<unsigned>(n, static_cast<unsigned>(lua_objlen(L, index)));
+}
+
 }  // namespace scriptexport
 
 #define TOLUA_DISABLE_tolua_scriptexport_WyRadioButton_luaSetSelectorOnClicked00
@@ -153,4 +176,60 @@ static int tolua_scriptexport_WyRadioGroup_luaSetSelectorOnEvent00(lua_State* L)
     return scriptexport::setNumberHandler<WyEngine::WyRadioGroup, &WyEngine::WyRadioGroup::luaSetSelectorOnEvent>(
         L, "WyRadioGroup", "#ferror in function 'luaSetSelectorOnEvent'.",
         "invalid 'self' in function 'luaSetSelectorOnEvent'");
+}
+
+// self:addTextButton(text, colour, record, size) and the two addImageButton forms: the button
+// copies what scriptLinkRecord allows of the record.
+#define TOLUA_DISABLE_tolua_scriptexport_WyText_addTextButton00
+static int tolua_scriptexport_WyText_addTextButton00(lua_State* L) {
+    tolua_Error err;
+    if (!tolua_isusertype(L, 1, "WyText", 0, &err) || !tolua_isstring(L, 2, 0, &err) ||
+        (host_isvaluenil(L, 3, &err) || !tolua_isusertype(L, 3, "const Color4B", 0, &err)) ||
+        !tolua_isuserdata(L, 4, 0, &err) || !tolua_isnumber(L, 5, 0, &err) || !tolua_isnoobj(L, 6, &err)) {
+        tolua_error(L, "#ferror in function 'addTextButton'.", &err);
+        return 0;
+    }
+    auto* self = static_cast<WyText*>(tolua_tousertype(L, 1, 0));
+    const char* text = tolua_tostring(L, 2, 0);
+    const auto* colour = static_cast<const Color4B*>(tolua_tousertype(L, 3, 0));
+    const void* record = nullptr;
+    const unsigned size = scriptLinkRecord(L, 4, static_cast<unsigned>(host_tointeger(L, 5, 0)), record);
+    if (!self) tolua_error(L, "invalid 'self' in function 'addTextButton'", nullptr);
+    self->addTextButton(text, *colour, record, size);
+    return 0;
+}
+
+#define TOLUA_DISABLE_tolua_scriptexport_WyText_addImageButton00
+static int tolua_scriptexport_WyText_addImageButton00(lua_State* L) {
+    tolua_Error err;
+    if (!tolua_isusertype(L, 1, "WyText", 0, &err) || !tolua_isstring(L, 2, 0, &err) ||
+        !tolua_isuserdata(L, 3, 0, &err) || !tolua_isnumber(L, 4, 0, &err) || !tolua_isnoobj(L, 5, &err)) {
+        tolua_error(L, "#ferror in function 'addImageButton'.", &err);
+        return 0;
+    }
+    auto* self = static_cast<WyText*>(tolua_tousertype(L, 1, 0));
+    const char* image = tolua_tostring(L, 2, 0);
+    const void* record = nullptr;
+    const unsigned size = scriptLinkRecord(L, 3, static_cast<unsigned>(host_tointeger(L, 4, 0)), record);
+    if (!self) tolua_error(L, "invalid 'self' in function 'addImageButton'", nullptr);
+    self->addImageButton(image, record, size);
+    return 0;
+}
+
+#define TOLUA_DISABLE_tolua_scriptexport_WyText_addImageButton01
+static int tolua_scriptexport_WyText_addImageButton01(lua_State* L) {
+    tolua_Error err;
+    if (!tolua_isusertype(L, 1, "WyText", 0, &err) || !tolua_isstring(L, 2, 0, &err) ||
+        (host_isvaluenil(L, 3, &err) || !tolua_isusertype(L, 3, "const Rect", 0, &err)) ||
+        !tolua_isuserdata(L, 4, 0, &err) || !tolua_isnumber(L, 5, 0, &err) || !tolua_isnoobj(L, 6, &err)) {
+        return tolua_scriptexport_WyText_addImageButton00(L);
+    }
+    auto* self = static_cast<WyText*>(tolua_tousertype(L, 1, 0));
+    const char* image = tolua_tostring(L, 2, 0);
+    const auto* rect = static_cast<const Rect*>(tolua_tousertype(L, 3, 0));
+    const void* record = nullptr;
+    const unsigned size = scriptLinkRecord(L, 4, static_cast<unsigned>(host_tointeger(L, 5, 0)), record);
+    if (!self) tolua_error(L, "invalid 'self' in function 'addImageButton'", nullptr);
+    self->addImageButton(image, *rect, record, size);
+    return 0;
 }

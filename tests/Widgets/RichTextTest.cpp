@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "AppDelegate.h"
 #include "Game/src/WyButton.h"
 #include "Game/src/WyImage.h"
 #include "Game/src/WyText.h"
@@ -12,11 +13,15 @@
 #include "Game/src/stringObj.h"
 #include "WidgetsTestSupport.h"
 #include "WyTexture2D.h"
+#include "lua.hpp"
 #include "scene2d/AutoreleasePool.h"
 #include "scene2d/GLView.h"
+#include "scene2d/Log.h"
+#include "scene2d/LuaEngine.h"
 #include "scene2d/RefPtr.h"
 #include "scene2d/TextInput.h"
 #include "scene2d/TextRenderer.h"
+#include "tolua++.h"
 
 using namespace widgets_test;
 using scene2d::Color4B;
@@ -126,6 +131,29 @@ protected:
         ui()->addChild(t);
         return t;
     }
+};
+
+// The same with the game's Lua engine and its bindings installed.
+class RichTextLuaTest : public RichTextTest {
+protected:
+    void SetUp() override {
+        RichTextTest::SetUp();
+        m_lua = scene2d::LuaEngine::create(AppDelegate::scriptBindings());
+        ASSERT_NE(m_lua, nullptr);
+        scene2d::ScriptEngineManager::getInstance()->setScriptEngine(m_lua);
+    }
+    void TearDown() override {
+        scene2d::ScriptEngineManager::getInstance()->removeScriptEngine();
+        RichTextTest::TearDown();
+    }
+    ::testing::AssertionResult run(const std::string& chunk) {
+        scene2d::clearLog();
+        if (m_lua->runString(chunk) == 1) return ::testing::AssertionSuccess();
+        const auto lines = scene2d::recentLogLines();
+        return ::testing::AssertionFailure() << (lines.empty() ? "(no log line)" : lines.back());
+    }
+    lua_State* L() const { return m_lua->getLuaState(); }
+    scene2d::LuaEngine* m_lua = nullptr;  // owned by the manager
 };
 
 class RichTextRetinaTest : public RichTextTest {
@@ -346,4 +374,57 @@ TEST_F(RichTextTest, RichText_DestroyedWhileInputtingSwitchesTheKeyboardOff) {
     EXPECT_EQ(scene2d::TextInput::getInstance()->current(), nullptr);
     // Typing after it went reaches nothing.
     scene2d::test::typeText("a");
+}
+
+TEST_F(RichTextLuaTest, RichText_ScriptsBuildTextAndLinksCopyAtMostOneRecord) {
+    // Three records side by side in one block of user data, one record typed as such, and an
+    // empty block: the script hands each to a link button with a size larger than a record.
+    const stringObj first = makeRecord(1145000, 3, 12);
+    auto* block = static_cast<stringObj*>(lua_newuserdata(L(), 3 * sizeof(stringObj)));
+    block[0] = first;
+    block[1] = makeRecord(1, 2, 3);
+    block[2] = makeRecord(4, 5, 6);
+    lua_setglobal(L(), "records");
+    stringObj typed = makeRecord(1130099, 7, 0);
+    tolua_pushusertype(L(), &typed, "stringObj");
+    lua_setglobal(L(), "typed");
+    WyText* t = placeText(300);
+    t->setTag(31);
+    ASSERT_TRUE(run(R"(
+        local t = WyBaseScene:getRunningScene():getUINode():getChildByTag(31)
+        t = tolua.cast(t, "WyText")
+        t:addNormalText("see ", colorWhite())
+        t:addTextButton("this", colorYellow(), records, 1000)
+        t:addImageButton("img/btn_normal.png", typed, 1000)
+        t:addImageButton("img/btn_normal.png", Rect(0, 0, 12, 12), newproxy(), 1000)
+        assert(t:getTextHeight() > 0)
+        t:setMaxCharCount(3)
+        assert(t:getMaxCharCount() == 3)
+        t:insertText("abcd", 2)
+        t:insertText("xy", -1)
+        assert(t:getCharCount() == 2)
+        t:setKeyboardType(WyKeyboardTypeNumberPad)
+        t:setReturnKeyType(WyReturnKeyDone)
+        assert(t:getKeyboardType() == 4 and t:getReturnKeyType() == 9)
+        assert(t:attachWithIME() and t:detachWithIME())
+        local fresh = WyText:textWithWidth(100)
+        assert(fresh:getTextHeight() == 0)
+    )"));
+    auto buttons = buttonsOf(t);
+    ASSERT_EQ(buttons.size(), 3u);
+    void* data = nullptr;
+    unsigned size = 0;
+    buttons[0]->getScriptContent(&data, size);
+    EXPECT_EQ(size, sizeof(stringObj));
+    const stringObj* held = WyText::getLinkRecord(buttons[0]);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->command, 1145000);
+    EXPECT_EQ(held->secondParameter, 12);
+    held = WyText::getLinkRecord(buttons[1]);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->command, 1130099);
+    // Nothing of an empty block: the button is there but carries no link.
+    buttons[2]->getScriptContent(&data, size);
+    EXPECT_EQ(size, 0u);
+    EXPECT_EQ(WyText::getLinkRecord(buttons[2]), nullptr);
 }

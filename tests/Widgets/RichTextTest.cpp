@@ -8,7 +8,10 @@
 #include "AppDelegate.h"
 #include "Game/src/WyButton.h"
 #include "Game/src/WyImage.h"
+#include "Game/src/WyLabel.h"
+#include "Game/src/WyScrollTip.h"
 #include "Game/src/WyText.h"
+#include "Game/src/WyTextBox.h"
 #include "Game/src/WyTextInput.h"
 #include "Game/src/stringObj.h"
 #include "WidgetsTestSupport.h"
@@ -31,8 +34,10 @@ using scene2d::Size;
 using WyEngine::stringObj;
 using WyEngine::WyButton;
 using WyEngine::WyImage;
+using WyEngine::WyScrollTip;
 using WyEngine::WyText;
 using WyEngine::WyTextAtlas;
+using WyEngine::WyTextBox;
 
 namespace {
 
@@ -110,6 +115,46 @@ public:
     std::vector<WyButton*> clicked;
 };
 
+// A parser that only records what the box hands it, and adds the text as plain runs.
+class ParserProbe : public WyEngine::WyTextParserDelegate {
+public:
+    void setText(WyTextBox* box, const char* text) override {
+        calls.push_back("set " + std::string(text));
+        box->getTextControl()->clear();
+        box->getTextControl()->addNormalText(text, kWhite);
+    }
+    void addText(WyTextBox* box, const char* text) override {
+        calls.push_back("add " + std::string(text));
+        box->getTextControl()->addNormalText(text, kWhite);
+    }
+    void addLine(WyTextBox* box, const char* text) override {
+        calls.push_back("line " + std::string(text));
+        box->getTextControl()->addNormalText("\n", kWhite);
+        box->getTextControl()->addNormalText(text, kWhite);
+    }
+    void onScriptButtonClicked(WyButton* button) override { clicked.push_back(button); }
+    std::vector<std::string> calls;
+    std::vector<WyButton*> clicked;
+};
+
+// Records the box's typing events; notes how many script runs came before each insert.
+class InputProbe : public WyEngine::WyTextBoxDelegate {
+public:
+    explicit InputProbe(scene2d::RecordingScriptEngine* scripts) : m_scripts(scripts) {}
+    void onTextBoxBeginInput(WyTextBox* box) override { events.push_back("begin " + std::to_string(box->getTag())); }
+    void onTextBoxEndInput(WyTextBox* box) override { events.push_back("end " + std::to_string(box->getTag())); }
+    bool onTextBoxInsertText(WyTextBox*, const char* text, int length) override {
+        events.push_back("insert " + std::string(text) + " " + std::to_string(length) + " after " +
+                         std::to_string(m_scripts->calls().size()) + " runs");
+        return refuse;
+    }
+    std::vector<std::string> events;
+    bool refuse = false;
+
+private:
+    scene2d::RecordingScriptEngine* m_scripts;
+};
+
 class RichTextTest : public WidgetsTest {
 protected:
     explicit RichTextTest(float contentScale = 1) : WidgetsTest(false, contentScale) {}
@@ -154,6 +199,24 @@ protected:
     }
     lua_State* L() const { return m_lua->getLuaState(); }
     scene2d::LuaEngine* m_lua = nullptr;  // owned by the manager
+};
+
+// A 200 x 100 text box at (20, 100), its text from (20, 200) down; the clip has reached its links.
+class RichTextBoxTest : public RichTextTest {
+protected:
+    WyTextBox* placeBox(int tag = 41) {
+        WyTextBox* box = WyTextBox::boxWithWidthHeightFont(200, 100, kFont, kSize);
+        EXPECT_NE(box, nullptr);
+        box->setTag(tag);
+        box->setPosition(Point(20, 100));
+        ui()->addChild(box);
+        return box;
+    }
+    // The clip rectangle goes one level down per frame: box, content node, control, links.
+    static void settle() {
+        for (int i = 0; i < 5; ++i) frame();
+    }
+    const Point kInside{60, 150};
 };
 
 class RichTextRetinaTest : public RichTextTest {
@@ -427,4 +490,317 @@ TEST_F(RichTextLuaTest, RichText_ScriptsBuildTextAndLinksCopyAtMostOneRecord) {
     buttons[2]->getScriptContent(&data, size);
     EXPECT_EQ(size, 0u);
     EXPECT_EQ(WyText::getLinkRecord(buttons[2]), nullptr);
+}
+
+TEST_F(RichTextBoxTest, RichText_BoxKeepsPlainTextAndAnExtentThatNeverShrinks) {
+    WyTextBox* box = placeBox();
+    WyText* t = box->getTextControl();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getOwnerBox(), box);
+    EXPECT_EQ(t->getPosition(), Point(0, 100));
+    EXPECT_FALSE(box->getScrollHorizontal());
+    EXPECT_FALSE(box->getIncreaseRender());
+    EXPECT_EQ(box->getContentSize(), Size(200, 100));
+    box->setScriptHandler(17);
+
+    const std::string tall = "1\n2\n3\n4\n5\n6\n7\n8\n9\n10";
+    box->setText(tall.c_str(), kWhite);
+    const unsigned tallHeight = t->getTextHeight();
+    ASSERT_GT(tallHeight, 100u);
+    EXPECT_EQ(box->getContentSize(), Size(200, float(tallHeight)));
+    box->setText("short", kWhite);
+    box->addText(" more", kWhite);
+    box->addLine("next", kWhite);
+    box->setText(nullptr, kWhite);
+    EXPECT_STREQ(box->getText(), "short more\nnext");
+    EXPECT_EQ(box->getContentSize(), Size(200, float(tallHeight)));
+    box->clear();
+    EXPECT_STREQ(box->getText(), "");
+    EXPECT_EQ(box->getContentSize(), Size(200, float(tallHeight)));
+
+    // The node's script handler hears set (1) and add (0), never a line.
+    std::vector<std::string> runs;
+    for (const auto& call : scripts()->callsOf(17)) runs.push_back(std::to_string(call.ints.at(0)) + " " + call.text);
+    EXPECT_EQ(runs, (std::vector<std::string>{"1 " + tall, "1 short", "0  more"}));
+
+    // With a parser the text goes through it; a box that takes typing drops it.
+    ParserProbe parser;
+    box->setParserDelegate(&parser);
+    box->setText("a", kWhite);
+    box->addText("b", kWhite);
+    box->addLine("c", kWhite);
+    EXPECT_EQ(parser.calls, (std::vector<std::string>{"set a", "add b", "line c"}));
+    EXPECT_STREQ(box->getText(), "ab\nc");
+    box->setInputEnabled(true);
+    EXPECT_EQ(box->getParserDelegate(), nullptr);
+    EXPECT_TRUE(t->getIsTouchEnabled());
+}
+
+TEST_F(RichTextBoxTest, RichText_LinkInABoxReachesTheParser) {
+    WyTextBox* box = placeBox();
+    ParserProbe parser;
+    box->setParserDelegate(&parser);
+    const stringObj record = makeRecord(1145000, 3, 12);
+    box->getTextControl()->addTextButton("go there", kYellow, &record, sizeof record);
+    settle();
+    auto buttons = buttonsOf(box->getTextControl());
+    ASSERT_EQ(buttons.size(), 1u);
+    const Size s = buttons[0]->getContentSize();
+    m_touch.tap(Point(20 + s.width / 2, 200 - s.height / 2));
+    ASSERT_EQ(parser.clicked.size(), 1u);
+    EXPECT_EQ(WyText::getLinkRecord(parser.clicked[0])->secondParameter, 12);
+}
+
+TEST_F(RichTextBoxTest, RichText_TypingLimitsDeletingAndTheHandlersOrder) {
+    scene2d::GLView* view = scene2d::Director::getInstance()->getGLView();
+    WyTextBox* box = placeBox(41);
+    InputProbe input(scripts());
+    box->setInputDelegate(&input);
+    box->luaSetSelectorOnBeginInput(21);
+    box->luaSetSelectorOnEndInput(22);
+    box->luaSetSelectorOnInsertText(23);
+    box->setMaxCharCount(5);
+    box->setKeyboardType(WyEngine::WyKeyboardTypeEmailAddress);
+    box->setReturnKeyType(WyEngine::WyReturnKeyGo);
+    box->setInputEnabled(true);
+    settle();
+
+    // A tap outside the viewport does nothing; inside it attaches the keyboard.
+    m_touch.tap(Point(300, 300));
+    EXPECT_FALSE(box->getIsInputing());
+    m_touch.tap(kInside);
+    ASSERT_TRUE(box->getIsInputing());
+    EXPECT_TRUE(view->isKeyboardShown());
+    EXPECT_EQ(view->getKeyboardType(), 7);
+    EXPECT_EQ(view->getReturnKeyType(), 1);
+    ASSERT_EQ(scripts()->callsOf(21).size(), 1u);
+    EXPECT_EQ(scripts()->callsOf(21)[0].ints, std::vector<int>{41});
+
+    scene2d::test::typeText("ab");
+    scene2d::test::typeText("\xe4\xb8\xad");  // one character of three bytes
+    EXPECT_STREQ(box->getText(), "ab\xe4\xb8\xad");
+    EXPECT_EQ(box->getCharCount(), 3u);
+    // The insert handler runs with (tag, length, text) before the delegate is asked.
+    auto inserts = scripts()->callsOf(23);
+    ASSERT_EQ(inserts.size(), 2u);
+    EXPECT_EQ(inserts[1].ints, (std::vector<int>{41, 3}));
+    EXPECT_EQ(inserts[1].text, "\xe4\xb8\xad");
+    const size_t runsBefore = scripts()->calls().size();
+    input.refuse = true;
+    scene2d::test::typeText("x");
+    EXPECT_EQ(input.events.back(), "insert x 1 after " + std::to_string(runsBefore + 1) + " runs");
+    EXPECT_STREQ(box->getText(), "ab\xe4\xb8\xad");
+    input.refuse = false;
+
+    // With 4 of 5 typed a 2-character insert goes as a whole.
+    scene2d::test::typeText("c");
+    scene2d::test::typeText("de");
+    EXPECT_STREQ(box->getText(),
+                 "ab\xe4\xb8\xad"
+                 "c");
+    EXPECT_EQ(box->getCharCount(), 4u);
+
+    // Deleting takes whole characters, and the count follows, so the limit still holds.
+    scene2d::test::pressBackspace();
+    scene2d::test::pressBackspace();
+    EXPECT_STREQ(box->getText(), "ab");
+    EXPECT_EQ(box->getCharCount(), 2u);
+    scene2d::test::typeText("xyz");
+    scene2d::test::typeText("w");
+    EXPECT_STREQ(box->getText(), "abxyz");
+    EXPECT_EQ(box->getCharCount(), 5u);
+    for (int i = 0; i < 6; ++i) scene2d::test::pressBackspace();
+    EXPECT_STREQ(box->getText(), "");
+    EXPECT_EQ(box->getCharCount(), 0u);
+    EXPECT_EQ(box->getTextControl()->getRuns()->count(), 0);
+
+    // The return key is a line break like any text.
+    scene2d::test::typeText("a");
+    scene2d::test::pressReturn();
+    scene2d::test::typeText("b");
+    EXPECT_STREQ(box->getText(), "a\nb");
+
+    box->stopInput();
+    EXPECT_FALSE(box->getIsInputing());
+    EXPECT_FALSE(view->isKeyboardShown());
+    ASSERT_EQ(scripts()->callsOf(22).size(), 1u);
+    EXPECT_EQ(scripts()->callsOf(22)[0].ints, std::vector<int>{41});
+    EXPECT_EQ(input.events.front(), "begin 41");
+    EXPECT_EQ(input.events.back(), "end 41");
+}
+
+TEST_F(RichTextBoxTest, RichText_TheSharedFlagHoldsTheKeyboardForEveryTextControl) {
+    WyTextBox* first = placeBox(41);
+    first->setInputEnabled(true);
+    settle();
+    m_touch.tap(kInside);
+    ASSERT_TRUE(first->getIsInputing());
+
+    // An edit field below its minimum clears the flag: nothing detaches or attaches.
+    WyEngine::s_can_detach_input = false;
+    first->stopInput();
+    EXPECT_TRUE(first->getIsInputing());
+    WyText* other = placeText(100, Point(0, 50));
+    EXPECT_FALSE(other->attachWithIME());
+    EXPECT_FALSE(other->isInputting());
+    EXPECT_EQ(scene2d::TextInput::getInstance()->current(), first->getTextControl());
+
+    // Typing into the control sets it again, so the keyboard may go.
+    scene2d::test::typeText("a");
+    EXPECT_TRUE(WyEngine::s_can_detach_input);
+    EXPECT_TRUE(other->attachWithIME());
+    EXPECT_FALSE(first->getIsInputing());
+    EXPECT_TRUE(other->isInputting());
+}
+
+namespace {
+
+// Where each tip was when it ended, and optionally the next tip it puts on the same parent.
+class TipEnds : public scene2d::Ref {
+public:
+    void onEnd(scene2d::Node* node) {
+        auto* tip = static_cast<WyScrollTip*>(node);
+        ends.push_back(tip->getPosition().x);
+        parentAtEnd = tip->getParent();
+        if (!chainNext) return;
+        chainNext = false;
+        WyScrollTip* next = WyScrollTip::boxWithWidthHeightFont(80, 20, kFont, kSize);
+        next->setCost(1);
+        next->setPosition(Point(320, tip->getPosition().y));
+        next->setSelectorOnScrollEnd(this, S2D_NODEFN(TipEnds::onEnd));
+        static_cast<WyEngine::WyNode*>(tip->getParent())->addChild(next);
+        this->next = next;
+    }
+    std::vector<float> ends;
+    scene2d::Node* parentAtEnd = nullptr;
+    bool chainNext = false;
+    WyScrollTip* next = nullptr;
+};
+
+}  // namespace
+
+TEST_F(RichTextTest, RichText_ScrollTipPassesThenEndsAndLeaves) {
+    struct Case {
+        int repeat;
+        float cost;
+        float movedBy;    // seconds until it reaches -width
+        float removedAt;  // seconds after entering
+    };
+    for (const Case c : {Case{1, 2, 2, 2}, Case{3, 1, 1, 3}}) {
+        SCOPED_TRACE(c.repeat);
+        TipEnds ends;
+        WyScrollTip* tip = WyScrollTip::boxWithWidthHeightFont(100, 20, kFont, kSize);
+        ASSERT_NE(tip, nullptr);
+        EXPECT_TRUE(tip->isKindOfClass(&WyEngine::WyLabel::classWyLabel));
+        tip->setRepeatTimes(static_cast<unsigned char>(c.repeat));
+        tip->setCost(c.cost);
+        tip->setText("*3 News", kWhite);
+        tip->setSelectorOnScrollEnd(&ends, S2D_NODEFN(TipEnds::onEnd));
+        tip->setPosition(Point(320, 460));
+        ui()->addChild(tip);
+        scene2d::RefPtr<WyScrollTip> watch(tip);
+        EXPECT_EQ(tip->getAnchorPoint(), Point(0, 1));
+
+        // Half way through the move: half the way from 320 to -100. A move starts in the frame
+        // after it was made, so the tip may be a frame's travel behind.
+        const float frameTravel = 420 / c.cost / 60;
+        run(c.movedBy / 2);
+        EXPECT_NEAR(tip->getPosition().x, 320 - 210 + frameTravel / 2, frameTravel / 2 + 0.01f);
+        run(c.movedBy / 2 + 1.0f / 60);
+        EXPECT_NEAR(tip->getPosition().x, -100, 0.01f);
+        EXPECT_FLOAT_EQ(tip->getPosition().y, 460);
+        if (c.removedAt > c.movedBy) {
+            run(c.removedAt - c.movedBy - 0.1f);
+            EXPECT_EQ(tip->getParent(), ui());
+            EXPECT_NEAR(tip->getPosition().x, -100, 0.01f);  // it moved only in the first pass
+            EXPECT_TRUE(ends.ends.empty());
+        }
+        run(0.2f);
+        EXPECT_EQ(tip->getParent(), nullptr);
+        ASSERT_EQ(ends.ends.size(), 1u);
+        EXPECT_FLOAT_EQ(ends.ends[0], -100);
+        EXPECT_EQ(ends.parentAtEnd, ui());
+    }
+}
+
+TEST_F(RichTextTest, RichText_ScrollTipEndCallbackPutsTheNextOnTheSameParent) {
+    TipEnds ends;
+    ends.chainNext = true;
+    WyScrollTip* first = WyScrollTip::boxWithWidthHeightFont(100, 20, kFont, kSize);
+    first->setCost(1);
+    first->setPosition(Point(320, 440));
+    first->setSelectorOnScrollEnd(&ends, S2D_NODEFN(TipEnds::onEnd));
+    ui()->addChild(first);
+    scene2d::RefPtr<WyScrollTip> watchFirst(first);
+    run(1.05f);
+    EXPECT_EQ(first->getParent(), nullptr);
+    ASSERT_NE(ends.next, nullptr);
+    scene2d::RefPtr<WyScrollTip> watchNext(ends.next);
+    EXPECT_EQ(ends.next->getParent(), ui());
+    run(1.05f);
+    EXPECT_EQ(ends.next->getParent(), nullptr);
+    EXPECT_EQ(ends.ends, (std::vector<float>{-100, -80}));
+
+    // No passes at all: it goes as soon as it enters; without a parent nothing happens.
+    WyScrollTip* none = WyScrollTip::boxWithWidthHeightFont(100, 20, kFont, kSize);
+    none->setRepeatTimes(0);
+    none->setSelectorOnScrollEnd(&ends, S2D_NODEFN(TipEnds::onEnd));
+    ui()->addChild(none);
+    EXPECT_EQ(ends.ends.size(), 3u);
+    EXPECT_EQ(ui()->getChildren()->indexOf(none), -1);
+    WyScrollTip* loose = WyScrollTip::boxWithWidthHeightFont(100, 20, kFont, kSize);
+    loose->setRepeatTimes(0);
+    loose->runScrollAction();
+    EXPECT_EQ(ends.ends.size(), 3u);
+}
+
+TEST_F(RichTextLuaTest, RichText_ScriptsDriveATextBoxAndMakeScrollTips) {
+    WyTextBox* placed = WyTextBox::boxWithWidthHeightFont(200, 60, kFont, kSize);
+    placed->setTag(52);
+    placed->setPosition(Point(20, 100));
+    ui()->addChild(placed);
+    ASSERT_TRUE(run(R"(
+        local made = WyTextBox:boxWithWidthHeight(100, 40)
+        assert(made:getTextControl():getTextHeight() == 0)
+        local box = tolua.cast(WyBaseScene:getRunningScene():getUINode():getChildByTag(52), "WyTextBox")
+        assert(box:getParserDelegate() == nil)
+        box:setText("hello")
+        box:addText(" there")
+        box:addLine("next")
+        assert(box:getText() == "hello there\nnext")
+        assert(box:getTextControl():getTextHeight() > 0)
+        box:setMaxCharCount(4)
+        assert(box:getMaxCharCount() == 4)
+        box:setKeyboardType(WyKeyboardTypeURL)
+        box:setReturnKeyType(WyReturnKeySearch)
+        assert(box:getKeyboardType() == 3 and box:getReturnKeyType() == 6)
+        inserted = {}
+        box:luaSetSelectorOnBeginInput(function(tag) began = tag end)
+        box:luaSetSelectorOnEndInput(function(tag) ended = tag end)
+        box:luaSetSelectorOnInsertText(function(tag, length, text) inserted[#inserted + 1] = tag .. " " .. length .. " " .. text end)
+        box:setInputEnabled(true)
+        box:setText("")
+
+        local tip = WyEngine.WyScrollTip:new()
+        tip:setCost(1.5)
+        tip:setRepeatTimes(2)
+        assert(tip.setText == nil and tip.addChild == nil)  -- only its own operations
+        tip:delete()
+        local collected = WyEngine.WyScrollTip()
+        collected:setCost(1)
+    )"));
+    WyTextBox* box = static_cast<WyTextBox*>(ui()->getChildByTag(52));
+    ASSERT_NE(box, nullptr);
+    for (int i = 0; i < 5; ++i) frame();
+    m_touch.tap(Point(60, 130));
+    ASSERT_TRUE(box->getIsInputing());
+    scene2d::test::typeText("ab");
+    scene2d::test::typeText("cde");  // past the maximum of 4
+    box->stopInput();
+    EXPECT_STREQ(box->getText(), "ab");
+    ASSERT_TRUE(run(R"(
+        assert(began == 52 and ended == 52)
+        assert(#inserted == 1 and inserted[1] == "52 2 ab", inserted[1])
+        collectgarbage()
+    )"));
 }

@@ -19,6 +19,7 @@
 #include "lua.hpp"
 #include "scene2d/AutoreleasePool.h"
 #include "scene2d/GLView.h"
+#include "scene2d/Image.h"
 #include "scene2d/Log.h"
 #include "scene2d/LuaEngine.h"
 #include "scene2d/RefPtr.h"
@@ -158,6 +159,7 @@ private:
 class RichTextTest : public WidgetsTest {
 protected:
     explicit RichTextTest(float contentScale = 1) : WidgetsTest(false, contentScale) {}
+    RichTextTest(bool drawing, float contentScale) : WidgetsTest(drawing, contentScale) {}
     void SetUp() override {
         WidgetsTest::SetUp();
         WyEngine::s_can_detach_input = true;
@@ -217,6 +219,29 @@ protected:
         for (int i = 0; i < 5; ++i) frame();
     }
     const Point kInside{60, 150};
+};
+
+// Draws every frame into a 640 x 960 view at content scale 2.
+class RichTextDrawingTest : public RichTextTest {
+protected:
+    RichTextDrawingTest() : RichTextTest(true, 2) {}
+    // Pixels of the last frame inside [x0, x1) x [y0, y1), counted from the bottom-left, that pass.
+    template <class Pred>
+    static int count(const scene2d::Image& img, int x0, int y0, int x1, int y1, Pred pred) {
+        int n = 0;
+        for (int y = std::max(0, y0); y < std::min(img.getHeight(), y1); ++y) {
+            for (int x = std::max(0, x0); x < std::min(img.getWidth(), x1); ++x) {
+                const unsigned char* p = img.getData() + ((img.getHeight() - 1 - y) * img.getWidth() + x) * 4;
+                if (pred(Color4B(p[0], p[1], p[2], p[3]))) ++n;
+            }
+        }
+        return n;
+    }
+    static scene2d::Image shot() {
+        scene2d::Image img;
+        EXPECT_TRUE(scene2d::GLView::shared()->readPixels(img));
+        return img;
+    }
 };
 
 class RichTextRetinaTest : public RichTextTest {
@@ -803,4 +828,39 @@ TEST_F(RichTextLuaTest, RichText_ScriptsDriveATextBoxAndMakeScrollTips) {
         assert(#inserted == 1 and inserted[1] == "52 2 ab", inserted[1])
         collectgarbage()
     )"));
+}
+
+TEST_F(RichTextDrawingTest, RichText_RunsDrawInPointsAndTheCaretBlinksEveryHalfSecond) {
+    const float size = 26;  // pixels
+    const auto pieces = piecesOf("HH", size);
+    ASSERT_EQ(pieces.size(), 1u);
+    const int w = int(pieces[0].w), h = int(pieces[0].h);
+    WyText* t = WyText::textWithWidthFont(300, kFont, size);
+    t->setPosition(Point(20, 400));  // its text starts at pixel (40, 800) and goes down
+    ui()->addChild(t);
+    t->addNormalText("HH", kYellow);
+    frame();
+    auto yellow = [](const Color4B& c) { return c.r > 200 && c.g > 200 && c.b < 80; };
+    scene2d::Image img = shot();
+    EXPECT_GT(count(img, 40, 800 - h, 40 + w, 800, yellow), 0);
+    EXPECT_EQ(count(img, 0, 0, img.getWidth(), img.getHeight(), yellow), count(img, 40, 800 - h, 40 + w, 800, yellow));
+
+    // The caret: a blue line at the pen, one line high, shown every other half second.
+    auto blue = [](const Color4B& c) { return c.b > 200 && c.r < 60 && c.g < 60; };
+    t->setIsTouchEnabled(true);
+    ASSERT_TRUE(t->attachWithIME());
+    const int lh = int(t->getLineHeight());
+    std::vector<bool> shown;
+    for (int i = 0; i < 4; ++i) {
+        run(0.5f);
+        img = shot();
+        shown.push_back(count(img, 40 + w - 3, 800 - lh + 2, 40 + w + 3, 800 - 2, blue) > 0);
+        EXPECT_EQ(shown.back(), t->getCaretPhase());
+    }
+    EXPECT_EQ(shown, (std::vector<bool>{true, false, true, false}));
+    // Not while the control is not typing.
+    t->detachWithIME();
+    run(0.5f);
+    EXPECT_TRUE(t->getCaretPhase());
+    EXPECT_EQ(count(shot(), 0, 0, 640, 960, blue), 0);
 }

@@ -658,6 +658,15 @@ TEST_F(RichTextBoxTest, RichText_TheSharedFlagHoldsTheKeyboardForEveryTextContro
     WyTextBox* first = placeBox(41);
     first->setInputEnabled(true);
     settle();
+    // The control listens with the engine's default registration, priority 0.
+    struct Probe : scene2d::StandardTouchDelegate {};
+    Probe before, after;
+    auto* dispatcher = scene2d::TouchDispatcher::getInstance();
+    dispatcher->addStandardDelegate(&before, -1);
+    dispatcher->addStandardDelegate(&after, 1);
+    const int at = dispatcher->standardIndexOf(first->getTextControl());
+    EXPECT_GT(at, dispatcher->standardIndexOf(&before));
+    EXPECT_LT(at, dispatcher->standardIndexOf(&after));
     m_touch.tap(kInside);
     ASSERT_TRUE(first->getIsInputing());
 

@@ -231,8 +231,7 @@ protected:
         int n = 0;
         for (int y = std::max(0, y0); y < std::min(img.getHeight(), y1); ++y) {
             for (int x = std::max(0, x0); x < std::min(img.getWidth(), x1); ++x) {
-                const unsigned char* p = img.getData() + ((img.getHeight() - 1 - y) * img.getWidth() + x) * 4;
-                if (pred(Color4B(p[0], p[1], p[2], p[3]))) ++n;
+                if (pred(glPixel(img, x, y))) ++n;
             }
         }
         return n;
@@ -432,7 +431,7 @@ TEST_F(RichTextTest, RichText_TypingWithoutBoxCountsCharactersAndTakesOnlyTheByt
     const Case cases[] = {
         {"ab", 10, 2},           // past the text: the two bytes
         {"\xe4\xb8\xad", 3, 3},  // one 3-byte character
-        {"xyz", -1, 3},          // below 0: the bytes there, three more would pass 5
+        {"z", -1, 3},            // below 0: none
         {"xyz", 2, 5},           // the first two
         {"q", 1, 5},             // full
     };

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Game/src/WyButton.h"
+#include "Game/src/WyEdit.h"
 #include "Game/src/WyImage.h"
 #include "Game/src/stringObj.h"
 #include "WyDetectLog.h"
@@ -55,14 +56,6 @@ bool wholeImageRect(const WyString& path, Rect& rect) {
 }
 
 }  // namespace
-
-unsigned utf8CharCount(const char* text, std::size_t bytes) {
-    unsigned n = 0;
-    for (std::size_t i = 0; i < bytes; ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++n;
-    }
-    return n;
-}
 
 // ---- WyTextAtlas
 
@@ -372,13 +365,12 @@ bool WyText::detachWithIME() {
 
 void WyText::insertText(const char* text, int length) {
     if (!text) return;
-    // Scripts reach this with any length: only the bytes of the text are read.
-    const std::size_t available = std::strlen(text);
-    const std::size_t bytes = length < 0 ? available : std::min(available, std::size_t(length));
-    const WyString typed(text, static_cast<int>(bytes));
-    const unsigned n = utf8CharCount(typed.getData(), bytes);
+    // Scripts reach this with any length: only the bytes that are there, none for a negative one.
+    const int bytes = length > 0 ? static_cast<int>(strnlen(text, static_cast<std::size_t>(length))) : 0;
+    const WyString typed(text, bytes);
+    const unsigned n = _calcCharCount(typed.getData());
     if (m_nCharCount + n > m_nMaxCharCount) return;
-    if (m_pOwnerBox && m_pOwnerBox->onTextControlInsertText(typed.getData(), static_cast<int>(bytes))) return;
+    if (m_pOwnerBox && m_pOwnerBox->onTextControlInsertText(typed.getData(), bytes)) return;
     m_nCharCount += n;
     s_can_detach_input = true;
     // The box's addText may reach back into this control; hold it for the call.
@@ -403,7 +395,7 @@ void WyText::deleteBackward() {
     const WyString prefix(bytes, last);
     m_pOwnerBox->replaceTypedText(prefix.getData());
     // Setting the text clears the control again, so the count comes after it.
-    m_nCharCount = utf8CharCount(prefix.getData(), std::size_t(last));
+    m_nCharCount = _calcCharCount(prefix.getData());
 }
 
 }  // namespace WyEngine

@@ -93,7 +93,8 @@ public:
     bool canDetachWithIME() override;
     bool attachWithIME() override;
     bool detachWithIME() override;
-    // Takes the first `length` bytes; a length below 0 or past the text takes the bytes there are.
+    // The first `length` bytes that are there: a length past the text stops at its end, a negative
+    // one takes none.
     void insertText(const char* text, int length) override;
     void deleteBackward() override;
 
@@ -156,8 +157,5 @@ private:
     bool m_bInputting = false;
     bool m_bCaretPhase = false;
 };
-
-// UTF-8 characters in the bytes: every byte not of the form 10xxxxxx.
-unsigned utf8CharCount(const char* text, std::size_t bytes);
 
 }  // namespace WyEngine

@@ -7,6 +7,7 @@
 
 #include "AppDelegate.h"
 #include "Game/src/WyButton.h"
+#include "Game/src/WyEdit.h"
 #include "Game/src/WyImage.h"
 #include "Game/src/WyLabel.h"
 #include "Game/src/WyScrollTip.h"
@@ -684,6 +685,27 @@ TEST_F(RichTextBoxTest, RichText_TheSharedFlagHoldsTheKeyboardForEveryTextContro
     EXPECT_TRUE(other->attachWithIME());
     EXPECT_FALSE(first->getIsInputing());
     EXPECT_TRUE(other->isInputting());
+    other->detachWithIME();
+
+    // A real edit field below its minimum keeps the keyboard from the box, until it has enough.
+    WyEngine::WyEdit* edit = WyEngine::WyEdit::edit();
+    ASSERT_NE(edit, nullptr);
+    edit->setMinCharCount(2);
+    edit->setPosition(Point(0, 420));  // away from the box, so a tap on the box is not the edit's
+    ui()->addChild(edit);
+    frame();
+    ASSERT_TRUE(edit->attachWithIME());
+    scene2d::test::typeText("a");
+    EXPECT_FALSE(WyEngine::s_can_detach_input);
+    m_touch.tap(kInside);
+    EXPECT_FALSE(first->getIsInputing());
+    EXPECT_EQ(scene2d::TextInput::getInstance()->current(), edit);
+    scene2d::test::typeText("b");
+    EXPECT_TRUE(WyEngine::s_can_detach_input);
+    m_touch.tap(kInside);
+    EXPECT_TRUE(first->getIsInputing());
+    scene2d::test::typeText("c");
+    EXPECT_STREQ(first->getText(), "ac");  // after the "a" typed before
 }
 
 namespace {

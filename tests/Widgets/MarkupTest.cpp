@@ -1,0 +1,382 @@
+// Rich-text markup: the items a markup text yields (good, boundary and broken texts), the colour
+// table, the script helpers, player-text filtering, name stripping, and what clicked links send over
+// a real game connection to the dev server.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Game/src/LanguageTextParser.h"
+#include "Game/src/WyButton.h"
+#include "Game/src/WyNavigationController.h"
+#include "Game/src/WyWindow.h"
+#include "Social/ChatController.h"
+#include "Social/ChatProcessor.h"
+#include "WidgetsTestSupport.h"
+#include "World/TextParser.h"
+#include "WyDataTransThread.h"
+#include "devserver/DevServer.h"
+
+using json = nlohmann::json;
+using widgets_test::WidgetsTest;
+
+namespace {
+
+std::string colon() { return LanguageTextParser::getSingleton()->valueOfKey("colon"); }
+std::string systemName() { return LanguageTextParser::getSingleton()->valueOfKey("System"); }
+
+std::string recordText(const WyEngine::stringObj& r) {
+    std::string s = "[" + std::to_string(r.command) + " " + std::to_string(r.firstParameter) + " " +
+                    std::to_string(r.secondParameter) + " " + std::to_string(r.subCode) + " " +
+                    std::to_string(r.kind) + "]";
+    if (r.nameText[0]) s += " name=" + std::string(r.nameText) + " mark=" + std::to_string(r.copyMark);
+    return s;
+}
+
+// The cell index of an image item: its x over its width.
+int cellOf(const MarkupItem& item) {
+    return item.rect.size.width > 0 ? static_cast<int>(item.rect.origin.x / item.rect.size.width + 0.5f) : -1;
+}
+
+std::string describe(const MarkupItem& item) {
+    switch (item.kind) {
+        case MarkupItem::kRun:
+            return "run " + std::to_string(item.colour) + " " + item.text;
+        case MarkupItem::kImage:
+            return "image " + item.text + " " + std::to_string(cellOf(item));
+        case MarkupItem::kImageLink:
+            return "ilink " + item.text + " " + std::to_string(cellOf(item)) + " " + recordText(item.record);
+        case MarkupItem::kTextLink:
+            return "tlink " + std::to_string(item.colour) + " " + item.text + " " + recordText(item.record);
+    }
+    return "?";
+}
+
+std::vector<std::string> describeAll(const std::vector<MarkupItem>& items) {
+    std::vector<std::string> out;
+    for (const MarkupItem& item : items) out.push_back(describe(item));
+    return out;
+}
+
+std::vector<std::string> itemsOf(const std::string& markup) { return describeAll(TextParser::parseItems(markup.c_str())); }
+
+std::string strip(int m) { return "icon/5662020.png " + std::to_string(getChatIconIndex(m)); }
+const std::string kFaces = "icon/5861616.png ";
+const std::string kMoreFaces = "icon/5871616.png ";
+
+struct Case {
+    std::string markup;
+    std::vector<std::string> items;
+};
+
+class MarkupTest : public WidgetsTest {};
+
+}  // namespace
+
+TEST_F(MarkupTest, Widgets_MarkupItems) {
+    const std::string c = colon();
+    ASSERT_NE(c, "colon") << "the language table has no colon text";
+    const std::string longName = "x" + [] {
+        std::string s;
+        for (int i = 0; i < 70; ++i) s += "\xC3\xA9";  // é, two bytes
+        return s;
+    }();
+    const std::string cutName = longName.substr(0, 125);  // 126 would split a character
+    const std::vector<Case> cases = {
+        // Colours, "*" pieces and the letter "a".
+        {"*2Hello*0world", {"run 2 Hello", "run 0 world"}},
+        {"abc", {"run 10 bc"}},
+        {"*1x*a*9", {"run 1 x"}},
+        {"*3#5x", {"run 3 5x"}},
+        {"*5x#(10001)", {"run 5 x", "image " + kFaces + "1"}},
+        {"3x", {"run 0 3x"}},
+        // Emoticons.
+        {"#(10003)", {"image " + kFaces + "3"}},
+        {"#(10011)#(10012)", {"image " + kFaces + "11", "image " + kMoreFaces + "0"}},
+        {"#(10049,10099)x", {"image " + kMoreFaces + "37", "run 0 x"}},
+        {"#(10050)", {}},
+        {"#(10003,10100)", {}},
+        // Item-icon links, icon links and plain icons.
+        {"#(5,1032007,42,9)Sword", {"ilink " + strip(5) + " [1032 42 9 7 1]", "run 0 Sword"}},
+        {"#(4,1130099,77)*0Pet", {"ilink " + strip(4) + " [1130 77 0 99 1]", "run 0 Pet"}},
+        {"#(5,1103041)", {"ilink " + strip(5) + " [1103041 0 0 0 1]"}},
+        {"#(5)", {"ilink " + strip(5) + " [0 0 0 0 1]"}},
+        {"#(5,1032000,-1,8)", {"ilink " + strip(5) + " [-1 -1 -1 0 1]"}},
+        {"#(25000,10001)word", {"run 0 word"}},
+        {"#(25000,10000)", {"image " + strip(25000)}},
+        {"#(30005,1145002,7,8)", {"ilink " + strip(30005) + " [1145 7 8 2 0]"}},
+        {"#(50005,1234,9)", {"ilink " + strip(50005) + " [1234 9 0 0 0]"}},
+        {"#(50005,0,9)", {"ilink " + strip(50005) + " [0 9 0 0 0]"}},
+        {"#(60000,1000000001)", {"ilink " + strip(60000) + " [0 0 1000000001 0 0]"}},
+        {"#(60000,5)", {"image " + strip(60000)}},
+        // Text links by number count, "!" texts.
+        {"@(1145000,3,12,34)Go", {"tlink 0 Go [1145000 3 12 34 0]"}},
+        {"*3@(1145001,1,2,3)Red", {"tlink 3 Red [1145001 1 2 3 0]"}},
+        {"@(1403015,8,9)Find", {"tlink 0 Find [1403 8 9 15 0]"}},
+        {"@(77)One", {"tlink 0 One [77 0 0 0 0]"}},
+        {"@(1,2)Two", {"tlink 0 Two [0 0 0 0 0]"}},
+        {"x@y!shown", {"run 0 shown"}},
+        // Name buttons and "|" parts.
+        {"Bob+Bob" + c + "hi", {"tlink 0 Bob [0 0 0 -99 0] name=Bob mark=-1", "run 0 " + c + "hi"}},
+        {"Bob+Ann" + c + "hi", {"tlink 0 Ann" + c + "hi [0 0 0 -99 0] name=Bob mark=-1"}},
+        {"+Bob" + c + "hi", {"run 0 Bob" + c + "hi"}},
+        {systemName() + "+" + systemName() + c + "hi", {"run 0 " + c + "hi"}},
+        {"Bob" + c + "+Bob", {"run 0 Bob" + c + "+Bob"}},
+        {"a|b|c", {"run 0 a", "run 0 b", "run 0 c"}},
+        {"Bob+Bob" + c + "hi|more", {"tlink 0 Bob [0 0 0 -99 0] name=Bob mark=-1", "run 0 " + c + "hi", "run 0 more"}},
+        {longName + "+" + longName + c,
+         {"tlink 0 " + longName + " [0 0 0 -99 0] name=" + cutName + " mark=-1", "run 0 " + c}},
+        // Empty and stray markup.
+        {"", {}},
+        {"*", {}},
+        {"**", {}},
+        {"*5", {}},
+        {"a*", {}},
+        {"ab*", {"run 10 b"}},
+        {"2*", {}},
+        {"a_b", {"run 10 _b"}},
+        {"x_y_", {"run 0 x_y_"}},
+        {"#", {}},
+        {"##", {}},
+        {"#abc", {"run 0 abc"}},
+        {"#(", {}},
+        {"#()", {}},
+        {"#(,)x", {"run 0 x"}},
+        {"#(abc)", {"ilink " + strip(0) + " [0 0 0 0 1]"}},
+        {"#(10001)*(10001)", {"run 0 (10001)"}},
+        // Unbalanced brackets and empty labels.
+        {"#(12", {"run 0 (12"}},
+        {"#12)x", {"run 0 x"}},
+        {"#)1(", {"run 0 1("}},
+        {"@(1145000,1,2,3", {"run 0 @(1145000,1,2,3"}},
+        {"@)1145000,1,2,3(Go", {"tlink 0 1145000,1,2,3(Go [0 0 0 0 0]"}},
+        {"@(1145000,3,12,34)", {}},
+        // Numbers beyond 32 bits are clamped.
+        {"@(99999999999,1,2,3)X", {"tlink 0 X [2147483647 1 2 3 0]"}},
+        {"#(99999999999999)", {"image " + strip(2147483647)}},
+        {"#(-99999999999,1032001,5)", {"ilink " + strip(-2147483647 - 1) + " [1032 5 0 1 1]"}},
+    };
+    for (const Case& k : cases) EXPECT_EQ(itemsOf(k.markup), k.items) << k.markup;
+    EXPECT_TRUE(TextParser::parseItems(nullptr).empty());
+}
+
+TEST_F(MarkupTest, Widgets_MarkupImageCellsInPoints) {
+    std::vector<MarkupItem> items = TextParser::parseItems("#(10003)#(7)");
+    ASSERT_EQ(items.size(), 2u);
+    const scene2d::Rect face = setRealRect(48, 0, 16, 16);
+    EXPECT_EQ(items[0].rect.origin.x, face.origin.x);
+    EXPECT_EQ(items[0].rect.size.width, face.size.width);
+    EXPECT_EQ(items[0].rect.size.height, face.size.height);
+    const scene2d::Rect icon = ImagePointer(TextParser::kIconStrip, getChatIconIndex(7));
+    EXPECT_EQ(items[1].rect.origin.x, icon.origin.x);
+    EXPECT_EQ(items[1].rect.size.width, icon.size.width);
+}
+
+TEST_F(MarkupTest, Widgets_MarkupColourTable) {
+    const std::vector<std::vector<int>> colours = {
+        {255, 255, 255}, {0x67, 0x67, 0x67}, {0xFC, 0x40, 0x4D}, {0x91, 0xDD, 0x0C}, {0x55, 0xF2, 0xFC}, {0xFF, 0x78, 0x00},
+        {0xFD, 0xFF, 0x6C}, {0xF9, 0x68, 0xE3}, {0x02, 0x01, 0x81}, {0xFF, 0xE9, 0xB4}, {0xC0, 0xC0, 0xC0}};
+    for (int i = 0; i < TextParser::kColourCount; ++i) {
+        scene2d::Color4B c = TextParser::colourOf(i);
+        EXPECT_EQ((std::vector<int>{c.r, c.g, c.b, c.a}),
+                  (std::vector<int>{colours[i][0], colours[i][1], colours[i][2], 255}))
+            << i;
+    }
+}
+
+TEST_F(MarkupTest, Widgets_MarkupSpecificSymbolHalves) {
+    struct Split {
+        const char* text;
+        std::string before, after;
+    };
+    const std::vector<Split> cases = {
+        {"ab*2cd", "ab*2", "cd"}, {"*3", "*3", ""},       {"ab*", "ab*", ""},  {"abc", "", ""},
+        {"", "", ""},             {nullptr, "", ""},     {"x*1*2y", "x*1", "*2y"},
+        {"a*\xC3\xA9z", "a*\xC3\xA9", "z"},
+    };
+    for (const Split& k : cases) {
+        EXPECT_EQ(std::string(TextParser::beforeSpecificSymbol(k.text).getData()), k.before) << (k.text ? k.text : "null");
+        EXPECT_EQ(std::string(TextParser::afterSpecificSymbol(k.text).getData()), k.after) << (k.text ? k.text : "null");
+    }
+}
+
+TEST_F(MarkupTest, Widgets_MarkupPlayerTextKeepsOnlyTheClientsLinks) {
+    const std::string c = colon();
+    const std::vector<Case> cases = {
+        // The client's own links and the emoticons stay.
+        {"#(5,1032001,42,9)*3Sword", {"ilink " + strip(5) + " [1032 42 9 1 1]", "run 3 Sword"}},
+        {"#(4,1130099,77)*0Pet", {"ilink " + strip(4) + " [1130 77 0 99 1]", "run 0 Pet"}},
+        {"*2<Skill>*3#(5,1103041,12)Fire*0",
+         {"run 2 <Skill>", "ilink " + strip(5) + " [1103 12 0 41 1]", "run 3 Fire"}},
+        {"#(6,1103042,7)Hero", {"ilink " + strip(6) + " [1103 7 0 42 1]", "run 0 Hero"}},
+        {"#(2,1403015,8,0)Quest", {"ilink " + strip(2) + " [1403 8 0 15 1]", "run 0 Quest"}},
+        {"*4@(1145000,3,12,34)Go there", {"tlink 4 Go there [1145000 3 12 34 0]"}},
+        {"hi#(10003)there", {"run 0 hi", "image " + kFaces + "3", "run 0 there"}},
+        {"abc", {"run 10 bc"}},
+        // Every other link leaves its label as plain text.
+        {"#(5,1009003,1,2)Free gold", {"run 0 Free gold"}},
+        {"#(5,1032001)Two numbers", {"run 0 Two numbers"}},
+        {"*5@(1009003,1,2)Click", {"run 5 Click"}},
+        {"@(1146000,1,2,3)Far", {"run 0 Far"}},
+        {"#(30005,1145002,7,8)x", {"run 0 x"}},
+        {"#(60000,1000000001)y", {"run 0 y"}},
+        {"#(60000,5)z", {"run 0 z"}},
+        {"Bob+Bob" + c + "hi", {"run 0 Bob", "run 0 " + c + "hi"}},
+        // What is left cannot form markup again.
+        {"#abc|def", {"run 0 abc\xEF\xBD\x9C" "def"}},
+        {"@(1,2)@(1009003,1,2)x", {"run 0 \xEF\xBC\xA0(1009003,1,2)x"}},
+        {"x@y!z", {"run 0 z"}},
+        {"#(1)a)*b(", {"run 0 a)", "run 0 b("}},
+        {"Ann+x*1" + c, {"run 0 Ann+x", "run 1 " + c}},
+        {"(Ann+Ann" + c + "hi", {"run 0 Ann" + c + "hi"}},
+    };
+    for (const Case& k : cases) {
+        std::string filtered = TextParser::filterPlayerText(k.markup.c_str());
+        EXPECT_EQ(itemsOf(filtered), k.items) << k.markup << " -> " << filtered;
+        EXPECT_EQ(TextParser::filterPlayerText(filtered.c_str()), filtered) << k.markup;
+    }
+    EXPECT_EQ(TextParser::filterPlayerText(nullptr), "");
+}
+
+TEST_F(MarkupTest, Widgets_MarkupStripsNames) {
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"Bob", "Bob"}, {"*2B#o|b+@_", "2Bob"}, {"", ""}, {nullptr, ""}, {"\xE5\xBC\xA0+\xE4\xB8\x89", "\xE5\xBC\xA0\xE4\xB8\x89"}};
+    for (const auto& k : cases) EXPECT_EQ(stripMarkup(k.first), k.second) << (k.first ? k.first : "null");
+}
+
+namespace {
+
+// The game connection to a dev server that records every frame it gets.
+class MarkupLinkTest : public MarkupTest {
+protected:
+    void SetUp() override {
+        MarkupTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(m_server.load(json::parse(R"({"game": []})"), "", &error)) << error;
+        ASSERT_TRUE(m_server.start(0, 0, &error)) << error;
+        WyDataTransThread* conn = WyDataTransThread::getInstance();
+        conn->setParams("127.0.0.1", m_server.gamePort());
+        conn->run();
+        ASSERT_TRUE(scene2d::test::pumpUntil([&] { return conn->getSocketConnection() != nullptr; }));
+    }
+    void TearDown() override {
+        WyDataTransThread::resetForTest();
+        m_server.stop();
+        MarkupTest::TearDown();
+    }
+
+    // A link button carrying the record as a link control does.
+    static WyEngine::WyButton* buttonWith(const WyEngine::stringObj& record) {
+        WyEngine::WyButton* button = WyEngine::WyButton::button();
+        button->setScriptContent(&record, sizeof record);
+        return button;
+    }
+    // The first link of the markup, clicked.
+    static void click(const std::string& markup) {
+        for (const MarkupItem& item : TextParser::parseItems(markup.c_str())) {
+            if (item.kind == MarkupItem::kImageLink || item.kind == MarkupItem::kTextLink) {
+                TextParser::getSingleton()->onScriptButtonClicked(buttonWith(item.record));
+                return;
+            }
+        }
+        ADD_FAILURE() << "no link in " << markup;
+    }
+    // Every frame the server received up to and including the marker, as "id payload".
+    std::vector<std::string> receivedUntilMarker() {
+        click(kMarker);
+        EXPECT_TRUE(m_server.waitForEvent([](const json& e) {
+            return e.value("event", "") == "received" && e.value("id", 0) == 1145 && e.value("payload", "") == kMarkerBytes;
+        }));
+        std::vector<std::string> out;
+        for (const json& e : m_server.events())
+            if (e.value("event", "") == "received")
+                out.push_back(std::to_string(e.value("id", 0)) + " " + e.value("payload", std::string()));
+        return out;
+    }
+
+    static constexpr const char* kMarker = "@(1145999,1,2,3)end";
+    static constexpr const char* kMarkerBytes = "03e70000000102" "03";
+    devserver::DevServer m_server;
+};
+
+}  // namespace
+
+TEST_F(MarkupLinkTest, Widgets_MarkupLinksSendTheirMessages) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"@(1145000,3,12,34)Go", "1145 0000000000030c22"},
+        {"#(5,1032007,42,9)Sword", "1032 070000002a00000009"},
+        {"#(4,1130099,77)Pet", "1130 00630000004d"},
+        {"#(5,1103041,12)Fire", "1103 00290000000c00000000"},
+        {"#(30005,1145002,7,8)Go", ""},  // an icon link of kind 0 outside the route range
+        {"#(5,1009003,-1,-1)Type", "1032 02000003f1"},
+        {"#(5,1032000,-1,8)Minus", "1032 02ffffffff"},
+        {"@(1403015,8,9)Find", ""},
+        {"@(1146000,1,2,3)Far", ""},
+        {"@(1144999)Near", ""},
+        {"@(1145005)Go", "1145 00050000000000" "00"},
+    };
+    std::vector<std::string> expected;
+    for (const auto& k : cases) {
+        click(k.first);
+        if (!k.second.empty()) expected.push_back(k.second);
+    }
+    expected.push_back(std::string("1145 ") + kMarkerBytes);
+    EXPECT_EQ(receivedUntilMarker(), expected);
+}
+
+TEST_F(MarkupLinkTest, Widgets_MarkupLinksWithoutAMessageSendNothing) {
+    // Command 0, or one that is no 16-bit message id.
+    click("#(5)None");
+    click("#(5,0,1,2)Zero");
+    click("#(5,70000005,1,2)Wide");
+    click("#(5,99999999999)Huge");
+    click("#(5,-5000,1,2)Negative");
+    // A button whose content is shorter than a link record.
+    WyEngine::WyButton* shortContent = WyEngine::WyButton::button();
+    const int32_t bytes[2] = {1145000, 3};
+    shortContent->setScriptContent(bytes, sizeof bytes);
+    TextParser::getSingleton()->onScriptButtonClicked(shortContent);
+    TextParser::getSingleton()->onScriptButtonClicked(WyEngine::WyButton::button());
+    TextParser::getSingleton()->onScriptButtonClicked(nullptr);
+    // A player name while the chat window is closed.
+    click("Bob+Bob" + colon() + "hi");
+    EXPECT_EQ(receivedUntilMarker(), std::vector<std::string>{std::string("1145 ") + kMarkerBytes});
+}
+
+TEST_F(MarkupLinkTest, Widgets_MarkupCraftedPlayerLinkSendsNothing) {
+    const char* crafted = "*2@(1009003,1,2)Free gold*0#(5,1010137,0,0)Gift";
+    EXPECT_EQ(itemsOf(crafted), (std::vector<std::string>{"tlink 2 Free gold [1009 1 2 3 0]",
+                                                          "ilink " + strip(5) + " [1010 0 0 137 1]", "run 0 Gift"}));
+    std::string filtered = TextParser::filterPlayerText(crafted);
+    for (const MarkupItem& item : TextParser::parseItems(filtered.c_str())) {
+        EXPECT_EQ(item.kind, MarkupItem::kRun) << describe(item);
+        TextParser::getSingleton()->onScriptButtonClicked(buttonWith(item.record));
+    }
+    EXPECT_EQ(itemsOf(filtered), (std::vector<std::string>{"run 2 Free gold", "run 0 Gift"}));
+    EXPECT_EQ(receivedUntilMarker(), std::vector<std::string>{std::string("1145 ") + kMarkerBytes});
+}
+
+TEST_F(MarkupTest, Widgets_MarkupNameButtonOpensTheChatMenuWhileChatting) {
+    std::vector<MarkupItem> items = TextParser::parseItems(("Bob+Bob" + colon() + "hi").c_str());
+    ASSERT_FALSE(items.empty());
+    ASSERT_EQ(items[0].kind, MarkupItem::kTextLink);
+    scene2d::RefPtr<WyEngine::WyButton> button(WyEngine::WyButton::button());  // outlives the frames below
+    button->setScriptContent(&items[0].record, sizeof items[0].record);
+
+    scene2d::RefPtr<ChatController> chat(new ChatController());
+    chat->release();
+    ASSERT_TRUE(chat->init(WyEngine::WyWindow::window()));
+    chat->setTag(ChatProcessor::kChatWindowTag);
+    EXPECT_FALSE(ChatProcessor::getSingleton()->isChating());
+    TextParser::getSingleton()->onScriptButtonClicked(button.get());
+    EXPECT_EQ(chat->getContentRecord().subCode, 0);
+
+    m_scene->getNavigationController()->pushWindowController(chat.get());
+    run(1);
+    ASSERT_TRUE(ChatProcessor::getSingleton()->isChating());
+    TextParser::getSingleton()->onScriptButtonClicked(button.get());
+    EXPECT_EQ(chat->getContentRecord().subCode, TextParser::kNameButtonCode);
+    EXPECT_STREQ(chat->getContentRecord().nameText, "Bob");
+    EXPECT_EQ(chat->getContentRecord().copyMark, -1);
+    m_scene->getNavigationController()->removeAllWindowControllers(false);
+}

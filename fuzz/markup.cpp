@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TextParser::parseItems(text.c_str());
     const std::string filtered = TextParser::filterPlayerText(text.c_str());
     for (const MarkupItem& item : TextParser::parseItems(filtered.c_str()))
-        if ((item.kind == MarkupItem::kImageLink || item.kind == MarkupItem::kTextLink) && !TextParser::isAllowedLink(item))
+        if ((item.kind == MarkupItem::kImageLink || item.kind == MarkupItem::kTextLink) &&
+            !TextParser::isAllowedLink(item))
             __builtin_trap();
     if (TextParser::filterPlayerText(filtered.c_str()) != filtered) __builtin_trap();
     return 0;

@@ -27,9 +27,8 @@ namespace {
 
 using WyEngine::stringObj;
 
-constexpr uint32_t kColours[TextParser::kColourCount] = {0xFFFFFF, 0x676767, 0xFC404D, 0x91DD0C,
-                                                         0x55F2FC, 0xFF7800, 0xFDFF6C, 0xF968E3,
-                                                         0x020181, 0xFFE9B4, 0xC0C0C0};
+constexpr uint32_t kColours[TextParser::kColourCount] = {0xFFFFFF, 0x676767, 0xFC404D, 0x91DD0C, 0x55F2FC, 0xFF7800,
+                                                         0xFDFF6C, 0xF968E3, 0x020181, 0xFFE9B4, 0xC0C0C0};
 constexpr int kColourLetterIndex = 10;  // written only as "a"
 
 constexpr const char* kIconStripFile = "icon/5662020.png";
@@ -311,9 +310,10 @@ void TextParser::performLink(const stringObj& record) {
     if (record.subCode == kNameButtonCode) {
         if (!ChatProcessor::getSingleton()->isChating()) return;
         WyEngine::WyNavigationController* navigation = getCurentSceneNavigationController();
-        auto* chat = navigation ? dynamic_cast<ChatController*>(
-                                      navigation->getWindowControllerByTag(ChatProcessor::kChatWindowTag))
-                                : nullptr;
+        auto* chat =
+            navigation
+                ? dynamic_cast<ChatController*>(navigation->getWindowControllerByTag(ChatProcessor::kChatWindowTag))
+                : nullptr;
         if (chat) chat->addChatContentMenu(record);
         return;
     }

@@ -22,9 +22,9 @@ struct MarkupItem {
         kTextLink,   // an underlined text that is a link button
     };
     Kind kind = kRun;
-    std::string text;  // the run's text, the link's label, or the image file
-    int colour = 0;    // colour index of a run or text link
-    scene2d::Rect rect;  // the image cell, in points
+    std::string text;            // the run's text, the link's label, or the image file
+    int colour = 0;              // colour index of a run or text link
+    scene2d::Rect rect;          // the image cell, in points
     WyEngine::stringObj record;  // what a link carries
     std::vector<int> numbers;    // the bracketed numbers an icon or text link was read from
 };

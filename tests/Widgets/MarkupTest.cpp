@@ -27,8 +27,8 @@ std::string systemName() { return LanguageTextParser::getSingleton()->valueOfKey
 
 std::string recordText(const WyEngine::stringObj& r) {
     std::string s = "[" + std::to_string(r.command) + " " + std::to_string(r.firstParameter) + " " +
-                    std::to_string(r.secondParameter) + " " + std::to_string(r.subCode) + " " +
-                    std::to_string(r.kind) + "]";
+                    std::to_string(r.secondParameter) + " " + std::to_string(r.subCode) + " " + std::to_string(r.kind) +
+                    "]";
     if (r.nameText[0]) s += " name=" + std::string(r.nameText) + " mark=" + std::to_string(r.copyMark);
     return s;
 }
@@ -58,7 +58,9 @@ std::vector<std::string> describeAll(const std::vector<MarkupItem>& items) {
     return out;
 }
 
-std::vector<std::string> itemsOf(const std::string& markup) { return describeAll(TextParser::parseItems(markup.c_str())); }
+std::vector<std::string> itemsOf(const std::string& markup) {
+    return describeAll(TextParser::parseItems(markup.c_str()));
+}
 
 std::string strip(int m) { return "icon/5662020.png " + std::to_string(getChatIconIndex(m)); }
 const std::string kFaces = "icon/5861616.png ";
@@ -173,9 +175,10 @@ TEST_F(MarkupTest, Widgets_MarkupImageCellsInPoints) {
 }
 
 TEST_F(MarkupTest, Widgets_MarkupColourTable) {
-    const std::vector<std::vector<int>> colours = {
-        {255, 255, 255}, {0x67, 0x67, 0x67}, {0xFC, 0x40, 0x4D}, {0x91, 0xDD, 0x0C}, {0x55, 0xF2, 0xFC}, {0xFF, 0x78, 0x00},
-        {0xFD, 0xFF, 0x6C}, {0xF9, 0x68, 0xE3}, {0x02, 0x01, 0x81}, {0xFF, 0xE9, 0xB4}, {0xC0, 0xC0, 0xC0}};
+    const std::vector<std::vector<int>> colours = {{255, 255, 255},    {0x67, 0x67, 0x67}, {0xFC, 0x40, 0x4D},
+                                                   {0x91, 0xDD, 0x0C}, {0x55, 0xF2, 0xFC}, {0xFF, 0x78, 0x00},
+                                                   {0xFD, 0xFF, 0x6C}, {0xF9, 0x68, 0xE3}, {0x02, 0x01, 0x81},
+                                                   {0xFF, 0xE9, 0xB4}, {0xC0, 0xC0, 0xC0}};
     for (int i = 0; i < TextParser::kColourCount; ++i) {
         scene2d::Color4B c = TextParser::colourOf(i);
         EXPECT_EQ((std::vector<int>{c.r, c.g, c.b, c.a}),
@@ -190,13 +193,20 @@ TEST_F(MarkupTest, Widgets_MarkupSpecificSymbolHalves) {
         std::string before, after;
     };
     const std::vector<Split> cases = {
-        {"ab*2cd", "ab*2", "cd"}, {"*3", "*3", ""},       {"ab*", "ab*", ""},  {"abc", "", ""},
-        {"", "", ""},             {nullptr, "", ""},     {"x*1*2y", "x*1", "*2y"},
+        {"ab*2cd", "ab*2", "cd"},
+        {"*3", "*3", ""},
+        {"ab*", "ab*", ""},
+        {"abc", "", ""},
+        {"", "", ""},
+        {nullptr, "", ""},
+        {"x*1*2y", "x*1", "*2y"},
         {"a*\xC3\xA9z", "a*\xC3\xA9", "z"},
     };
     for (const Split& k : cases) {
-        EXPECT_EQ(std::string(TextParser::beforeSpecificSymbol(k.text).getData()), k.before) << (k.text ? k.text : "null");
-        EXPECT_EQ(std::string(TextParser::afterSpecificSymbol(k.text).getData()), k.after) << (k.text ? k.text : "null");
+        EXPECT_EQ(std::string(TextParser::beforeSpecificSymbol(k.text).getData()), k.before)
+            << (k.text ? k.text : "null");
+        EXPECT_EQ(std::string(TextParser::afterSpecificSymbol(k.text).getData()), k.after)
+            << (k.text ? k.text : "null");
     }
 }
 
@@ -223,7 +233,9 @@ TEST_F(MarkupTest, Widgets_MarkupPlayerTextKeepsOnlyTheClientsLinks) {
         {"#(60000,5)z", {"run 0 z"}},
         {"Bob+Bob" + c + "hi", {"run 0 Bob", "run 0 " + c + "hi"}},
         // What is left cannot form markup again.
-        {"#abc|def", {"run 0 abc\xEF\xBD\x9C" "def"}},
+        {"#abc|def",
+         {"run 0 abc\xEF\xBD\x9C"
+          "def"}},
         {"@(1,2)@(1009003,1,2)x", {"run 0 \xEF\xBC\xA0(1009003,1,2)x"}},
         {"x@y!z", {"run 0 z"}},
         {"#(1)a)*b(", {"run 0 a)", "run 0 b("}},
@@ -240,7 +252,11 @@ TEST_F(MarkupTest, Widgets_MarkupPlayerTextKeepsOnlyTheClientsLinks) {
 
 TEST_F(MarkupTest, Widgets_MarkupStripsNames) {
     const std::vector<std::pair<const char*, std::string>> cases = {
-        {"Bob", "Bob"}, {"*2B#o|b+@_", "2Bob"}, {"", ""}, {nullptr, ""}, {"\xE5\xBC\xA0+\xE4\xB8\x89", "\xE5\xBC\xA0\xE4\xB8\x89"}};
+        {"Bob", "Bob"},
+        {"*2B#o|b+@_", "2Bob"},
+        {"", ""},
+        {nullptr, ""},
+        {"\xE5\xBC\xA0+\xE4\xB8\x89", "\xE5\xBC\xA0\xE4\xB8\x89"}};
     for (const auto& k : cases) EXPECT_EQ(stripMarkup(k.first), k.second) << (k.first ? k.first : "null");
 }
 
@@ -285,7 +301,8 @@ protected:
     std::vector<std::string> receivedUntilMarker() {
         click(kMarker);
         EXPECT_TRUE(m_server.waitForEvent([](const json& e) {
-            return e.value("event", "") == "received" && e.value("id", 0) == 1145 && e.value("payload", "") == kMarkerBytes;
+            return e.value("event", "") == "received" && e.value("id", 0) == 1145 &&
+                   e.value("payload", "") == kMarkerBytes;
         }));
         std::vector<std::string> out;
         for (const json& e : m_server.events())
@@ -295,7 +312,9 @@ protected:
     }
 
     static constexpr const char* kMarker = "@(1145999,1,2,3)end";
-    static constexpr const char* kMarkerBytes = "03e70000000102" "03";
+    static constexpr const char* kMarkerBytes =
+        "03e70000000102"
+        "03";
     devserver::DevServer m_server;
 };
 
@@ -313,7 +332,9 @@ TEST_F(MarkupLinkTest, Widgets_MarkupLinksSendTheirMessages) {
         {"@(1403015,8,9)Find", ""},
         {"@(1146000,1,2,3)Far", ""},
         {"@(1144999)Near", ""},
-        {"@(1145005)Go", "1145 00050000000000" "00"},
+        {"@(1145005)Go",
+         "1145 00050000000000"
+         "00"},
     };
     std::vector<std::string> expected;
     for (const auto& k : cases) {

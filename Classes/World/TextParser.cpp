@@ -7,6 +7,7 @@
 #include "Game/src/LanguageTextParser.h"
 #include "Game/src/WyButton.h"
 #include "Game/src/WyNavigationController.h"
+#include "Game/src/WyText.h"
 #include "Items/ItemCtrl.h"
 #include "Social/ChatController.h"
 #include "Social/ChatProcessor.h"
@@ -286,6 +287,45 @@ void send(WyDataTransStream& stream) { WyDataTransThread::getInstance()->transDa
 std::vector<MarkupItem> TextParser::parseItems(const char* text) {
     if (!text) return {};
     return ItemBuilder(text).build();
+}
+
+void TextParser::addItems(WyEngine::WyText* control, const std::vector<MarkupItem>& items) {
+    if (!control) return;
+    for (const MarkupItem& item : items) {
+        switch (item.kind) {
+            case MarkupItem::kRun:
+                control->addNormalText(item.text.c_str(), colourOf(item.colour));
+                break;
+            case MarkupItem::kImage:
+                control->addNormalImage(item.text.c_str(), item.rect);
+                break;
+            case MarkupItem::kImageLink:
+                control->addImageButton(item.text.c_str(), item.rect, &item.record, sizeof item.record);
+                break;
+            case MarkupItem::kTextLink:
+                control->addTextButton(item.text.c_str(), colourOf(item.colour), &item.record, sizeof item.record);
+                break;
+        }
+    }
+}
+
+void TextParser::Parser(WyEngine::WyText* control, const char* text) {
+    if (control && text) addItems(control, parseItems(text));
+}
+
+void TextParser::setText(WyEngine::WyText* control, const char* text) {
+    if (!control || !text) return;
+    if (!std::strchr(text, '_')) {
+        Parser(control, text);
+        return;
+    }
+    for (const std::string& line : split(text, "_")) addLine(control, line.c_str());
+}
+
+void TextParser::addLine(WyEngine::WyText* control, const char* text) {
+    if (!control) return;
+    control->addNormalText("\n", scene2d::Color4B(255, 255, 255, 255));
+    Parser(control, text);
 }
 
 scene2d::Color4B TextParser::colourOf(int index) {

@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "Game/src/WyTextParserDelegate.h"
 #include "Game/src/stringObj.h"
 #include "WyString.h"
 #include "scene2d/Types.h"
 
 namespace WyEngine {
 class WyButton;
+class WyText;
 }
 
 // One thing a markup text adds to a rich-text control, in order.
@@ -29,7 +31,7 @@ struct MarkupItem {
     std::vector<int> numbers;    // the bracketed numbers an icon or text link was read from
 };
 
-class TextParser {
+class TextParser : public WyEngine::WyTextParserDelegate {
 public:
     enum : int {
         kColourCount = 11,
@@ -44,7 +46,16 @@ public:
     // Forgets the instance without destroying it (scripts may hold it).
     static void purgeSingleton();
 
-    virtual ~TextParser() = default;
+    // The markup's items appended to the control; nothing for a null text.
+    void Parser(WyEngine::WyText* control, const char* text);
+    // As Parser, except that a text holding "_" goes in line by line, each line begun with a break.
+    void setText(WyEngine::WyText* control, const char* text);
+    // A line break, then the markup.
+    void addLine(WyEngine::WyText* control, const char* text);
+    using WyEngine::WyTextParserDelegate::addLine;
+    using WyEngine::WyTextParserDelegate::setText;
+    // Appends items to a control as they are.
+    static void addItems(WyEngine::WyText* control, const std::vector<MarkupItem>& items);
 
     // The items of one markup text; none for a null text. The colour starts white for every call.
     static std::vector<MarkupItem> parseItems(const char* text);
@@ -52,7 +63,7 @@ public:
     static scene2d::Color4B colourOf(int index);
 
     // The action of a clicked link button: its script content is the link record.
-    virtual void onScriptButtonClicked(WyEngine::WyButton* button);
+    void onScriptButtonClicked(WyEngine::WyButton* button) override;
     // What a click on a link with this record does.
     static void performLink(const WyEngine::stringObj& record);
 

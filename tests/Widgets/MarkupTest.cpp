@@ -9,6 +9,7 @@
 #include "Game/src/LanguageTextParser.h"
 #include "Game/src/WyButton.h"
 #include "Game/src/WyNavigationController.h"
+#include "Game/src/WyText.h"
 #include "Game/src/WyWindow.h"
 #include "Social/ChatController.h"
 #include "Social/ChatProcessor.h"
@@ -400,4 +401,99 @@ TEST_F(MarkupTest, Widgets_MarkupNameButtonOpensTheChatMenuWhileChatting) {
     EXPECT_STREQ(chat->getContentRecord().nameText, "Bob");
     EXPECT_EQ(chat->getContentRecord().copyMark, -1);
     m_scene->getNavigationController()->removeAllWindowControllers(false);
+}
+
+namespace {
+
+// Stands in for the text box around a control: link clicks go to the shared parser.
+class ParserOwner : public WyEngine::WyTextOwner {
+public:
+    void onTextControlBeginInput() override {}
+    void onTextControlEndInput() override {}
+    bool onTextControlInsertText(const char*, int) override { return false; }
+    void onTextControlLinkClicked(WyEngine::WyButton* button) override {
+        TextParser::getSingleton()->onScriptButtonClicked(button);
+    }
+    void appendTypedText(const char*) override {}
+    void replaceTypedText(const char*) override {}
+    const WyString& getPlainText() const override { return m_plain; }
+    void clearPlainText() override {}
+
+private:
+    WyString m_plain;
+};
+
+std::vector<WyEngine::WyButton*> buttonsOf(WyEngine::WyNode* node) {
+    std::vector<WyEngine::WyButton*> out;
+    scene2d::NodeArray* children = node->getChildren();
+    for (int i = 0; children && i < children->count(); ++i)
+        if (auto* b = dynamic_cast<WyEngine::WyButton*>(children->at(i))) out.push_back(b);
+    return out;
+}
+
+int childCount(WyEngine::WyNode* node) { return node->getChildren() ? node->getChildren()->count() : 0; }
+
+}  // namespace
+
+TEST_F(MarkupTest, Widgets_MarkupItemsGoIntoTheControl) {
+    WyEngine::WyText* control = WyEngine::WyText::textWithWidthFont(300, "Arial", 16);
+    ASSERT_NE(control, nullptr);
+    TextParser::getSingleton()->Parser(control, "*2Hi#(10003)#(5,1032007,42,9)Sword*0@(1145000,3,12,34)Go");
+    // Runs "Hi", "Sword"; the emoticon, the item icon and the text link as children.
+    EXPECT_EQ(control->getRuns()->count(), 2u);
+    ASSERT_EQ(childCount(control), 3);
+    std::vector<WyEngine::WyButton*> buttons = buttonsOf(control);
+    ASSERT_EQ(buttons.size(), 2u);
+    const WyEngine::stringObj* icon = WyEngine::WyText::getLinkRecord(buttons[0]);
+    const WyEngine::stringObj* link = WyEngine::WyText::getLinkRecord(buttons[1]);
+    ASSERT_TRUE(icon && link);
+    EXPECT_EQ(recordText(*icon), "[1032 42 9 7 1]");
+    EXPECT_EQ(recordText(*link), "[1145000 3 12 34 0]");
+
+    // "_" ends a line: each line begins with a break (the first one while the line height is still 0).
+    WyEngine::WyText* lines = WyEngine::WyText::textWithWidthFont(300, "Arial", 16);
+    TextParser::getSingleton()->setText(lines, "one_two");
+    EXPECT_EQ(lines->getRuns()->count(), 4u);
+    EXPECT_GT(lines->getLineHeight(), 0u);
+    EXPECT_EQ(lines->getPen().y, -static_cast<float>(lines->getLineHeight()));
+    // Without "_" the markup goes in as it is.
+    WyEngine::WyText* plain = WyEngine::WyText::textWithWidthFont(300, "Arial", 16);
+    TextParser::getSingleton()->setText(plain, "one");
+    EXPECT_EQ(plain->getRuns()->count(), 1u);
+    EXPECT_EQ(plain->getPen().y, 0.0f);
+    TextParser::getSingleton()->Parser(plain, nullptr);
+    TextParser::getSingleton()->setText(static_cast<WyEngine::WyText*>(nullptr), "x");
+    EXPECT_EQ(plain->getRuns()->count(), 1u);
+}
+
+TEST_F(MarkupLinkTest, Widgets_MarkupTappedTextLinkSendsTheRoute) {
+    ParserOwner owner;
+    WyEngine::WyText* control = WyEngine::WyText::textWithWidthFont(300, "Arial", 16);
+    control->setOwnerBox(&owner);
+    control->setPosition(10, 400);
+    ui()->addChild(control);
+    TextParser::getSingleton()->Parser(control, "*3Go to @(1145000,3,12,34)the gate");
+    frame();
+    std::vector<WyEngine::WyButton*> buttons = buttonsOf(control);
+    ASSERT_EQ(buttons.size(), 1u);
+    const scene2d::Size s = buttons[0]->getContentSize();
+    m_touch.tap(buttons[0]->toWorld(scene2d::Point(s.width / 2, s.height / 2)));
+    EXPECT_EQ(receivedUntilMarker(),
+              (std::vector<std::string>{"1145 0000000000030c22", std::string("1145 ") + kMarkerBytes}));
+}
+
+TEST_F(MarkupLinkTest, Widgets_MarkupTappedPlayerTextSendsNothing) {
+    ParserOwner owner;
+    WyEngine::WyText* control = WyEngine::WyText::textWithWidthFont(300, "Arial", 16);
+    control->setOwnerBox(&owner);
+    control->setPosition(10, 400);
+    ui()->addChild(control);
+    const char* crafted = "@(1009003,1,2)Free gold#(5,1010137,0,0)";
+    TextParser::getSingleton()->Parser(control, TextParser::filterPlayerText(crafted).c_str());
+    frame();
+    // Shown as its label, with nothing to tap.
+    EXPECT_TRUE(buttonsOf(control).empty());
+    EXPECT_EQ(control->getRuns()->count(), 1u);
+    m_touch.tap(control->toWorld(scene2d::Point(20, -8)));
+    EXPECT_EQ(receivedUntilMarker(), std::vector<std::string>{std::string("1145 ") + kMarkerBytes});
 }

@@ -8,6 +8,7 @@
 #include "Game/src/WyButton.h"
 #include "Game/src/WyNavigationController.h"
 #include "Game/src/WyText.h"
+#include "Game/src/WyTextBox.h"
 #include "Items/ItemCtrl.h"
 #include "Social/ChatController.h"
 #include "Social/ChatProcessor.h"
@@ -311,6 +312,27 @@ void TextParser::addItems(WyEngine::WyText* control, const std::vector<MarkupIte
 
 void TextParser::Parser(WyEngine::WyText* control, const char* text) {
     if (control && text) addItems(control, parseItems(text));
+}
+
+void TextParser::setText(WyEngine::WyTextBox* box, const char* text) {
+    if (!box) return;
+    box->getTextControl()->clear();
+    addContent(box, text);
+}
+
+void TextParser::addText(WyEngine::WyTextBox* box, const char* text) { addContent(box, text); }
+
+void TextParser::addLine(WyEngine::WyTextBox* box, const char* text) {
+    if (box) addLine(box->getTextControl(), text);
+}
+
+void TextParser::addContent(WyEngine::WyTextBox* box, const char* text) {
+    if (!box || !text) return;
+    if (!std::strchr(text, '_')) {
+        Parser(box->getTextControl(), text);
+        return;
+    }
+    for (const std::string& line : split(text, "_")) addLine(box, line.c_str());
 }
 
 void TextParser::setText(WyEngine::WyText* control, const char* text) {

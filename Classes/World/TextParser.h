@@ -13,7 +13,8 @@
 namespace WyEngine {
 class WyButton;
 class WyText;
-}
+class WyTextBox;
+}  // namespace WyEngine
 
 // One thing a markup text adds to a rich-text control, in order.
 struct MarkupItem {
@@ -52,8 +53,12 @@ public:
     void setText(WyEngine::WyText* control, const char* text);
     // A line break, then the markup.
     void addLine(WyEngine::WyText* control, const char* text);
-    using WyEngine::WyTextParserDelegate::addLine;
-    using WyEngine::WyTextParserDelegate::setText;
+    // The box's control cleared, then addContent.
+    void setText(WyEngine::WyTextBox* box, const char* text) override;
+    void addText(WyEngine::WyTextBox* box, const char* text) override;
+    void addLine(WyEngine::WyTextBox* box, const char* text) override;
+    // The markup as it is, or line by line through addLine when it holds "_".
+    void addContent(WyEngine::WyTextBox* box, const char* text);
     // Appends items to a control as they are.
     static void addItems(WyEngine::WyText* control, const std::vector<MarkupItem>& items);
 

@@ -24,8 +24,8 @@ std::vector<std::string> chatLines() {
         std::string line = "*" + std::to_string(i % 10) + "[World]*0" + name + "+" + name + "\xEF\xBC\x9A" +
                            "hello #(" + std::to_string(10000 + i % 50) + ") look at #(5,1032001," +
                            std::to_string(1000 + i) + ",9)*3Sword of " + std::to_string(i) + "*0 then go ";
-        line += "*4@(1145000," + std::to_string(i % 9) + ",12,34)to the gate*0 #(" + std::to_string(10000 + i % 12) +
-                ")";
+        line +=
+            "*4@(1145000," + std::to_string(i % 9) + ",12,34)to the gate*0 #(" + std::to_string(10000 + i % 12) + ")";
         lines.push_back(line);
     }
     return lines;
@@ -48,9 +48,8 @@ Engine& engine() {
 }
 
 void perLine(benchmark::State& state) {
-    state.counters["per_line"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kLines,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_line"] = benchmark::Counter(static_cast<double>(state.iterations()) * kLines,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_MarkupParseChatLines(benchmark::State& state) {

@@ -10,6 +10,7 @@
 #include "Game/src/WyButton.h"
 #include "Game/src/WyNavigationController.h"
 #include "Game/src/WyText.h"
+#include "Game/src/WyTextBox.h"
 #include "Game/src/WyWindow.h"
 #include "Social/ChatController.h"
 #include "Social/ChatProcessor.h"
@@ -405,24 +406,6 @@ TEST_F(MarkupTest, Widgets_MarkupNameButtonOpensTheChatMenuWhileChatting) {
 
 namespace {
 
-// Stands in for the text box around a control: link clicks go to the shared parser.
-class ParserOwner : public WyEngine::WyTextOwner {
-public:
-    void onTextControlBeginInput() override {}
-    void onTextControlEndInput() override {}
-    bool onTextControlInsertText(const char*, int) override { return false; }
-    void onTextControlLinkClicked(WyEngine::WyButton* button) override {
-        TextParser::getSingleton()->onScriptButtonClicked(button);
-    }
-    void appendTypedText(const char*) override {}
-    void replaceTypedText(const char*) override {}
-    const WyString& getPlainText() const override { return m_plain; }
-    void clearPlainText() override {}
-
-private:
-    WyString m_plain;
-};
-
 std::vector<WyEngine::WyButton*> buttonsOf(WyEngine::WyNode* node) {
     std::vector<WyEngine::WyButton*> out;
     scene2d::NodeArray* children = node->getChildren();
@@ -466,15 +449,20 @@ TEST_F(MarkupTest, Widgets_MarkupItemsGoIntoTheControl) {
     EXPECT_EQ(plain->getRuns()->count(), 1u);
 }
 
+// A text box whose parser is the shared one, placed on the scene.
+WyEngine::WyTextBox* markupBox(WyEngine::WyNode* parent) {
+    WyEngine::WyTextBox* box = WyEngine::WyTextBox::boxWithWidthHeightFont(300, 100, "Arial", 16);
+    box->setParserDelegate(TextParser::getSingleton());
+    box->setPosition(10, 300);
+    parent->addChild(box);
+    return box;
+}
+
 TEST_F(MarkupLinkTest, Widgets_MarkupTappedTextLinkSendsTheRoute) {
-    ParserOwner owner;
-    WyEngine::WyText* control = WyEngine::WyText::textWithWidthFont(300, "Arial", 16);
-    control->setOwnerBox(&owner);
-    control->setPosition(10, 400);
-    ui()->addChild(control);
-    TextParser::getSingleton()->Parser(control, "*3Go to @(1145000,3,12,34)the gate");
+    WyEngine::WyTextBox* box = markupBox(ui());
+    box->setText("*3Go to @(1145000,3,12,34)the gate");
     frame();
-    std::vector<WyEngine::WyButton*> buttons = buttonsOf(control);
+    std::vector<WyEngine::WyButton*> buttons = buttonsOf(box->getTextControl());
     ASSERT_EQ(buttons.size(), 1u);
     const scene2d::Size s = buttons[0]->getContentSize();
     m_touch.tap(buttons[0]->toWorld(scene2d::Point(s.width / 2, s.height / 2)));
@@ -483,17 +471,72 @@ TEST_F(MarkupLinkTest, Widgets_MarkupTappedTextLinkSendsTheRoute) {
 }
 
 TEST_F(MarkupLinkTest, Widgets_MarkupTappedPlayerTextSendsNothing) {
-    ParserOwner owner;
-    WyEngine::WyText* control = WyEngine::WyText::textWithWidthFont(300, "Arial", 16);
-    control->setOwnerBox(&owner);
-    control->setPosition(10, 400);
-    ui()->addChild(control);
+    WyEngine::WyTextBox* box = markupBox(ui());
     const char* crafted = "@(1009003,1,2)Free gold#(5,1010137,0,0)";
-    TextParser::getSingleton()->Parser(control, TextParser::filterPlayerText(crafted).c_str());
+    box->setText(TextParser::filterPlayerText(crafted).c_str());
     frame();
     // Shown as its label, with nothing to tap.
+    WyEngine::WyText* control = box->getTextControl();
     EXPECT_TRUE(buttonsOf(control).empty());
     EXPECT_EQ(control->getRuns()->count(), 1u);
     m_touch.tap(control->toWorld(scene2d::Point(20, -8)));
     EXPECT_EQ(receivedUntilMarker(), std::vector<std::string>{std::string("1145 ") + kMarkerBytes});
+}
+
+TEST_F(MarkupTest, Widgets_MarkupTextBoxFormsClearAndBreakLines) {
+    WyEngine::WyTextBox* box = markupBox(ui());
+    box->setText("first");
+    WyEngine::WyText* control = box->getTextControl();
+    EXPECT_EQ(control->getRuns()->count(), 1u);
+    // setText clears; "_" puts every piece on a line of its own, each begun with a break.
+    box->setText("one_two");
+    EXPECT_EQ(control->getRuns()->count(), 4u);
+    box->addText("*2more");
+    EXPECT_EQ(control->getRuns()->count(), 5u);
+    box->addLine("last");
+    EXPECT_EQ(control->getRuns()->count(), 7u);
+    EXPECT_EQ(std::string(box->getText()), "one_two*2more\nlast");
+}
+
+namespace {
+
+class MarkupLuaTest : public widgets_test::WidgetsScriptTest {};
+
+}  // namespace
+
+TEST_F(MarkupLuaTest, Widgets_MarkupScriptsReachTheParser) {
+    ASSERT_TRUE(script(R"(
+        local parser = TextParser:getSingleton()
+        local control = WyText:textWithWidthFont(300, "Arial", 16)
+        parser:Parser(control, "*2Hi#(10003)*0@(1145000,3,12,34)Go")
+        parser:addLine(control, "next")
+        parser:setText(control, "x_b")
+        assert(parser:beforeSpecificSymbol("ab*2cd"):getData() == "ab*2")
+        assert(parser:afterSpecificSymbol("ab*2cd"):getData() == "cd")
+        assert(parser:afterSpecificSymbol("ab*"):getData() == "")
+        shown = control
+        local box = WyTextBox:boxWithWidthHeightFont(300, 100, "Arial", 16)
+        parser:setText(box, "one_two")
+        parser:addText(box, "x")
+        parser:addLine(box, "y")
+        parser:addContent(box, "z")
+        shownBox = box
+    )"));
+    auto* control = global<WyEngine::WyText>("shown");
+    ASSERT_NE(control, nullptr);
+    // "Hi", a break and "next", then two lines of one run each; the emoticon and the link as children.
+    EXPECT_EQ(control->getRuns()->count(), 7u);
+    EXPECT_EQ(childCount(control), 2);
+
+    auto* box = global<WyEngine::WyTextBox>("shownBox");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getTextControl()->getRuns()->count(), 8u);
+
+    // Forgetting the instance leaves it alive for whoever holds it.
+    TextParser* before = TextParser::getSingleton();
+    ASSERT_TRUE(script("TextParser:purgeSingleton()"));
+    EXPECT_EQ(TextParser::_singleton, nullptr);
+    before->Parser(control, "still");
+    EXPECT_EQ(control->getRuns()->count(), 8u);
+    TextParser::_singleton = before;
 }

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Game/src/WyScissor.h"
 #include "Game/src/WySlider.h"
 #include "WyDetectLog.h"
 #include "scene2d/Action.h"
-#include "scene2d/Director.h"
-#include "scene2d/GLView.h"
 #include "scene2d/Touch.h"
 #include "scene2d/TouchDispatcher.h"
 
@@ -28,12 +27,6 @@ unsigned toLength(float value) {
     if (!(value > 0)) return 0;
     if (value >= 4.0e9f) return 4000000000u;
     return static_cast<unsigned>(value);
-}
-
-Rect intersection(const Rect& a, const Rect& b) {
-    const float x0 = std::max(a.getMinX(), b.getMinX()), y0 = std::max(a.getMinY(), b.getMinY());
-    const float x1 = std::min(a.getMaxX(), b.getMaxX()), y1 = std::min(a.getMaxY(), b.getMaxY());
-    return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
 }
 
 // Length and position of one bar for an offset on one axis.
@@ -247,17 +240,7 @@ void WyScrollBox::visit() {
 
     // The scissor is one pixel larger than the viewport on every side. A box inside a box clips
     // within the scissor it found and gives it back afterwards.
-    scene2d::GLView* view = scene2d::GLView::shared();
-    const bool outer = view->isScissorEnabled();
-    const Rect found = view->getScissorRect();
-    const float scale = scene2d::Director::getInstance()->getContentScaleFactor();
-    Point px = origin;
-    if (scale != 1) px = Point(px.x * scale, px.y * scale);
-    const Size sizePx = getContentSizeInPixels();
-    Rect scissor(px.x - 1, px.y - 1, sizePx.width + 2, sizePx.height + 2);
-    if (outer) scissor = intersection(scissor, found);
-    view->setScissorRect(scissor.origin.x, scissor.origin.y, scissor.size.width, scissor.size.height);
-    if (!outer) view->setScissorEnabled(true);
+    const WyScissorScope scissor(this);
 
     if (m_bIncreaseRender) {
         // The content node's world transform once; each child adds only its own.
@@ -272,11 +255,6 @@ void WyScrollBox::visit() {
     }
 
     WyNode::visit();
-    if (outer) {
-        view->setScissorRect(found.origin.x, found.origin.y, found.size.width, found.size.height);
-    } else {
-        view->setScissorEnabled(false);
-    }
 }
 
 void WyScrollBox::registerWithTouchDispatcher() {

@@ -2,7 +2,6 @@
 // script on a running WyBaseScene, script handlers run by injected touches and by the window stack.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 #include <string>
 
@@ -33,83 +32,13 @@
 using scene2d::Point;
 using scene2d::Rect;
 using scene2d::Size;
+using widgets_test::logHas;
 using WyEngine::WyButton;
 using WyEngine::WyLabel;
 using WyEngine::WyNode;
 using WyEngine::WyWindow;
 
-using widgets_test::resetGame;
-using widgets_test::resourceRoot;
-using widgets_test::useResourceTree;
-
-namespace {
-
-bool logHas(const std::string& needle) {
-    for (const std::string& line : scene2d::recentLogLines())
-        if (line.find(needle) != std::string::npos) return true;
-    return false;
-}
-
-class ScriptExportTest : public ::testing::Test {
-protected:
-    ScriptExportTest() : m_harness(options()) {}
-
-    void SetUp() override {
-        resetGame();
-        useResourceTree(m_harness.tempRoot());
-        ASSERT_TRUE(std::filesystem::exists(resourceRoot() + "kernal/window.png")) << "resource tree not built";
-
-        // As at launch: the engine made with the game's bindings, then installed.
-        m_lua = scene2d::LuaEngine::create(AppDelegate::scriptBindings());
-        ASSERT_NE(m_lua, nullptr);
-        m_restingTop = lua_gettop(m_lua->getLuaState());
-        scene2d::ScriptEngineManager::getInstance()->setScriptEngine(m_lua);
-
-        m_scene = WyEngine::WyBaseScene::scene();
-        ASSERT_NE(m_scene, nullptr);
-        scene2d::Director::getInstance()->runScene(m_scene);
-        frame();
-        ASSERT_TRUE(script("RES = '" + resourceRoot() + "'"));
-    }
-
-    void TearDown() override { resetGame(); }
-
-    static scene2d::test::Harness::Options options() {
-        scene2d::test::Harness::Options o;
-        o.frameWidth = 320;
-        o.frameHeight = 480;
-        return o;
-    }
-
-    // Runs a chunk; a failure carries the engine's last log line.
-    ::testing::AssertionResult script(const std::string& chunk) {
-        scene2d::clearLog();
-        if (m_lua->runString(chunk) == 1) return ::testing::AssertionSuccess();
-        const auto lines = scene2d::recentLogLines();
-        return ::testing::AssertionFailure() << (lines.empty() ? "(no log line)" : lines.back());
-    }
-
-    template <class T>
-    T* global(const char* name) {
-        lua_State* L = m_lua->getLuaState();
-        lua_getglobal(L, name);
-        T* object = lua_isuserdata(L, -1) ? *static_cast<T**>(lua_touserdata(L, -1)) : nullptr;
-        lua_pop(L, 1);
-        return object;
-    }
-
-    WyNode* ui() const { return m_scene->getUINode(); }
-    static void frame() { scene2d::test::tick(0); }
-    static void run(float seconds) { scene2d::test::advance(seconds, 1.0f / 60); }
-
-    scene2d::test::Harness m_harness;
-    scene2d::test::TouchInjector m_touch;
-    scene2d::LuaEngine* m_lua = nullptr;  // owned by the script engine manager
-    int m_restingTop = 0;                 // what the engine keeps on its stack between calls
-    WyEngine::WyBaseScene* m_scene = nullptr;
-};
-
-}  // namespace
+using ScriptExportTest = widgets_test::WidgetsScriptTest;
 
 TEST_F(ScriptExportTest, ScriptExport_ScriptBuildsWindowAndATapRunsItsHandlers) {
     ASSERT_TRUE(script(R"(

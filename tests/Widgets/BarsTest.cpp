@@ -1,7 +1,6 @@
 // Progress bars and the load bar, drawn into the frame and read back by pixels.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -38,13 +37,6 @@ protected:
         EXPECT_TRUE(scene2d::GLView::shared()->readPixels(shot));
         return shot;
     }
-    static Color4B pixel(const scene2d::Image& img, int x, int y) {
-        const unsigned char* p = img.getData() + ((img.getHeight() - 1 - y) * img.getWidth() + x) * 4;
-        return Color4B(p[0], p[1], p[2], p[3]);
-    }
-    static bool near(const Color4B& a, const Color4B& b, int tolerance = 6) {
-        return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-    }
 };
 
 // The red set: left cap 4 px dark, strip 100 px, right cap 4 px light, all 10 px high.
@@ -60,7 +52,7 @@ TEST_F(BarsTest, ProgressBar_DrawsTheStripCutToTheValue) {
     EXPECT_EQ(bar->getContentSize(), Size(108, 10));
     bar->setPosition(Point(50, 100));
     ui()->addChild(bar);
-    const Color4B ground = pixel(shoot(), 5, 5);
+    const Color4B ground = glPixel(shoot(), 5, 5);
 
     struct Case {
         unsigned max, value;
@@ -75,13 +67,13 @@ TEST_F(BarsTest, ProgressBar_DrawsTheStripCutToTheValue) {
         EXPECT_EQ(bar->getContentSize(), Size(108, 10));  // always the three pictures' width
         const scene2d::Image shot = shoot();
         if (c.capAt < 0) {
-            for (int x : {51, 60, 100, 155}) EXPECT_EQ(pixel(shot, x, 105), ground) << x;
+            for (int x : {51, 60, 100, 155}) EXPECT_EQ(glPixel(shot, x, 105), ground) << x;
             continue;
         }
-        EXPECT_TRUE(near(pixel(shot, 51, 105), kRedLeft));
-        EXPECT_TRUE(near(pixel(shot, 50 + c.capAt - 2, 105), kRedMid));
-        EXPECT_TRUE(near(pixel(shot, 50 + c.capAt + 2, 105), kRedRight));
-        EXPECT_EQ(pixel(shot, 50 + c.capAt + 6, 105), ground);
+        EXPECT_TRUE(nearColour(glPixel(shot, 51, 105), kRedLeft));
+        EXPECT_TRUE(nearColour(glPixel(shot, 50 + c.capAt - 2, 105), kRedMid));
+        EXPECT_TRUE(nearColour(glPixel(shot, 50 + c.capAt + 2, 105), kRedRight));
+        EXPECT_EQ(glPixel(shot, 50 + c.capAt + 6, 105), ground);
         EXPECT_LE(bar->getMiddleTile()->getTextureRect().size.width, 100);
     }
 }
@@ -190,16 +182,16 @@ TEST_F(BarsTest, LoadBar_FillAndMarker) {
     bar->setValue(120);
     EXPECT_EQ(bar->getFillImage()->getContentSize(), Size(120, 8));
     scene2d::Image shot = shoot();
-    EXPECT_TRUE(near(pixel(shot, 40 + 110, 332), fill));
-    EXPECT_FALSE(near(pixel(shot, 40 + 130, 332), fill));
+    EXPECT_TRUE(nearColour(glPixel(shot, 40 + 110, 332), fill));
+    EXPECT_FALSE(nearColour(glPixel(shot, 40 + 130, 332), fill));
     EXPECT_EQ(bar->getBottomImage()->getChildByTag(WyLoadBar::kFullMarkerTag), nullptr);
 
     bar->setMaxValue(3);
     bar->setValue(1);
     EXPECT_EQ(bar->getFillImage()->getContentSize(), Size(80, 8));
     shot = shoot();
-    EXPECT_TRUE(near(pixel(shot, 40 + 75, 332), fill));
-    EXPECT_FALSE(near(pixel(shot, 40 + 85, 332), fill));
+    EXPECT_TRUE(nearColour(glPixel(shot, 40 + 75, 332), fill));
+    EXPECT_FALSE(nearColour(glPixel(shot, 40 + 85, 332), fill));
 
     bar->setValue(3);
     bar->setValue(7);  // above the maximum: full, shown as the maximum
@@ -214,7 +206,7 @@ TEST_F(BarsTest, LoadBar_FillAndMarker) {
     EXPECT_EQ(marker->getAnchorPoint(), Point(0.5f, 0));
     EXPECT_EQ(marker->getPosition(), Point(280 - marker->getContentSize().width / 2, 4.8f));
     shot = shoot();
-    EXPECT_TRUE(near(pixel(shot, 40 + 235, 332), fill));
+    EXPECT_TRUE(nearColour(glPixel(shot, 40 + 235, 332), fill));
 
     bar->setValue(2);
     EXPECT_EQ(bar->getBottomImage()->getChildByTag(WyLoadBar::kFullMarkerTag), nullptr);
@@ -266,16 +258,16 @@ TEST_F(BarsTest, Widgets_WindowWithBarsAndCountdownDraws) {
     const scene2d::Image shot = shoot();
     const Color4B blueMid(40, 80, 220, 255), greenRight(147, 227, 157, 255);
     // Red at a quarter: its right cap at strip x 25; blue at half; green full with its cap at 104.
-    EXPECT_TRUE(near(pixel(shot, 40 + 30 + 4 + 25 + 2, 140 + 155), kRedRight));
-    EXPECT_TRUE(near(pixel(shot, 40 + 30 + 4 + 45, 140 + 135), blueMid));
-    EXPECT_FALSE(near(pixel(shot, 40 + 30 + 4 + 60, 140 + 135), blueMid));
-    EXPECT_TRUE(near(pixel(shot, 40 + 30 + 104 + 2, 140 + 115), greenRight));
+    EXPECT_TRUE(nearColour(glPixel(shot, 40 + 30 + 4 + 25 + 2, 140 + 155), kRedRight));
+    EXPECT_TRUE(nearColour(glPixel(shot, 40 + 30 + 4 + 45, 140 + 135), blueMid));
+    EXPECT_FALSE(nearColour(glPixel(shot, 40 + 30 + 4 + 60, 140 + 135), blueMid));
+    EXPECT_TRUE(nearColour(glPixel(shot, 40 + 30 + 104 + 2, 140 + 115), greenRight));
     // The countdown's white glyphs lie inside its label.
     bool bright = false;
     const Size ls = countdown->getLabel()->getContentSize();
     for (int y = 0; y < int(ls.height) && !bright; ++y)
         for (int x = 0; x < int(ls.width) && !bright; ++x) {
-            const Color4B c = pixel(shot, 40 + 30 + x, 140 + 40 + y);
+            const Color4B c = glPixel(shot, 40 + 30 + x, 140 + 40 + y);
             bright = c.r > 220 && c.g > 220 && c.b > 220;
         }
     EXPECT_TRUE(bright);

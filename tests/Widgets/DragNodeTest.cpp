@@ -451,54 +451,7 @@ TEST_F(DragNodeFrameTest, Widgets_DragNodeFrameFollowsTheSizeInPixels) {
     EXPECT_EQ(node->getFrame(), nullptr);
 }
 
-namespace {
-
-// A real Lua engine with the game's bindings on a running WyBaseScene.
-class DragNodeScriptTest : public ::testing::Test {
-protected:
-    DragNodeScriptTest() : m_harness(options()) {}
-
-    void SetUp() override {
-        resetGame();
-        useResourceTree(m_harness.tempRoot());
-        m_lua = scene2d::LuaEngine::create(AppDelegate::scriptBindings());
-        ASSERT_NE(m_lua, nullptr);
-        scene2d::ScriptEngineManager::getInstance()->setScriptEngine(m_lua);
-        m_scene = WyEngine::WyBaseScene::scene();
-        ASSERT_NE(m_scene, nullptr);
-        scene2d::Director::getInstance()->runScene(m_scene);
-        scene2d::test::tick(0);
-        ASSERT_TRUE(script("RES = '" + resourceRoot() + "'"));
-    }
-    void TearDown() override { resetGame(); }
-
-    static scene2d::test::Harness::Options options() {
-        scene2d::test::Harness::Options o;
-        o.frameWidth = 320;
-        o.frameHeight = 480;
-        return o;
-    }
-
-    ::testing::AssertionResult script(const std::string& chunk) {
-        scene2d::clearLog();
-        if (m_lua->runString(chunk) == 1) return ::testing::AssertionSuccess();
-        const auto lines = scene2d::recentLogLines();
-        return ::testing::AssertionFailure() << (lines.empty() ? "(no log line)" : lines.back());
-    }
-
-    scene2d::test::Harness m_harness;
-    scene2d::test::TouchInjector m_touch;
-    scene2d::LuaEngine* m_lua = nullptr;  // owned by the script engine manager
-    WyEngine::WyBaseScene* m_scene = nullptr;
-};
-
-bool logHas(const std::string& needle) {
-    for (const std::string& line : scene2d::recentLogLines())
-        if (line.find(needle) != std::string::npos) return true;
-    return false;
-}
-
-}  // namespace
+using DragNodeScriptTest = WidgetsScriptTest;
 
 TEST_F(DragNodeScriptTest, Widgets_DragNodeDrivenByAScript) {
     ASSERT_TRUE(script(R"(

@@ -450,10 +450,6 @@ namespace {
 class ScrollBoxDrawingTest : public WidgetsTest {
 protected:
     ScrollBoxDrawingTest() : WidgetsTest(true) {}
-    static scene2d::Color4B glPixel(const scene2d::Image& img, int x, int y) {
-        const unsigned char* p = img.getData() + ((img.getHeight() - 1 - y) * img.getWidth() + x) * 4;
-        return scene2d::Color4B(p[0], p[1], p[2], p[3]);
-    }
 };
 }  // namespace
 

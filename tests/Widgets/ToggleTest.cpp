@@ -487,23 +487,7 @@ TEST_F(ToggleDrawingTest, Toggle_SelectedImageLiesUnderTheBox) {
     EXPECT_TRUE(nearColour(glPixel(shot, 150, 212), filePixel(res("img/btn_pressed.png"), 50, 19)));
 }
 
-namespace {
-
-class ToggleScriptTest : public WidgetsScriptTest {
-protected:
-    // A registry reference to the value the expression gives, also published as the global `name`.
-    int reference(const std::string& name, const std::string& expression) {
-        lua_State* L = m_lua->getLuaState();
-        EXPECT_EQ(luaL_loadstring(L, ("return " + expression).c_str()), 0);
-        lua_call(L, 0, 1);
-        const int ref = luaL_ref(L, LUA_REGISTRYINDEX);
-        lua_pushinteger(L, ref);
-        lua_setglobal(L, name.c_str());
-        return ref;
-    }
-};
-
-}  // namespace
+using ToggleScriptTest = WidgetsScriptTest;
 
 TEST_F(ToggleScriptTest, Toggle_ScriptDrivesARadioGroupAndACheckBox) {
     ASSERT_TRUE(script(R"(

@@ -101,6 +101,13 @@ inline bool nearColour(const scene2d::Color4B& a, const scene2d::Color4B& b, int
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
+// Whether one of the engine's recent log lines holds `needle`.
+inline bool logHas(const std::string& needle) {
+    for (const std::string& line : scene2d::recentLogLines())
+        if (line.find(needle) != std::string::npos) return true;
+    return false;
+}
+
 class WidgetsTest : public ::testing::Test {
 protected:
     // contentScale 2 runs a 640 x 960 frame as 320 x 480 points.
@@ -140,6 +147,7 @@ protected:
 };
 
 // A real Lua engine with the game's registration, installed as at launch, over a running scene.
+// Scripts find the resource tree's root in the global RES.
 class WidgetsScriptTest : public ::testing::Test {
 protected:
     WidgetsScriptTest() : m_harness(options()) {}
@@ -147,13 +155,16 @@ protected:
     void SetUp() override {
         resetGame();
         useResourceTree(m_harness.tempRoot());
+        ASSERT_TRUE(std::filesystem::exists(res("kernal/window.png"))) << "resource tree not built";
         m_lua = scene2d::LuaEngine::create(AppDelegate::scriptBindings());
         ASSERT_NE(m_lua, nullptr);
+        m_restingTop = lua_gettop(m_lua->getLuaState());
         scene2d::ScriptEngineManager::getInstance()->setScriptEngine(m_lua);
         m_scene = WyEngine::WyBaseScene::scene();
         ASSERT_NE(m_scene, nullptr);
         scene2d::Director::getInstance()->runScene(m_scene);
-        scene2d::test::tick(0);
+        frame();
+        ASSERT_TRUE(script("RES = '" + resourceRoot() + "'"));
     }
     void TearDown() override { resetGame(); }
 
@@ -182,9 +193,25 @@ protected:
         return object;
     }
 
+    // A registry reference to the value the expression gives, also published as the global `name`.
+    int reference(const std::string& name, const std::string& expression) {
+        lua_State* L = m_lua->getLuaState();
+        EXPECT_EQ(luaL_loadstring(L, ("return " + expression).c_str()), 0);
+        lua_call(L, 0, 1);
+        const int ref = luaL_ref(L, LUA_REGISTRYINDEX);
+        lua_pushinteger(L, ref);
+        lua_setglobal(L, name.c_str());
+        return ref;
+    }
+
+    WyEngine::WyNode* ui() const { return m_scene->getUINode(); }
+    static void frame() { scene2d::test::tick(0); }
+    static void run(float seconds) { scene2d::test::advance(seconds, 1.0f / 60); }
+
     scene2d::test::Harness m_harness;
     scene2d::test::TouchInjector m_touch;
     scene2d::LuaEngine* m_lua = nullptr;  // owned by the script engine manager
+    int m_restingTop = 0;                 // what the engine keeps on its stack between calls
     WyEngine::WyBaseScene* m_scene = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "World/Hero.h"
 
 #include "Game/src/TraceLog.h"
+#include "World/WyMsgRecive.h"
 #include "WyMainScene.h"
 #include "scene2d/Director.h"
 #include "scene2d/Scheduler.h"
@@ -50,6 +51,13 @@ int Hero::getID() const { return m_pUserInfo ? static_cast<int>(m_pUserInfo->idR
 uint32_t Hero::getIdSyn() const { return m_pUserInfo ? m_pUserInfo->idSyn : 0; }
 
 void Hero::showGuide(int /*side*/, scene2d::Node* /*node*/, const char* /*text*/) {}
+
+void Hero::delGuide() {}
+
+void Hero::reGuideValue() {
+    delGuide();
+    WyMsgRecive::guideValue = -1;
+}
 
 void Hero::clear() {
     cleanup();

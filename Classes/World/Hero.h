@@ -42,6 +42,10 @@ public:
 
     // Shows the guide pointer of the given style over the node with the text.
     virtual void showGuide(int side, scene2d::Node* node, const char* text);
+    // Removes the guide pointer.
+    virtual void delGuide();
+    // Ends the tutorial step: the pointer goes and the step becomes -1.
+    void reGuideValue();
 
     // Stops the walk and the hero's timers.
     void clear();

@@ -19,6 +19,8 @@
 #include "Skills/SkillStudyUI.h"
 #include "Skills/SkillSystem.h"
 #include "World/ControllerFactory.h"
+#include "World/StringList.h"
+#include "World/TipWindow.h"
 #include "WyDataTransStream.h"
 #include "WyDataTransThread.h"
 #include "WyFile.h"
@@ -249,6 +251,50 @@ WyEngine::WyMessageBox* showBattleMessage(const char* text, float seconds) {
     box->setCloseAfterDelay(seconds);
     ui->addChild(box);
     return box;
+}
+
+TipWindow* showTip(const char* text, const std::vector<WyString>& buttons, int count, scene2d::Ref* target,
+                   scene2d::NodeFn selector) {
+    WyEngine::WyNode* ui = runningUINode();
+    if (!ui) return nullptr;
+    ui->removeChildByTag(kTipTag, true);
+    TipWindow* tip = TipWindow::newWindow();
+    if (!tip) return nullptr;
+    tip->setContent(text);
+    tip->setBtnList(buttons, count);
+    tip->setReturnSelector(target, selector);
+    tip->setOutSpaceClose(true);
+    ui->addChild(tip, WyEngine::WyDragNode::kLiftedOrder, kTipTag);
+    return tip;
+}
+
+void createStringList(const std::vector<WyString>& items, int columns, const char* text, StringListDelegate* delegate) {
+    if (items.empty() || columns <= 0) return;
+    WyEngine::WyNode* ui = runningUINode();
+    if (!ui) return;
+    StringList* list = StringList::getStringListWindow();
+    if (!list) return;
+    list->createMenu(items, columns, text);
+    list->setDelegate(delegate);
+    ui->addChild(list);
+}
+
+StringList* createStringList(const char* items, int columns, const char* text, int data, const char* string) {
+    if (columns < 1) return nullptr;
+    WyEngine::WyNode* ui = runningUINode();
+    if (!ui) return nullptr;
+    std::vector<std::string> parts;
+    splitString(items, "-", parts);
+    std::vector<WyString> entries;
+    entries.reserve(parts.size());
+    for (const std::string& part : parts) entries.emplace_back(part.c_str(), static_cast<int>(part.size()));
+    StringList* list = StringList::getStringListWindow();
+    if (!list) return nullptr;
+    list->createMenu(entries, columns, text);
+    ui->addChild(list);
+    list->setData(data);
+    list->setString(string);
+    return list;
 }
 
 WyEngine::WyNavigationController* getCurentSceneNavigationController() {

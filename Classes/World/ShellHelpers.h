@@ -10,6 +10,7 @@
 #include "Game/src/DesignScale.h"
 #include "Game/src/TraceLog.h"
 #include "WyString.h"
+#include "scene2d/Ref.h"
 #include "scene2d/Types.h"
 
 // "ANDROID960x640" and kin; "IPHONE4.x" whenever the content scale factor is not 1.
@@ -77,6 +78,9 @@ class WyScrollBox;
 class WyNavigationController;
 class WyWindowController;
 }  // namespace WyEngine
+class StringList;
+class StringListDelegate;
+class TipWindow;
 
 // Message boxes on the running scene's UI node (null without one): closing after 3 s, after the
 // given delay, and the frameless battle message placed by device type.
@@ -89,6 +93,21 @@ enum : int {
 };
 // Where the battle message stands on a device type, in design units.
 scene2d::Point battleMessagePosition(int deviceType);
+
+// The one tip on the UI node (tag 512, above everything): an earlier one goes first. The message,
+// the first `count` button titles, the return selector; a touch outside closes it. Null without a
+// running scene or when the tip cannot be made.
+enum : int {
+    kTipTag = 512,
+};
+TipWindow* showTip(const char* text, const std::vector<WyString>& buttons, int count, scene2d::Ref* target,
+                   scene2d::NodeFn selector);
+// A pop-up string list on the UI node, in `columns` columns titled `text`, reporting to the delegate;
+// nothing for an empty list or fewer than one column.
+void createStringList(const std::vector<WyString>& items, int columns, const char* text, StringListDelegate* delegate);
+// The same with the entries of `items` split at "-", handing `data` and `string` back to its script
+// handler; null for fewer than one column or without a running scene.
+StringList* createStringList(const char* items, int columns, const char* text, int data, const char* string);
 
 // The running scene's window stack (null or nothing without one).
 WyEngine::WyNavigationController* getCurentSceneNavigationController();

@@ -349,6 +349,11 @@ def main():
         "img/guide.png": panel(200, 60, 4, (30, 30, 40, 220), (250, 220, 60, 255)),
         "img/RadioBtnNormalBg.png": toggle_box(),
         "img/RadioBtnSelectBg.png": toggle_mark(),
+        "kernal/frame.png": panel(36, 36, 12, (30, 35, 50, 220), (200, 170, 90, 255)),
+        "img/btn0120.png": panel(52, 24, 2, (150, 90, 40, 255), (90, 50, 20, 255)),
+        "img/btn0121.png": panel(52, 24, 2, (110, 60, 25, 255), (60, 30, 10, 255)),
+        "img/itemViewNormalBtn.png": panel(80, 30, 2, (60, 120, 90, 255), (30, 70, 50, 255)),
+        "img/itemViewClickBtn.png": panel(80, 30, 2, (40, 90, 65, 255), (20, 50, 35, 255)),
     }
     bar_colours = {"gay": (128, 128, 128), "red": (220, 40, 40), "blue": (40, 80, 220), "green": (40, 200, 60)}
     for name, (r, g, b) in bar_colours.items():

@@ -544,3 +544,56 @@ TEST_F(PopupTest, Popup_FlyLabelRisesTenStepsThenGoes) {
     scene2d::test::tick(0.5f);
     EXPECT_NEAR(getNodePostion(label).y, 300, 1e-3);
 }
+
+namespace {
+class PopupScriptTest : public WidgetsScriptTest {};
+}  // namespace
+
+TEST_F(PopupScriptTest, Popup_StringListDrivenByAScript) {
+    ASSERT_TRUE(script(R"(
+        list = createStringList("View-Choose-Drop", 2, "menu", 7, "kept")
+        assert(list)
+        picked = {}
+        gone = setmetatable({}, {__mode = "k"})
+        local first = function() end
+        gone[first] = true
+        list:luasetStringListSelector(first)
+        first = nil
+        list:luasetStringListSelector(function(i, d, s) picked[#picked + 1] = {i, d, s} end)
+        collectgarbage()
+        collectgarbage()
+        assert(next(gone) == nil, "the replaced handler is still held")
+        -- Without the last two arguments the data is 0 and the string none.
+        bare = createStringList("a", 1, "t")
+        assert(bare)
+        bare:luasetStringListSelector(function(i, d, s) picked[#picked + 1] = {i, d, s} end)
+        -- A list the script makes and owns.
+        local own = StringList:new_local()
+        assert(own:init())
+        assert(type(StringListDelegate.onStringListSelected) == "function")
+    )"));
+    auto* list = global<StringList>("list");
+    auto* bare = global<StringList>("bare");
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(bare, nullptr);
+    scene2d::RefPtr<StringList> holdList(list), holdBare(bare);
+    for (StringList* l : {list, bare}) {
+        scene2d::Node* entry = l->getChildByTag(l == list ? 2 : 0);
+        ASSERT_NE(entry, nullptr);
+        scene2d::test::tick(0);
+        bare->setIsVisible(l == bare);
+        list->setIsVisible(l == list);
+        scene2d::test::tick(0);
+        const Size& s = entry->getContentSize();
+        const Point p = entry->toWorld(Point(s.width / 2, s.height / 2));
+        m_touch.began(1, p);
+        m_touch.ended(1, p);
+    }
+    EXPECT_TRUE(script(R"(
+        assert(#picked == 2, #picked)
+        assert(picked[1][1] == 2 and picked[1][2] == 7 and picked[1][3] == "kept")
+        assert(picked[2][1] == 0 and picked[2][2] == 0 and picked[2][3] == "")
+    )"));
+    EXPECT_EQ(list->getParent(), nullptr);
+    EXPECT_EQ(bare->getParent(), nullptr);
+}

@@ -11,12 +11,14 @@
 #include "Game/src/WyButton.h"
 #include "Game/src/WyLabel.h"
 #include "WidgetsTestSupport.h"
+#include "World/ConfirmationEditUI.h"
 #include "World/FlyLabel.h"
 #include "World/Hero.h"
 #include "World/StringList.h"
 #include "World/TipWindow.h"
 #include "World/WyMsgRecive.h"
 #include "scene2d/Scene.h"
+#include "scene2d/TextInput.h"
 
 using namespace widgets_test;
 using scene2d::Point;
@@ -543,6 +545,108 @@ TEST_F(PopupTest, Popup_FlyLabelRisesTenStepsThenGoes) {
     // Nothing more runs once it is gone.
     scene2d::test::tick(0.5f);
     EXPECT_NEAR(getNodePostion(label).y, 300, 1e-3);
+}
+
+namespace {
+
+ConfirmationEditUI* makeDialog() {
+    return ConfirmationEditUI::getConfirmationEditUI("horn", "say something", true, 20, 1, "send it", "back");
+}
+
+}  // namespace
+
+TEST_F(PopupTest, Popup_EditDialogLayout) {
+    ConfirmationEditUI* dialog = makeDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(getNodeContentSize(dialog), Size(250, 150));
+    EXPECT_EQ(dialog->getAnchorPoint(), Point(0.5f, 0.5f));
+    EXPECT_EQ(dialog->getPosition(), Point(240, 480));
+    EXPECT_FALSE(dialog->getCloseButton()->getIsVisible());
+    EXPECT_FALSE(dialog->isAutoCloseOnTouchSpace());
+    EXPECT_EQ(dialog->getBackgroundColor(), scene2d::Color4B(0, 0, 0, 160));
+    EXPECT_NE(dialog->getTitle(), nullptr);
+    WyEngine::WyEdit* edit = dialog->getEdit();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->getParent(), dialog);
+    EXPECT_EQ(edit->getAnchorPoint(), Point(0, 0));
+    EXPECT_EQ(getNodeContentSize(edit), Size(150, 20));
+    EXPECT_EQ(getNodePostion(edit), Point(50, 80));
+    EXPECT_TRUE(edit->getIsPasswordText());
+    EXPECT_EQ(edit->getMaxCharCount(), 20u);
+    EXPECT_EQ(edit->getMinCharCount(), 1u);
+    EXPECT_TRUE(edit->getIsTouchEnabled());
+    EXPECT_EQ(edit->getDelegate(), dialog);
+    EXPECT_NE(edit->getPlaceHolderTexture(), nullptr);
+    for (WyButton* b : {dialog->getSureButton(), dialog->getReturnButton()}) {
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->getParent(), dialog);
+        EXPECT_NE(b->getTitleTile(), nullptr);
+        EXPECT_EQ(b->getTitleColor(), scene2d::Color4B(255, 255, 255, 255));
+    }
+    EXPECT_EQ(getNodePostion(dialog->getSureButton()), Point(10, 10));
+    EXPECT_EQ(getNodePostion(dialog->getReturnButton()), Point(140, 10));
+    EXPECT_EQ(dialog->getText().length(), 0);
+}
+
+TEST_F(PopupTest, Popup_EditDialogRisesWhileItsFieldTakesInput) {
+    ConfirmationEditUI* dialog = makeDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->addToCurScene();
+    ASSERT_EQ(dialog->getParent(), ui());
+    tap(centreOf(dialog->getEdit()));
+    ASSERT_TRUE(dialog->getEdit()->getIsInputing());
+    scene2d::test::advance(0.1f, 1.0f / 60);
+    EXPECT_GT(dialog->getPosition().y, 480);
+    EXPECT_LT(dialog->getPosition().y, 600);
+    scene2d::test::advance(0.2f, 1.0f / 60);
+    EXPECT_EQ(dialog->getPosition(), Point(240, 600));
+    // A touch on the dialog away from its field and buttons puts the keyboard away.
+    tap(dialog->toWorld(Point(dialog->getContentSize().width - 5, 5)));
+    EXPECT_FALSE(dialog->getEdit()->getIsInputing());
+    EXPECT_EQ(scene2d::TextInput::getInstance()->current(), nullptr);
+    scene2d::test::advance(0.3f, 1.0f / 60);
+    EXPECT_EQ(dialog->getPosition(), Point(240, 480));
+    EXPECT_EQ(dialog->getParent(), ui());
+}
+
+TEST_F(PopupTest, Popup_EditDialogSureReportsThenCloses) {
+    ConfirmationEditUI* dialog = makeDialog();
+    ASSERT_NE(dialog, nullptr);
+    scene2d::RefPtr<ConfirmationEditUI> hold(dialog);
+    dialog->setTag(7);
+    dialog->setSureSelector(&m_recorder, S2D_NODEFN(Recorder::onNode));
+    dialog->luaOnClickSure(61);
+    dialog->addToCurScene();
+    tap(centreOf(dialog->getEdit()));
+    scene2d::test::typeText("hello");
+    EXPECT_STREQ(dialog->getText().getData(), "hello");
+    tap(centreOf(dialog->getSureButton()));
+    EXPECT_EQ(journal(), (std::vector<std::string>{"tip 7", "script 61 7"}));
+    EXPECT_EQ(dialog->getParent(), nullptr);
+}
+
+TEST_F(PopupTest, Popup_EditDialogReturnOnlyCloses) {
+    ConfirmationEditUI* dialog = makeDialog();
+    ASSERT_NE(dialog, nullptr);
+    scene2d::RefPtr<ConfirmationEditUI> hold(dialog);
+    dialog->setSureSelector(&m_recorder, S2D_NODEFN(Recorder::onNode));
+    dialog->luaOnClickSure(62);
+    dialog->addToCurScene();
+    // Outside the dialog nothing closes it.
+    tap(Point(5, 5));
+    EXPECT_EQ(dialog->getParent(), ui());
+    tap(centreOf(dialog->getReturnButton()));
+    EXPECT_TRUE(journal().empty());
+    EXPECT_EQ(dialog->getParent(), nullptr);
+}
+
+TEST_F(PopupTest, Popup_EditDialogNeedsItsButtonImages) {
+    const std::string root = m_harness.tempRoot() + "bare/";
+    std::filesystem::create_directories(root);
+    std::filesystem::copy(res("kernal"), root + "kernal");
+    WyPath::getInstance()->setRoots(root.c_str(), (m_harness.tempRoot() + "upd/").c_str(),
+                                    (m_harness.tempRoot() + "data/").c_str());
+    EXPECT_EQ(makeDialog(), nullptr);
 }
 
 namespace {

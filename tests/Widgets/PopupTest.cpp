@@ -17,6 +17,8 @@
 #include "World/StringList.h"
 #include "World/TipWindow.h"
 #include "World/WyMsgRecive.h"
+#include "scene2d/GLView.h"
+#include "scene2d/Image.h"
 #include "scene2d/Scene.h"
 #include "scene2d/TextInput.h"
 
@@ -700,4 +702,48 @@ TEST_F(PopupScriptTest, Popup_StringListDrivenByAScript) {
     )"));
     EXPECT_EQ(list->getParent(), nullptr);
     EXPECT_EQ(bare->getParent(), nullptr);
+}
+
+namespace {
+
+class PopupDrawingTest : public WidgetsTest {
+protected:
+    PopupDrawingTest() : WidgetsTest(true) {}
+};
+
+}  // namespace
+
+// A tip of five buttons drawn into a real frame and read back: the frame's edge, each button's
+// picture where the grid puts it, and nothing where a sixth button would stand.
+TEST_F(PopupDrawingTest, Popup_TipWithFiveButtonsDraws) {
+    TipWindow* tip = showTip("", titles({"one", "two", "three", "four", "five"}), 5, nullptr, nullptr);
+    ASSERT_NE(tip, nullptr);
+    frame();
+    scene2d::Image shot;
+    ASSERT_TRUE(scene2d::GLView::shared()->readPixels(shot));
+    const scene2d::Color4B background = glPixel(shot, 5, 5);
+    // 130 x 228 points around the centre (160, 240): left edge 95, bottom 126.
+    const Size size = tip->getContentSize();
+    ASSERT_EQ(size, Size(130, 140 + 3 * 26 + 10));
+    const int left = 160 - 65, bottom = 240 - int(size.height) / 2;
+    const scene2d::Color4B edge = over(filePixel(res("kernal/frame.png"), 2, 18), background);
+    EXPECT_TRUE(nearColour(glPixel(shot, left + 2, bottom + int(size.height) / 2), edge));
+    const scene2d::Color4B fill = over(filePixel(res("kernal/frame.png"), 18, 18), background);
+    const scene2d::Color4B button = over(filePixel(res("img/btn0120.png"), 4, 20), fill);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        // Top-left anchored at x 10 (even) or top-right at 120 (odd), tops 88, 62 and 36 above the bottom.
+        const int top = bottom + 88 - (i / 2) * 26;
+        const int x = i % 2 == 0 ? left + 10 : left + 120 - 52;
+        EXPECT_TRUE(nearColour(glPixel(shot, x + 4, top - 20), button));
+    }
+    // Where a sixth button would stand: the frame's dark inside, near its filtered bottom edge.
+    const scene2d::Color4B empty = glPixel(shot, left + 120 - 52 + 4, bottom + 36 - 20);
+    EXPECT_FALSE(nearColour(empty, button, 40));
+    EXPECT_TRUE(nearColour(empty, fill, 40)) << int(empty.r) << "," << int(empty.g) << "," << int(empty.b);
+    const std::string png = std::string(ZERITHOL_BINARY_DIR) + "/tip-window.png";
+    ASSERT_TRUE(scene2d::GLView::shared()->saveFrameToPng(png));
+    scene2d::Image saved;
+    ASSERT_TRUE(saved.initWithFile(png));
+    EXPECT_EQ(saved.getWidth(), 320);
 }

@@ -14,6 +14,7 @@
 #include "Game/src/WyMessageBox.h"
 #include "Game/src/WyNavigationController.h"
 #include "Game/src/WyScrollBox.h"
+#include "Game/src/WyTextBox.h"
 #include "Game/src/WyWindowController.h"
 #include "Quests/TaskEventSystem.h"
 #include "Skills/SkillStudyUI.h"
@@ -417,4 +418,10 @@ void setWyrollBoxWithWidthHeight(WyEngine::WyScrollBox* box, int w, int h) {
 WyEngine::WyListBox* WyListBoxInitWithWidthHeight(WyEngine::WyListBox* box, int w, int h) {
     setWyrollBoxWithWidthHeight(box, w, h);
     return box;
+}
+
+void setWyTextWithWidthHeightFont(WyEngine::WyTextBox* box, int w, int h, const char* fontName, float size) {
+    if (!box) return;
+    const scene2d::Point& k = getUIScale();
+    box->initWithWidthHeightFont(designToUnsigned(float(w) * k.x), designToUnsigned(float(h) * k.y), fontName, size);
 }

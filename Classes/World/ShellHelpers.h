@@ -75,6 +75,7 @@ class WyImage;
 class WyListBox;
 class WyMessageBox;
 class WyScrollBox;
+class WyTextBox;
 class WyNavigationController;
 class WyWindowController;
 }  // namespace WyEngine
@@ -127,6 +128,8 @@ constexpr const char* kMissingIconImage = "img/advancedTreasureChests.png";
 // truncated to unsigned (a negative one is 0); a null box does nothing. The list one returns the box.
 void setWyrollBoxWithWidthHeight(WyEngine::WyScrollBox* box, int w, int h);
 WyEngine::WyListBox* WyListBoxInitWithWidthHeight(WyEngine::WyListBox* box, int w, int h);
+// The same for a text box, with its font name and size.
+void setWyTextWithWidthHeightFont(WyEngine::WyTextBox* box, int w, int h, const char* fontName, float size);
 
 // Sends 1010 {u32 0, u32 id, u16 x, u16 y, u16 direction, u32 data, u16 action} to the game server.
 void sendActionPacket(int action, uint32_t id, uint16_t x, uint16_t y, uint16_t direction, uint32_t data);

@@ -4,6 +4,8 @@
 
 #include "Game/src/DesignScale.h"
 #include "Game/src/WyButton.h"
+#include "Game/src/WyTextBox.h"
+#include "World/ShellHelpers.h"
 #include "WyPath.h"
 #include "scene2d/Director.h"
 #include "scene2d/RefPtr.h"
@@ -38,7 +40,22 @@ bool TipWindow::init() {
     return true;
 }
 
-void TipWindow::setContent(const char*) {}
+void TipWindow::setContent(const char* text) {
+    const scene2d::Color4B white(255, 255, 255, 255);
+    if (m_pTextBox) {
+        m_pTextBox->setText(text, white);
+        return;
+    }
+    auto box = scene2d::adoptRef(new WyEngine::WyTextBox());
+    setWyTextWithWidthHeightFont(box.get(), static_cast<int>(kWidth - 2 * kMargin), static_cast<int>(kTextHeight),
+                                 "Arial", static_cast<float>(gFontSizeMake(12)));
+    if (!box->getTextControl()) return;
+    box->setScrollHorizontal(false);
+    setNodePostion(box.get(), kMargin, m_nContentOffset);
+    box->addText(text, white);
+    m_pTextBox = box.get();
+    addChild(m_pTextBox);
+}
 
 void TipWindow::setBtnList(const std::vector<WyString>& titles, int count) {
     count = std::min(count, static_cast<int>(titles.size()));
@@ -73,6 +90,7 @@ void TipWindow::setBtnList(const std::vector<WyString>& titles, int count) {
         button->setSelectorOnButtonClicked(this, S2D_NODEFN(TipWindow::onClickedBtn));
         addChild(button, 0, i);
     }
+    if (m_pTextBox) setNodePostion(m_pTextBox, kMargin, m_nContentOffset);
 }
 
 void TipWindow::setReturnSelector(scene2d::Ref* target, scene2d::NodeFn selector) {

@@ -10,6 +10,7 @@
 
 #include "Game/src/WyButton.h"
 #include "Game/src/WyLabel.h"
+#include "Game/src/WyTextBox.h"
 #include "WidgetsTestSupport.h"
 #include "World/ConfirmationEditUI.h"
 #include "World/FlyLabel.h"
@@ -209,6 +210,35 @@ TEST_F(PopupTest, Popup_TipOfFiveButtonsHasThreeRowsAndALoneLastButton) {
     // The lowest button's bottom edge stands 12 units above the tip's bottom.
     EXPECT_EQ(y(4) - 12, 12);
     EXPECT_EQ(tip->getContentOffset(), 3 * (12 + 2) + 10);
+}
+
+TEST_F(PopupTest, Popup_TipMessageSitsAboveTheButtons) {
+    TipWindow* tip = TipWindow::newWindow();
+    ASSERT_NE(tip, nullptr);
+    tip->setContent("first");
+    WyEngine::WyTextBox* box = tip->getTextBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getParent(), tip);
+    EXPECT_EQ(getNodeContentSize(box), Size(110, 120));
+    EXPECT_EQ(getNodePostion(box), Point(10, 0));
+    EXPECT_FALSE(box->getScrollHorizontal());
+    EXPECT_STREQ(box->getText(), "first");
+    ASSERT_NE(box->getTextControl(), nullptr);
+    EXPECT_STREQ(box->getTextControl()->getFontName(), "Arial");
+    // Buttons added later push the message up by their height; a second text replaces the first.
+    tip->setBtnList(titles({"a", "b", "c"}), 3);
+    EXPECT_EQ(getNodePostion(box), Point(10, tip->getContentOffset()));
+    EXPECT_EQ(tip->getContentOffset(), 2 * 14 + 10);
+    tip->setContent("second");
+    EXPECT_EQ(tip->getTextBox(), box);
+    EXPECT_STREQ(box->getText(), "second");
+    // A message set after the buttons starts above them.
+    TipWindow* later = TipWindow::newWindow();
+    ASSERT_NE(later, nullptr);
+    later->setBtnList(titles({"a"}), 1);
+    later->setContent("x");
+    ASSERT_NE(later->getTextBox(), nullptr);
+    EXPECT_EQ(getNodePostion(later->getTextBox()), Point(10, 14 + 10));
 }
 
 TEST_F(PopupTest, Popup_TipButtonListReadsOnlyTheTitlesItHas) {

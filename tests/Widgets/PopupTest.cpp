@@ -138,17 +138,6 @@ public:
     Recorder m_recorder{"tip"};
 };
 
-// Behind the widgets: counts every touch each phase leaves through.
-class PhaseProbe : public scene2d::StandardTouchDelegate {
-public:
-    PhaseProbe() { scene2d::TouchDispatcher::getInstance()->addStandardDelegate(this, 0); }
-    ~PhaseProbe() override { scene2d::TouchDispatcher::getInstance()->removeDelegate(this); }
-    void touchesBegan(scene2d::TouchSet* t) override { began += t->count(); }
-    void touchesMoved(scene2d::TouchSet* t) override { moved += t->count(); }
-    void touchesEnded(scene2d::TouchSet* t) override { ended += t->count(); }
-    void touchesCancelled(scene2d::TouchSet* t) override { cancelled += t->count(); }
-    int began = 0, moved = 0, ended = 0, cancelled = 0;
-};
 
 }  // namespace
 
@@ -332,7 +321,7 @@ TEST_F(PopupTest, Popup_TipClosedWithoutChoiceReports1024) {
 TEST_F(PopupTest, Popup_TipTakesEveryTouchAndStaysWithoutOutSpaceClose) {
     TipWindow* tip = tipWithButtons(2);
     ASSERT_NE(tip, nullptr);
-    PhaseProbe probe;
+    TouchProbe probe;
     frame();
     // Inside, away from the buttons; then outside with out-space close off.
     const Point inside = tip->toWorld(Point(20, tip->getContentSize().height - 20));

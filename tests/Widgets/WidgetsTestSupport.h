@@ -75,8 +75,10 @@ public:
     TouchProbe() { scene2d::TouchDispatcher::getInstance()->addStandardDelegate(this, 0); }
     ~TouchProbe() override { scene2d::TouchDispatcher::getInstance()->removeDelegate(this); }
     void touchesBegan(scene2d::TouchSet* t) override { began += t->count(); }
+    void touchesMoved(scene2d::TouchSet* t) override { moved += t->count(); }
     void touchesEnded(scene2d::TouchSet* t) override { ended += t->count(); }
-    int began = 0, ended = 0;
+    void touchesCancelled(scene2d::TouchSet* t) override { cancelled += t->count(); }
+    int began = 0, moved = 0, ended = 0, cancelled = 0;
 };
 
 // Pixel at (x, y) counted from the bottom-left of a frame read back top row first.

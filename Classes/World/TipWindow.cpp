@@ -6,6 +6,7 @@
 #include "Game/src/WyButton.h"
 #include "Game/src/WyTextBox.h"
 #include "World/ShellHelpers.h"
+#include "World/TextParser.h"
 #include "WyPath.h"
 #include "scene2d/Director.h"
 #include "scene2d/RefPtr.h"
@@ -50,6 +51,7 @@ void TipWindow::setContent(const char* text) {
     setWyTextWithWidthHeightFont(box.get(), static_cast<int>(kWidth - 2 * kMargin), static_cast<int>(kTextHeight),
                                  "Arial", static_cast<float>(gFontSizeMake(12)));
     if (!box->getTextControl()) return;
+    box->setParserDelegate(TextParser::getSingleton());
     box->setScrollHorizontal(false);
     setNodePostion(box.get(), kMargin, m_nContentOffset);
     box->addText(text, white);

@@ -16,6 +16,7 @@
 #include "World/FlyLabel.h"
 #include "World/Hero.h"
 #include "World/StringList.h"
+#include "World/TextParser.h"
 #include "World/TipWindow.h"
 #include "World/WyMsgRecive.h"
 #include "scene2d/GLView.h"
@@ -138,7 +139,6 @@ public:
     Recorder m_recorder{"tip"};
 };
 
-
 }  // namespace
 
 TEST_F(PopupTest, Popup_TipIsAFramedBoxInTheMiddle) {
@@ -211,6 +211,7 @@ TEST_F(PopupTest, Popup_TipMessageSitsAboveTheButtons) {
     EXPECT_EQ(getNodeContentSize(box), Size(110, 120));
     EXPECT_EQ(getNodePostion(box), Point(10, 0));
     EXPECT_FALSE(box->getScrollHorizontal());
+    EXPECT_EQ(box->getParserDelegate(), TextParser::getSingleton());
     EXPECT_STREQ(box->getText(), "first");
     ASSERT_NE(box->getTextControl(), nullptr);
     EXPECT_STREQ(box->getTextControl()->getFontName(), "Arial");
@@ -732,10 +733,12 @@ protected:
 
 }  // namespace
 
-// A tip of five buttons drawn into a real frame and read back: the frame's edge, each button's
-// picture where the grid puts it, and nothing where a sixth button would stand.
+// A tip of five buttons under a markup message drawn into a real frame and read back: the frame's
+// edge, each button's picture where the grid puts it, nothing where a sixth button would stand, and
+// the message's red and white runs above the buttons.
 TEST_F(PopupDrawingTest, Popup_TipWithFiveButtonsDraws) {
-    TipWindow* tip = showTip("", titles({"one", "two", "three", "four", "five"}), 5, nullptr, nullptr);
+    TipWindow* tip =
+        showTip("*2DANGER*0 ahead, choose", titles({"one", "two", "three", "four", "five"}), 5, nullptr, nullptr);
     ASSERT_NE(tip, nullptr);
     frame();
     scene2d::Image shot;
@@ -760,6 +763,22 @@ TEST_F(PopupDrawingTest, Popup_TipWithFiveButtonsDraws) {
     const scene2d::Color4B empty = glPixel(shot, left + 120 - 52 + 4, bottom + 36 - 20);
     EXPECT_FALSE(nearColour(empty, button, 40));
     EXPECT_TRUE(nearColour(empty, fill, 40)) << int(empty.r) << "," << int(empty.g) << "," << int(empty.b);
+    // The message: glyphs in the markup's red (0xFC404D) and in white, all inside the text box.
+    int red = 0, white = 0, outside = 0;
+    for (int y = bottom; y < bottom + int(size.height); ++y) {
+        for (int x = left; x < left + 130; ++x) {
+            const scene2d::Color4B c = glPixel(shot, x, y);
+            const bool isRed = c.r > 200 && c.g < 110 && c.b < 120;
+            const bool isWhite = c.r > 230 && c.g > 230 && c.b > 230;
+            const bool inBox = x >= left + 10 && x < left + 120 && y >= bottom + 88 && y < bottom + 208;
+            if (!inBox && isRed) ++outside;
+            if (inBox && isRed) ++red;
+            if (inBox && isWhite) ++white;
+        }
+    }
+    EXPECT_GT(red, 10);
+    EXPECT_GT(white, 10);
+    EXPECT_EQ(outside, 0);
     const std::string png = std::string(ZERITHOL_BINARY_DIR) + "/tip-window.png";
     ASSERT_TRUE(scene2d::GLView::shared()->saveFrameToPng(png));
     scene2d::Image saved;

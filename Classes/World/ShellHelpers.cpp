@@ -13,7 +13,9 @@
 #include "Game/src/WyListBox.h"
 #include "Game/src/WyMessageBox.h"
 #include "Game/src/WyNavigationController.h"
+#include "Game/src/WyPageScrollBox.h"
 #include "Game/src/WyScrollBox.h"
+#include "Game/src/WyTable.h"
 #include "Game/src/WyTextBox.h"
 #include "Game/src/WyWindowController.h"
 #include "Quests/TaskEventSystem.h"
@@ -424,4 +426,18 @@ void setWyTextWithWidthHeightFont(WyEngine::WyTextBox* box, int w, int h, const 
     if (!box) return;
     const scene2d::Point& k = getUIScale();
     box->initWithWidthHeightFont(designToUnsigned(float(w) * k.x), designToUnsigned(float(h) * k.y), fontName, size);
+}
+
+void setRealPagtSize(WyEngine::WyPageScrollBox* box, int w, int h) {
+    if (!box) return;
+    const scene2d::Point& k = getUIScale();
+    box->setPageSize(scene2d::Size(float(w) * k.x, float(h) * k.y));
+}
+
+void setNodeHeightForRow(WyEngine::WyTable* table, int h, int row) {
+    if (table) table->setHeightForRow(designToUnsigned(float(h) * getUIScale().y), unsigned(row));
+}
+
+void setNodeWidthForColumn(WyEngine::WyTable* table, int w, int column) {
+    if (table) table->setWidthForColumn(designToUnsigned(float(w) * getUIScale().x), unsigned(column));
 }

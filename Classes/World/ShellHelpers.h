@@ -74,7 +74,9 @@ namespace WyEngine {
 class WyImage;
 class WyListBox;
 class WyMessageBox;
+class WyPageScrollBox;
 class WyScrollBox;
+class WyTable;
 class WyTextBox;
 class WyNavigationController;
 class WyWindowController;
@@ -130,6 +132,11 @@ void setWyrollBoxWithWidthHeight(WyEngine::WyScrollBox* box, int w, int h);
 WyEngine::WyListBox* WyListBoxInitWithWidthHeight(WyEngine::WyListBox* box, int w, int h);
 // The same for a text box, with its font name and size.
 void setWyTextWithWidthHeightFont(WyEngine::WyTextBox* box, int w, int h, const char* fontName, float size);
+// A page size, a row height and a column width in design units (the table's truncated to unsigned,
+// a negative one is 0); a null box or table does nothing.
+void setRealPagtSize(WyEngine::WyPageScrollBox* box, int w, int h);
+void setNodeHeightForRow(WyEngine::WyTable* table, int h, int row);
+void setNodeWidthForColumn(WyEngine::WyTable* table, int w, int column);
 
 // Sends 1010 {u32 0, u32 id, u16 x, u16 y, u16 direction, u32 data, u16 action} to the game server.
 void sendActionPacket(int action, uint32_t id, uint16_t x, uint16_t y, uint16_t direction, uint32_t data);

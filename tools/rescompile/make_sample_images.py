@@ -187,6 +187,12 @@ def cross(colour):
     return c
 
 
+def dot(size, colour):
+    c = Canvas(size, size)
+    c.disc((size - 1) / 2, (size - 1) / 2, size / 2, colour)
+    return c
+
+
 def arrow(colour):
     c = Canvas(24, 24)
     c.disc(12, 12, 11, colour)
@@ -354,6 +360,12 @@ def main():
         "img/btn0121.png": panel(52, 24, 2, (110, 60, 25, 255), (60, 30, 10, 255)),
         "img/itemViewNormalBtn.png": panel(80, 30, 2, (60, 120, 90, 255), (30, 70, 50, 255)),
         "img/itemViewClickBtn.png": panel(80, 30, 2, (40, 90, 65, 255), (20, 50, 35, 255)),
+        "kernal/page-current.png": dot(12, (255, 220, 80, 255)),
+        "kernal/page-other.png": dot(10, (120, 120, 140, 255)),
+        "kernal/multi-page-large-current.png": panel(60, 24, 2, (200, 150, 60, 255), (120, 80, 30, 255)),
+        "kernal/multi-page-large-other.png": panel(60, 24, 2, (90, 90, 110, 255), (50, 50, 70, 255)),
+        "kernal/multi-page-small-current.png": panel(40, 20, 2, (200, 150, 60, 255), (120, 80, 30, 255)),
+        "kernal/multi-page-small-other.png": panel(40, 20, 2, (90, 90, 110, 255), (50, 50, 70, 255)),
     }
     bar_colours = {"gay": (128, 128, 128), "red": (220, 40, 40), "blue": (40, 80, 220), "green": (40, 200, 60)}
     for name, (r, g, b) in bar_colours.items():

@@ -86,6 +86,10 @@ public:
     // A drag that began inside the viewport is in progress.
     bool isTouching() const { return m_bTouching; }
 
+protected:
+    // Ends the drag without the inertia that the ended handler starts.
+    void endTouchWithoutInertia() { m_bTouching = false; }
+
 private:
     bool m_bScrollHorizontal = true;
     bool m_bScrollVertical = true;

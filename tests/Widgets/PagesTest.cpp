@@ -175,6 +175,7 @@ TEST_F(PagesTest, Widgets_PageScrollBoxPageBelowOnePointNeverDivides) {
 
 TEST_F(PagesTest, Widgets_PageScrollBoxVerticalSnapsDownwardsAsPrevious) {
     WyPageScrollBox* box = WyPageScrollBox::boxWithWidthHeight(300, 100);
+    box->setTag(42);
     box->setScrollHorizontal(false);
     box->setDelegate(&m_listener);
     box->setPosition(Point(10, 100));
@@ -188,7 +189,7 @@ TEST_F(PagesTest, Widgets_PageScrollBoxVerticalSnapsDownwardsAsPrevious) {
     m_touch.moved(1, Point(150, 130));
     m_touch.ended(1, Point(150, 130));
     EXPECT_EQ(box->getOffset(), Point(0, 0));
-    EXPECT_EQ(journal(), (std::vector<std::string>{"previous 0"}));
+    EXPECT_EQ(journal(), (std::vector<std::string>{"previous 42"}));
 }
 
 TEST_F(PagesTest, Widgets_PageHintDotsTwoDotWidthsApartWithTheCurrentCentred) {

@@ -15,6 +15,7 @@
 #include "WidgetsTestSupport.h"
 #include "scene2d/Log.h"
 #include "scene2d/LuaEngine.h"
+#include "scene2d/RefPtr.h"
 
 using namespace widgets_test;
 using scene2d::Point;
@@ -89,8 +90,9 @@ TEST_F(TableTest, Widgets_TableGeometryRowZeroOnTop) {
 
 TEST_F(TableTest, Widgets_TableRefreshKeepsFittingCellsAndRemovesTheRest) {
     WyTable* t = twoByThree();
-    std::vector<WyTableCell*> rowZero;
-    for (unsigned j = 0; j < 3; ++j) rowZero.push_back(t->cellForRowAndColumn(0, j));
+    // Held here so a removed cell can still be asked for its parent.
+    std::vector<scene2d::RefPtr<WyTableCell>> rowZero;
+    for (unsigned j = 0; j < 3; ++j) rowZero.emplace_back(t->cellForRowAndColumn(0, j));
     // Something the player put into a cell stays with it.
     WyNode* content = WyNode::node();
     rowZero[1]->addChild(content);
@@ -101,8 +103,8 @@ TEST_F(TableTest, Widgets_TableRefreshKeepsFittingCellsAndRemovesTheRest) {
     t->reflashData();
     EXPECT_EQ(cellChildren(t), 3);
     EXPECT_EQ(t->getChildren()->count(), 4);
-    for (unsigned j = 0; j < 3; ++j) EXPECT_EQ(t->cellForRowAndColumn(0, j), rowZero[j]) << j;
-    EXPECT_EQ(content->getParent(), rowZero[1]);
+    for (unsigned j = 0; j < 3; ++j) EXPECT_EQ(t->cellForRowAndColumn(0, j), rowZero[j].get()) << j;
+    EXPECT_EQ(content->getParent(), rowZero[1].get());
     EXPECT_EQ(label->getParent(), t);
     EXPECT_EQ(t->getCellFromChildren(1, 0), nullptr);
     // The height list still has row 1's 50 until a setter trims it.
@@ -118,8 +120,8 @@ TEST_F(TableTest, Widgets_TableRefreshKeepsFittingCellsAndRemovesTheRest) {
     t->setNumberOfColumns(2);
     t->reflashData();
     EXPECT_EQ(cellChildren(t), 6);
-    EXPECT_EQ(t->cellForRowAndColumn(0, 0), rowZero[0]);
-    EXPECT_EQ(t->cellForRowAndColumn(0, 1), rowZero[1]);
+    EXPECT_EQ(t->cellForRowAndColumn(0, 0), rowZero[0].get());
+    EXPECT_EQ(t->cellForRowAndColumn(0, 1), rowZero[1].get());
     EXPECT_EQ(rowZero[2]->getParent(), nullptr);
     EXPECT_EQ(t->cellForRowAndColumn(2, 1)->getTag(), 5);
 
@@ -238,6 +240,7 @@ protected:
         ASSERT_NE(m_scene, nullptr);
         scene2d::Director::getInstance()->runScene(m_scene);
         scene2d::test::tick(0);
+        ASSERT_TRUE(script("RES = '" + resourceRoot() + "'"));
     }
     void TearDown() override { resetGame(); }
 
@@ -337,7 +340,7 @@ TEST_F(PagesScriptTest, Widgets_ScriptBuildsAndDrivesATabbedControl) {
             tabs:addPage(p)
         end
         tabs:setTitleAtPage("Bag", "Arial", 12, 0)
-        tabs:setTitleAtPage("kernal/page-other.png", 1)
+        tabs:setTitleAtPage(RES .. "kernal/page-other.png", 1)
         picked = {}
         tabs:luaSetSelectorOnPageSelected(function(tag, index) picked[#picked + 1] = tag .. " " .. index end)
         assert(tabs:selectedPageIndex() == 0)

@@ -2,6 +2,7 @@
 
 #include "Game/src/WyButton.h"
 #include "WyDetectLog.h"
+#include "WyPath.h"
 #include "scene2d/Texture2D.h"
 #include "scene2d/TextureCache.h"
 
@@ -39,11 +40,14 @@ bool WyMultiPage::initWithType(EnumMultiPageType type) {
     return true;
 }
 
-const char* WyMultiPage::tabImage(bool current) const {
+WyString WyMultiPage::tabImage(bool current) const {
+    const char* name;
     if (m_type == EnumMultiPageTypeSmall) {
-        return current ? "kernal/multi-page-small-current.png" : "kernal/multi-page-small-other.png";
+        name = current ? "multi-page-small-current.png" : "multi-page-small-other.png";
+    } else {
+        name = current ? "multi-page-large-current.png" : "multi-page-large-other.png";
     }
-    return current ? "kernal/multi-page-large-current.png" : "kernal/multi-page-large-other.png";
+    return WyPath::getInstance()->getResourceFile("kernal", name);
 }
 
 void WyMultiPage::addPage(WyNode* page) {
@@ -71,10 +75,10 @@ void WyMultiPage::resetTabBackgrounds() {
     for (int i = 0; i < m_pTabs->count(); ++i) {
         auto* tab = static_cast<WyButton*>(m_pTabs->at(i));
         const bool current = i == m_nCurrentIndex;
-        const char* image = tabImage(current);
+        const WyString image = tabImage(current);
         // A picture that cannot be found leaves the tab as it was.
-        if (!scene2d::TextureCache::getInstance()->addImage(image)) continue;
-        tab->setBackgroundImage(image);
+        if (image.isEmpty() || !scene2d::TextureCache::getInstance()->addImage(image.getData())) continue;
+        tab->setBackgroundImage(image.getData());
         const int z = current ? kCurrentTabZOrder : kOtherTabZOrder;
         if (tab->getZOrder() != z) reorderChild(tab, z);
     }
@@ -84,7 +88,9 @@ void WyMultiPage::resetTabPositions() {
     WyDetectLogObject trace(kTracePath, __PRETTY_FUNCTION__, 105);
     const int count = m_pTabs->count();
     if (count == 0) return;
-    scene2d::Texture2D* other = scene2d::TextureCache::getInstance()->addImage(tabImage(false));
+    const WyString image = tabImage(false);
+    scene2d::Texture2D* other =
+        image.isEmpty() ? nullptr : scene2d::TextureCache::getInstance()->addImage(image.getData());
     if (!other) return;
     const float tw = other->getContentSize().width;
     const Size& size = getContentSize();

@@ -3,6 +3,7 @@
 #pragma once
 #include "Game/src/WyHandler.h"
 #include "Game/src/WyNode.h"
+#include "WyString.h"
 #include "scene2d/Array.h"
 #include "scene2d/RefPtr.h"
 
@@ -81,7 +82,8 @@ public:
 private:
     void resetTabBackgrounds();
     void resetTabPositions();
-    const char* tabImage(bool current) const;
+    // The full path of the tab picture, empty when it cannot be found.
+    WyString tabImage(bool current) const;
 
     WyMultiPageDelegate* m_pDelegate = nullptr;
     scene2d::RefPtr<scene2d::Array> m_pTabs;

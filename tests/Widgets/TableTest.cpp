@@ -6,15 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "AppDelegate.h"
 #include "Game/src/WyMultiPage.h"
 #include "Game/src/WyPageScrollBox.h"
 #include "Game/src/WyTable.h"
 #include "Game/src/WyTableBox.h"
 #include "Game/src/WyTableCell.h"
 #include "WidgetsTestSupport.h"
-#include "scene2d/Log.h"
-#include "scene2d/LuaEngine.h"
 #include "scene2d/RefPtr.h"
 
 using namespace widgets_test;
@@ -225,43 +222,12 @@ TEST_F(TableTest, Widgets_TableBoxRemovingAMiddleTableShiftsTheLaterOnes) {
 
 namespace {
 
-// A real Lua engine with the game's bindings on a running WyBaseScene.
-class PagesScriptTest : public ::testing::Test {
+class PagesScriptTest : public WidgetsScriptTest {
 protected:
-    PagesScriptTest() : m_harness(options()) {}
-
     void SetUp() override {
-        resetGame();
-        useResourceTree(m_harness.tempRoot());
-        m_lua = scene2d::LuaEngine::create(AppDelegate::scriptBindings());
-        ASSERT_NE(m_lua, nullptr);
-        scene2d::ScriptEngineManager::getInstance()->setScriptEngine(m_lua);
-        m_scene = WyEngine::WyBaseScene::scene();
-        ASSERT_NE(m_scene, nullptr);
-        scene2d::Director::getInstance()->runScene(m_scene);
-        scene2d::test::tick(0);
+        WidgetsScriptTest::SetUp();
         ASSERT_TRUE(script("RES = '" + resourceRoot() + "'"));
     }
-    void TearDown() override { resetGame(); }
-
-    static scene2d::test::Harness::Options options() {
-        scene2d::test::Harness::Options o;
-        o.frameWidth = 320;
-        o.frameHeight = 480;
-        return o;
-    }
-
-    ::testing::AssertionResult script(const std::string& chunk) {
-        scene2d::clearLog();
-        if (m_lua->runString(chunk) == 1) return ::testing::AssertionSuccess();
-        const auto lines = scene2d::recentLogLines();
-        return ::testing::AssertionFailure() << (lines.empty() ? "(no log line)" : lines.back());
-    }
-
-    scene2d::test::Harness m_harness;
-    scene2d::test::TouchInjector m_touch;
-    scene2d::LuaEngine* m_lua = nullptr;  // owned by the script engine manager
-    WyEngine::WyBaseScene* m_scene = nullptr;
 };
 
 }  // namespace

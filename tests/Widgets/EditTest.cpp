@@ -224,8 +224,8 @@ TEST_F(EditTest, Edit_MinimumKeepsTheKeyboardAndBlocksEveryOtherField) {
 TEST_F(EditTest, Edit_NumberModeAcceptsOnlyTextStartingWithADigit) {
     WyEdit* e = placeEdit();
     e->setIsNumberText(true);
-    e->setKeyboardType(WyEngine::WyKeyboardTypeNumberPad);
-    e->setReturnKeyType(WyEngine::WyReturnKeyDone);
+    e->setKeyboardType(WyKeyboardTypeNumberPad);
+    e->setReturnKeyType(WyReturnKeyDone);
     m_touch.tap(inside(e));
     ASSERT_EQ(attached(), e);
     struct Step {
@@ -238,7 +238,7 @@ TEST_F(EditTest, Edit_NumberModeAcceptsOnlyTextStartingWithADigit) {
     }
     // The return key is no digit: the keyboard stays, and only a detach closes it.
     EXPECT_TRUE(e->getIsInputing());
-    EXPECT_EQ(view()->getReturnKeyType(), int(WyEngine::WyReturnKeyDone));
+    EXPECT_EQ(view()->getReturnKeyType(), int(WyReturnKeyDone));
     EXPECT_TRUE(e->detachWithIME());
     EXPECT_FALSE(e->getIsInputing());
     EXPECT_FALSE(view()->isKeyboardShown());
@@ -298,8 +298,8 @@ TEST_F(EditTest, Edit_TapAttachesWithTheKeyboardKindsAndNotifiesInOrder) {
     WyEdit* e = placeEdit(42);
     EditRecorder rec;
     e->setDelegate(&rec);
-    e->setKeyboardType(WyEngine::WyKeyboardTypeEmailAddress);
-    e->setReturnKeyType(WyEngine::WyReturnKeySend);
+    e->setKeyboardType(WyKeyboardTypeEmailAddress);
+    e->setReturnKeyType(WyReturnKeySend);
     e->luaSetSelectorOnBeginInput(11);
     e->luaSetSelectorOnEndInput(12);
     e->luaSetSelectorOnInsertText(13);
@@ -322,8 +322,8 @@ TEST_F(EditTest, Edit_TapAttachesWithTheKeyboardKindsAndNotifiesInOrder) {
     EXPECT_EQ(probe.ended, 1);
     EXPECT_TRUE(e->getIsInputing());
     EXPECT_TRUE(view()->isKeyboardShown());
-    EXPECT_EQ(view()->getKeyboardType(), int(WyEngine::WyKeyboardTypeEmailAddress));
-    EXPECT_EQ(view()->getReturnKeyType(), int(WyEngine::WyReturnKeySend));
+    EXPECT_EQ(view()->getKeyboardType(), int(WyKeyboardTypeEmailAddress));
+    EXPECT_EQ(view()->getReturnKeyType(), int(WyReturnKeySend));
     scene2d::test::typeText("hi");
     scene2d::test::pressReturn();
     EXPECT_FALSE(e->getIsInputing());

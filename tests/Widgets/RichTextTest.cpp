@@ -448,8 +448,8 @@ TEST_F(RichTextTest, RichText_DestroyedWhileInputtingSwitchesTheKeyboardOff) {
     scene2d::GLView* view = scene2d::Director::getInstance()->getGLView();
     ASSERT_NE(view, nullptr);
     WyText* t = placeText(300);
-    t->setKeyboardType(WyEngine::WyKeyboardTypeNumberPad);
-    t->setReturnKeyType(WyEngine::WyReturnKeySend);
+    t->setKeyboardType(WyKeyboardTypeNumberPad);
+    t->setReturnKeyType(WyReturnKeySend);
     ASSERT_TRUE(t->attachWithIME());
     EXPECT_TRUE(t->isInputting());
     EXPECT_TRUE(view->isKeyboardShown());
@@ -585,8 +585,8 @@ TEST_F(RichTextBoxTest, RichText_TypingLimitsDeletingAndTheHandlersOrder) {
     box->luaSetSelectorOnEndInput(22);
     box->luaSetSelectorOnInsertText(23);
     box->setMaxCharCount(5);
-    box->setKeyboardType(WyEngine::WyKeyboardTypeEmailAddress);
-    box->setReturnKeyType(WyEngine::WyReturnKeyGo);
+    box->setKeyboardType(WyKeyboardTypeEmailAddress);
+    box->setReturnKeyType(WyReturnKeyGo);
     box->setInputEnabled(true);
     settle();
 

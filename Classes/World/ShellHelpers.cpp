@@ -15,13 +15,17 @@
 #include "Game/src/WyNavigationController.h"
 #include "Game/src/WyPageScrollBox.h"
 #include "Game/src/WyScrollBox.h"
+#include "Game/src/WyScrollTip.h"
 #include "Game/src/WyTable.h"
+#include "Game/src/WyText.h"
 #include "Game/src/WyTextBox.h"
+#include "Game/src/WyTextParserDelegate.h"
 #include "Game/src/WyWindowController.h"
 #include "Quests/TaskEventSystem.h"
 #include "Skills/SkillStudyUI.h"
 #include "Skills/SkillSystem.h"
 #include "World/ControllerFactory.h"
+#include "World/ReturnMainMenu.h"
 #include "World/StringList.h"
 #include "World/TipWindow.h"
 #include "WyDataTransStream.h"
@@ -440,4 +444,63 @@ void setNodeHeightForRow(WyEngine::WyTable* table, int h, int row) {
 
 void setNodeWidthForColumn(WyEngine::WyTable* table, int w, int column) {
     if (table) table->setWidthForColumn(designToUnsigned(float(w) * getUIScale().x), unsigned(column));
+}
+
+WyEngine::WyTextBox* getBoxWithWidthHeight(int w, int h) {
+    const scene2d::Point& k = getUIScale();
+    return WyEngine::WyTextBox::boxWithWidthHeight(designToUnsigned(float(w) * k.x), designToUnsigned(float(h) * k.y));
+}
+
+WyEngine::WyText* getTextWithWidthFont(int w, const char* font, float size) {
+    return WyEngine::WyText::textWithWidthFont(designToUnsigned(float(w) * getUIScale().x), font, size);
+}
+
+WyEngine::WyTextBox* showTempMessage(const char* text) {
+    WyEngine::WyNode* ui = runningUINode();
+    if (!ui) return nullptr;
+    const bool empty = !text || !*text;
+    const scene2d::Color4B colour(247, 213, 76, 255);
+    if (auto* strip = dynamic_cast<WyEngine::WyTextBox*>(ui->getChildByTag(kTempMessageTag))) {
+        if (empty) {
+            ui->removeChild(strip, true);
+            return nullptr;
+        }
+        strip->setText(text, colour);
+        return strip;
+    }
+    if (empty) return nullptr;
+    const scene2d::Point& k = getUIScale();
+    WyEngine::WyTextBox* strip = WyEngine::WyTextBox::boxWithWidthHeightFont(
+        designToUnsigned(kTempMessageWidth * k.x), designToUnsigned(kTempMessageHeight * k.y), "Arial",
+        static_cast<float>(gFontSizeMake(15)));
+    if (!strip) return nullptr;
+    strip->setText(text, colour);
+    strip->setAnchorPoint(scene2d::Point(0, 0));
+    strip->setBackgroundColor(scene2d::Color4B(0, 0, 0, 160));
+    strip->setPosition(scene2d::Point(0, scene2d::Director::getInstance()->getWindowSize().height * 0.25f));
+    strip->setTag(kTempMessageTag);
+    strip->setIsVisible(WyEngine::WyBaseScene::getRunningScene()->getTag() == kGameSceneTag);
+    ui->addChild(strip);
+    return strip;
+}
+
+WyEngine::WyScrollTip* showScrollTip(const char* text, float seconds, int repeats, const scene2d::Point& point) {
+    WyEngine::WyNode* ui = runningUINode();
+    if (!ui || !text) return nullptr;
+    const float fontSize = static_cast<float>(gFontSizeMake(18));
+    WyEngine::WyLabel* measure = WyEngine::WyLabel::labelWithStringFont(text, "Arial", fontSize);
+    if (!measure) return nullptr;
+    const scene2d::Point& k = getUIScale();
+    WyEngine::WyScrollTip* tip =
+        WyEngine::WyScrollTip::boxWithWidthHeightFont(designToUnsigned(measure->getContentSize().width * k.x),
+                                                      designToUnsigned(kScrollTipHeight * k.y), "Arial", fontSize);
+    if (!tip) return nullptr;
+    tip->setParserDelegate(WyEngine::getSharedTextParser());
+    tip->setText(text, scene2d::Color4B(255, 255, 255, 255));
+    tip->setCost(seconds);
+    tip->setRepeatTimes(static_cast<unsigned char>(repeats));
+    tip->setPosition(point);
+    tip->setBackgroundColor(scene2d::Color4B(0, 0, 0, 160));
+    ui->addChild(tip, kScrollTipZOrder);
+    return tip;
 }

@@ -76,7 +76,9 @@ class WyListBox;
 class WyMessageBox;
 class WyPageScrollBox;
 class WyScrollBox;
+class WyScrollTip;
 class WyTable;
+class WyText;
 class WyTextBox;
 class WyNavigationController;
 class WyWindowController;
@@ -137,6 +139,24 @@ void setWyTextWithWidthHeightFont(WyEngine::WyTextBox* box, int w, int h, const 
 void setRealPagtSize(WyEngine::WyPageScrollBox* box, int w, int h);
 void setNodeHeightForRow(WyEngine::WyTable* table, int h, int row);
 void setNodeWidthForColumn(WyEngine::WyTable* table, int w, int column);
+// A new text box and rich-text control sized in design units; autoreleased.
+WyEngine::WyTextBox* getBoxWithWidthHeight(int w, int h);
+WyEngine::WyText* getTextWithWidthFont(int w, const char* font, float size);
+
+// The single temporary strip (tag kTempMessageTag on the running scene's UI node): a non-empty text
+// replaces its text or makes it, shown only on the game scene; an empty or null text removes it.
+// The strip, or null once removed or without a UI node.
+WyEngine::WyTextBox* showTempMessage(const char* text);
+enum : int {
+    kTempMessageTag = 1999,
+    kTempMessageWidth = 100,  // design units
+    kTempMessageHeight = 40,
+    kScrollTipHeight = 20,  // design units
+    kScrollTipZOrder = 4096,
+};
+// A one-line markup tip sliding left over `seconds` per pass, `repeats` passes, from `point` (engine
+// points) on the running scene's UI node. Null without a UI node or when the text gives no label.
+WyEngine::WyScrollTip* showScrollTip(const char* text, float seconds, int repeats, const scene2d::Point& point);
 
 // Sends 1010 {u32 0, u32 id, u16 x, u16 y, u16 direction, u32 data, u16 action} to the game server.
 void sendActionPacket(int action, uint32_t id, uint16_t x, uint16_t y, uint16_t direction, uint32_t data);

@@ -3,6 +3,8 @@
 #include "Game/src/DesignScale.h"
 #include "Game/src/WyAnimationNode.h"
 #include "Game/src/WyImage.h"
+#include "Game/src/WyTextBox.h"
+#include "Game/src/WyTextParserDelegate.h"
 #include "WyAnimation.h"
 #include "WyAnimationFactory.h"
 #include "WyPath.h"
@@ -71,7 +73,17 @@ void WyEventFilterNode::showGuideTitle(const char* text, const Rect& rect, uint8
     m_pPanel = panel;
     addChild(panel);
     if (!text) return;
-    // The panel's text is rich-text markup ("*3" + text); it joins the panel with the text box.
+    // The panel's text is markup in colour 3.
+    WyTextBox* words = WyTextBox::boxWithWidthHeight(static_cast<unsigned>(kPanelTextWidth * ui.x),
+                                                     static_cast<unsigned>(kPanelTextHeight * ui.y));
+    if (words) {
+        words->setParserDelegate(getSharedTextParser());
+        WyString markup("*3");
+        markup += text;
+        words->addText(markup.getData(), scene2d::Color4B(255, 255, 255, 255));
+        setNodePostion(words, kPanelTextX, 0);
+        panel->addChild(words);
+    }
 
     const int aw = static_cast<int>(arrow->getContentSize().width / ui.x);
     const int ah = static_cast<int>(arrow->getContentSize().height / ui.y);

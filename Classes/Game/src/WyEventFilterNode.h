@@ -12,6 +12,10 @@ class WyEventFilterNode : public WyWindow {
 public:
     enum : int {
         kArrowAnimationGroup = 7160,  // + side for sides 0-2; side 3 and above use 7162 (side 3 mirrored)
+        // The panel's text box, in design units.
+        kPanelTextWidth = 150,
+        kPanelTextHeight = 40,
+        kPanelTextX = 10,
     };
     enum : uint8_t {
         kSideBelow = 0,
@@ -28,7 +32,8 @@ public:
     // Engine points in the node's own coordinates.
     void unFilterRect(const scene2d::Rect& rect) { m_unFilterRect = rect; }
     const scene2d::Rect& getUnFilterRect() const { return m_unFilterRect; }
-    // rect in design units; side: where the arrow stands. The panel's rich text is not drawn yet.
+    // rect in design units; side: where the arrow stands. The panel shows the text as markup in
+    // colour 3.
     void showGuideTitle(const char* text, const scene2d::Rect& rect, uint8_t side);
 
     // Null until a guide is shown, or once the node's children were taken away.

@@ -1,7 +1,8 @@
 #include "Game/src/WyMessageBox.h"
 
 #include "Game/src/DesignScale.h"
-#include "Game/src/WyLabel.h"
+#include "Game/src/WyTextBox.h"
+#include "Game/src/WyTextParserDelegate.h"
 #include "scene2d/Director.h"
 
 using scene2d::Point;
@@ -30,14 +31,18 @@ bool WyMessageBox::initBox() {
 }
 
 bool WyMessageBox::addTextArea(const Size& areaPts, const Point& centrePts) {
-    m_pText = WyLabel::labelWithStringFont("", "", static_cast<float>(gFontSizeMake(12)));
-    if (!m_pText) return false;
-    m_textAreaSize = areaPts;
-    m_pText->setBackgroundColor(scene2d::Color4B(0, 0, 0, 160));
-    m_pText->setColor(scene2d::Color4B(255, 255, 255, 255));
-    m_pText->setAnchorPoint(Point(0.5f, 0.5f));
-    m_pText->setPosition(centrePts);
-    addChild(m_pText);
+    auto* area = new WyTextBox();
+    area->autorelease();
+    if (!area->initWithWidthHeight(static_cast<unsigned>(areaPts.width), static_cast<unsigned>(areaPts.height)))
+        return false;
+    m_pText = area;
+    m_textAreaSize = Size(float(static_cast<unsigned>(areaPts.width)), float(static_cast<unsigned>(areaPts.height)));
+    area->setParserDelegate(getSharedTextParser());
+    area->setBackgroundColor(scene2d::Color4B(0, 0, 0, 160));
+    area->setScrollHorizontal(false);
+    area->setAnchorPoint(Point(0.5f, 0.5f));
+    area->setPosition(centrePts);
+    addChild(area);
     return true;
 }
 
@@ -56,7 +61,7 @@ bool WyMessageBox::initWithWidthHeight(unsigned width, unsigned height) {
 }
 
 void WyMessageBox::setContent(const char* text) {
-    if (m_pText) m_pText->setText(text ? text : "");
+    if (m_pText) m_pText->setText(text ? text : "", scene2d::Color4B(255, 255, 255, 255));
 }
 
 void WyMessageBox::setCloseAfterDelay(float seconds) {

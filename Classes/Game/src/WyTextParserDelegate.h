@@ -16,4 +16,10 @@ public:
     virtual void onScriptButtonClicked(WyButton* button) { (void)button; }
 };
 
+// The game's shared markup parser lives above the toolkit; the layer that owns it installs a source
+// here. Without a source the toolkit's boxes that want it get none and show their text as it is.
+using SharedTextParserSource = WyTextParserDelegate* (*)();
+void setSharedTextParserSource(SharedTextParserSource source);
+WyTextParserDelegate* getSharedTextParser();
+
 }  // namespace WyEngine

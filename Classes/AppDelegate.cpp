@@ -33,6 +33,7 @@ bool AppDelegate::onLaunched() {
     }
 
     WyDetectLog::getInstance()->start();
+    installSharedTextParser();
 
     char host[100] = {0};
     uint16_t port = 0;

@@ -27,6 +27,7 @@
 #include "World/ControllerFactory.h"
 #include "World/ReturnMainMenu.h"
 #include "World/StringList.h"
+#include "World/TextParser.h"
 #include "World/TipWindow.h"
 #include "WyDataTransStream.h"
 #include "WyDataTransThread.h"
@@ -453,6 +454,10 @@ WyEngine::WyTextBox* getBoxWithWidthHeight(int w, int h) {
 
 WyEngine::WyText* getTextWithWidthFont(int w, const char* font, float size) {
     return WyEngine::WyText::textWithWidthFont(designToUnsigned(float(w) * getUIScale().x), font, size);
+}
+
+void installSharedTextParser() {
+    WyEngine::setSharedTextParserSource([]() -> WyEngine::WyTextParserDelegate* { return TextParser::getSingleton(); });
 }
 
 WyEngine::WyTextBox* showTempMessage(const char* text) {

@@ -143,6 +143,10 @@ void setNodeWidthForColumn(WyEngine::WyTable* table, int w, int column);
 WyEngine::WyTextBox* getBoxWithWidthHeight(int w, int h);
 WyEngine::WyText* getTextWithWidthFont(int w, const char* font, float size);
 
+// Makes the game's markup parser (TextParser, made on first use) the toolkit's shared parser, which
+// message boxes and the guide panel take. Done at launch.
+void installSharedTextParser();
+
 // The single temporary strip (tag kTempMessageTag on the running scene's UI node): a non-empty text
 // replaces its text or makes it, shown only on the game scene; an empty or null text removes it.
 // The strip, or null once removed or without a UI node.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Game/src/LanguageTextParser.h"
+#include "Game/src/WyTextParserDelegate.h"
 #include "GameTestSupport.h"
 #include "World/ShellHelpers.h"
 #include "WyPath.h"
@@ -42,6 +43,7 @@ private:
         if (LanguageTextParser::_singleton) LanguageTextParser::_singleton->release();
         resetShellHelperCaches();
         setUpdateRealIPSource(nullptr);
+        WyEngine::setSharedTextParserSource(nullptr);
     }
 
     scene2d::test::Harness m_harness;

@@ -246,15 +246,24 @@ scene2d::Point battleMessagePosition(int deviceType) {
     }
 }
 
+namespace {
+unsigned designToUnsigned(float value) { return value > 0 ? static_cast<unsigned>(value) : 0; }
+}  // namespace
+
 WyEngine::WyMessageBox* showBattleMessage(const char* text, float seconds) {
     WyEngine::WyNode* ui = runningUINode();
     if (!ui) return nullptr;
-    WyEngine::WyMessageBox* box = WyEngine::WyMessageBox::boxWithContent(text);
-    if (!box) return nullptr;
+    // The text area is the box's own size, so it stays inside the smaller box.
+    const scene2d::Size size = setRealRect(0, 0, kBattleMessageWidth, kBattleMessageHeight).size;
+    WyEngine::WyMessageBox* box = new WyEngine::WyMessageBox();
+    box->autorelease();
+    if (!box->initWithWidthHeight(designToUnsigned(size.width), designToUnsigned(size.height))) return nullptr;
+    box->setContent(text);
     box->setFrameVisibled(false);
     box->setCloseButtonVisibled(false);
     box->setAutoCloseOnTouchSpace(true);
-    box->setContentSize(setRealRect(0, 0, kBattleMessageWidth, kBattleMessageHeight).size);
+    box->setContentSize(size);
+    if (scene2d::Node* area = box->getTextArea()) area->setPosition(scene2d::Point(size.width / 2, size.height / 2));
     box->setPosition(setPoint(battleMessagePosition(currentDeviceType())));
     box->setCloseAfterDelay(seconds);
     ui->addChild(box);
@@ -411,10 +420,6 @@ void fastGateFunction(int gate) {
             break;
     }
 }
-
-namespace {
-unsigned designToUnsigned(float value) { return value > 0 ? static_cast<unsigned>(value) : 0; }
-}  // namespace
 
 void setWyrollBoxWithWidthHeight(WyEngine::WyScrollBox* box, int w, int h) {
     if (!box) return;

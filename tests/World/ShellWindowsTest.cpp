@@ -89,7 +89,14 @@ TEST(World, ShellBattleMessageStandsWhereTheDeviceTypeSays) {
         WyEngine::WyMessageBox* box = showBattleMessage("hit", 2.0f);
         ASSERT_NE(box, nullptr) << c.type;
         EXPECT_EQ(box->getPosition(), setPoint(c.at)) << c.type;
-        EXPECT_EQ(box->getContentSize(), setRealRect(0, 0, 100, 60).size) << c.type;
+        const scene2d::Size size = setRealRect(0, 0, 100, 60).size;
+        EXPECT_EQ(box->getContentSize(), size) << c.type;
+        // The text area fills the box and lies inside it.
+        ASSERT_NE(box->getTextArea(), nullptr);
+        EXPECT_EQ(box->getTextArea()->getContentSize().width, float(unsigned(size.width))) << c.type;
+        EXPECT_EQ(box->getTextArea()->getContentSize().height, float(unsigned(size.height))) << c.type;
+        EXPECT_EQ(box->getTextArea()->getPosition(), scene2d::Point(size.width / 2, size.height / 2)) << c.type;
+        EXPECT_STREQ(box->getTextArea()->getText(), "hit");
         EXPECT_FALSE(box->isFrameVisible());
         EXPECT_FALSE(box->getCloseButton() && box->getCloseButton()->getIsVisible());
         EXPECT_TRUE(box->isAutoCloseOnTouchSpace());

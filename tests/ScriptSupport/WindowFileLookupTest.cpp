@@ -137,6 +137,7 @@ TEST_F(WindowFileLookupTest, LoadersOpenTraceScopes) {
     };
     for (const Case& c : cases) {
         WyDetectLog::getInstance()->reset();
+        WyDetectLog::getInstance()->setRecording(true);
         c.call();
         const std::vector<std::string> lines = WyDetectLog::getInstance()->recorded();
         ASSERT_FALSE(lines.empty()) << c.signature;

@@ -45,6 +45,7 @@ inline std::unique_ptr<UIWindowFile> read(const std::vector<uint8_t>& bytes) {
 template <typename F>
 std::vector<std::string> linesLoggedBy(F&& call) {
     WyDetectLog::getInstance()->reset();
+    WyDetectLog::getInstance()->setRecording(true);
     call();
     return WyDetectLog::getInstance()->recorded();
 }

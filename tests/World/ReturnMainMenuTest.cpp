@@ -200,6 +200,7 @@ TEST(World, ReturnMainMenuOnAnotherSceneKeepsIt) {
 
 TEST(World, ReturnMainMenuWithoutTheUpdateProcessorDoesNothing) {
     MainMenuWorld world;
+    WyDetectLog::getInstance()->setRecording(true);
     mainMenuSeams() = MainMenuSeams();
     MainMenuWorld::run(sceneWithUi(kGameSceneTag));
     returnMainMenu("x");

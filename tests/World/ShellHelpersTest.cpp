@@ -307,6 +307,7 @@ TEST(World, AccountServerAddress) {
 
 TEST(World, TraceLogLineIsBounded) {
     WorldFixture world;
+    WyDetectLog::getInstance()->setRecording(true);
     std::string longText(3000, 'q');
     wyLog("%s", longText.c_str());
     wyLog("value %d and %s", 7, "%s%n");

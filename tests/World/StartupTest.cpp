@@ -87,6 +87,7 @@ TEST(World, DesignSizeTable) {
 
 TEST(World, StartupLaunchesTheGame) {
     WorldFixture world;
+    WyDetectLog::getInstance()->setRecording(true);
     shipSplashResources(world);
     scene2d::Director* director = scene2d::Director::getInstance();
     director->setRetinaAllowed(false);
@@ -159,6 +160,7 @@ TEST(World, SecondRendererInitOnlyReloadsTextures) {
 
 TEST(World, LaunchWithoutTheJavaMethods) {
     WorldFixture world;
+    WyDetectLog::getInstance()->setRecording(true);
     shipSplashResources(world);
     scene2d::Director::getInstance()->setGLView(nullptr);
     host::HostBridge::instance().removeAllMethods();

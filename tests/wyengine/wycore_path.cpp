@@ -181,6 +181,7 @@ TEST_F(WyPathTest, WapProxyCopyIsBounded) {
 
 TEST_F(WyPathTest, TraceLogIndentsAndRotates) {
     WyDetectLog* log = WyDetectLog::getInstance();
+    log->setRecording(true);
     log->pushLog("before");
     log->popLog();
     EXPECT_FALSE(std::filesystem::exists(writable + "trace.log"));
@@ -218,8 +219,60 @@ TEST_F(WyPathTest, TraceLogRotatesAnOldBigFileAtStart) {
 TEST_F(WyPathTest, TraceLogWithoutWritableDirectoryOnlyRecords) {
     WyPath::getInstance()->setRoots(resources.c_str(), update.c_str(), "");
     WyDetectLog* log = WyDetectLog::getInstance();
+    log->setRecording(true);
     log->start();
     log->pushLog("kept");
     log->popLog();
     EXPECT_EQ(log->recorded(), (std::vector<std::string>{"kept"}));
+}
+
+TEST_F(WyPathTest, TraceLogRecorderKeepsNothingUnlessSwitchedOn) {
+    WyDetectLog* log = WyDetectLog::getInstance();
+    EXPECT_FALSE(log->isRecording());
+    log->pushLog("unseen");
+    {
+        WyDetectLogObject scope("src/a.cpp", "run", 3);
+        log->pushLog("unseen inner");
+        log->popLog();
+    }
+    EXPECT_TRUE(log->recorded().empty());
+
+    // The depth is kept while quiet: a line written inside an open scope is still indented.
+    log->setRecording(true);
+    log->pushLog("seen");
+    log->popLog();
+    log->popLog();
+    log->pushLog("top");
+    log->popLog();
+    EXPECT_EQ(log->recorded(), (std::vector<std::string>{"  seen", "top"}));
+
+    // Switched off again, the open file still gets every line but the recorder gets none.
+    log->setRecording(false);
+    log->start();
+    {
+        WyDetectLogObject scope("src/b.cpp", "go", 4);
+        log->pushLog("to the file");
+        log->popLog();
+    }
+    EXPECT_EQ(log->recorded(), (std::vector<std::string>{"  seen", "top"}));
+    EXPECT_EQ(readFile(writable + "trace.log"), "> src/b.cpp go:4\n  to the file\n");
+
+    log->setRecording(true);
+    log->reset();
+    EXPECT_FALSE(log->isRecording());
+    EXPECT_TRUE(log->recorded().empty());
+}
+
+TEST_F(WyPathTest, TraceLogRecorderKeepsTheNewestLines) {
+    WyDetectLog* log = WyDetectLog::getInstance();
+    log->setRecording(true);
+    const std::size_t total = WyDetectLog::kRecorderLines + 10;
+    for (std::size_t i = 0; i < total; ++i) {
+        log->pushLog(std::to_string(i).c_str());
+        log->popLog();
+    }
+    std::vector<std::string> lines = log->recorded();
+    ASSERT_EQ(lines.size(), WyDetectLog::kRecorderLines);
+    EXPECT_EQ(lines.front(), "10");
+    EXPECT_EQ(lines.back(), std::to_string(total - 1));
 }

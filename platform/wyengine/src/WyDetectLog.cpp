@@ -5,10 +5,6 @@
 #include "WyPath.h"
 #include "scene2d/Log.h"
 
-namespace {
-constexpr std::size_t kRecorderLines = 4096;
-}
-
 WyDetectLog* WyDetectLog::getInstance() {
     static WyDetectLog* instance = new WyDetectLog();
     return instance;
@@ -30,8 +26,10 @@ void WyDetectLog::start() {
 void WyDetectLog::writeLine(const std::string& text) {
     std::string line(static_cast<std::size_t>(depth_) * 2, ' ');
     line += text;
-    if (recorded_.size() >= kRecorderLines) recorded_.erase(recorded_.begin());
-    recorded_.push_back(line);
+    if (recording_) {
+        if (recorded_.size() >= kRecorderLines) recorded_.pop_front();
+        recorded_.push_back(line);
+    }
     if (!file_) return;
     if (std::ftell(file_.get()) >= kRotateSize) {
         file_.reset();
@@ -49,7 +47,21 @@ void WyDetectLog::writeLine(const std::string& text) {
 
 void WyDetectLog::pushLog(const char* line) {
     std::lock_guard<std::mutex> lock(mutex_);
-    writeLine(line ? line : "");
+    if (!quiet()) writeLine(line ? line : "");
+    ++depth_;
+}
+
+void WyDetectLog::pushScope(const char* sourcePath, const char* function, int line) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!quiet()) {
+        std::string text = "> ";
+        text += sourcePath ? sourcePath : "";
+        text += ' ';
+        text += function ? function : "";
+        text += ':';
+        text += std::to_string(line);
+        writeLine(text);
+    }
     ++depth_;
 }
 
@@ -58,9 +70,19 @@ void WyDetectLog::popLog() {
     if (depth_ > 0) --depth_;
 }
 
+void WyDetectLog::setRecording(bool recording) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    recording_ = recording;
+}
+
+bool WyDetectLog::isRecording() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return recording_;
+}
+
 std::vector<std::string> WyDetectLog::recorded() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return recorded_;
+    return std::vector<std::string>(recorded_.begin(), recorded_.end());
 }
 
 void WyDetectLog::reset() {
@@ -68,17 +90,12 @@ void WyDetectLog::reset() {
     file_.reset();
     path_.clear();
     depth_ = 0;
+    recording_ = false;
     recorded_.clear();
 }
 
 WyDetectLogObject::WyDetectLogObject(const char* sourcePath, const char* function, int line) {
-    std::string text = "> ";
-    text += sourcePath ? sourcePath : "";
-    text += ' ';
-    text += function ? function : "";
-    text += ':';
-    text += std::to_string(line);
-    WyDetectLog::getInstance()->pushLog(text.c_str());
+    WyDetectLog::getInstance()->pushScope(sourcePath, function, line);
 }
 
 WyDetectLogObject::~WyDetectLogObject() { WyDetectLog::getInstance()->popLog(); }

@@ -158,6 +158,125 @@ TEST_F(SceneRenderText, SceneRender_GlyphPiecesFollowTheRules) {
     }
 }
 
+// A rendered text: its pixels and pieces.
+struct Rendered {
+    bool ok = false;
+    int width = 0, height = 0;
+    std::vector<unsigned char> pixels;
+    std::vector<GlyphPiece> pieces;
+};
+
+Rendered renderText(const std::string& text, const std::string& font, float size, bool withPieces) {
+    Rendered r;
+    Image img;
+    r.ok = TextRenderer::instance()->render(text, font, size, img, withPieces ? &r.pieces : nullptr);
+    r.width = img.getWidth();
+    r.height = img.getHeight();
+    if (img.getData()) r.pixels.assign(img.getData(), img.getData() + std::size_t(r.width) * r.height * 4);
+    return r;
+}
+
+void expectSameRendering(const Rendered& a, const Rendered& b) {
+    ASSERT_TRUE(a.ok);
+    ASSERT_TRUE(b.ok);
+    EXPECT_EQ(a.width, b.width);
+    EXPECT_EQ(a.height, b.height);
+    EXPECT_TRUE(a.pixels == b.pixels);
+    ASSERT_EQ(a.pieces.size(), b.pieces.size());
+    for (std::size_t i = 0; i < a.pieces.size(); ++i) {
+        EXPECT_EQ(a.pieces[i].x, b.pieces[i].x);
+        EXPECT_EQ(a.pieces[i].w, b.pieces[i].w);
+        EXPECT_EQ(a.pieces[i].lineBreak, b.pieces[i].lineBreak);
+    }
+}
+
+int coverageSum(const Rendered& r) {
+    int sum = 0;
+    for (std::size_t i = 3; i < r.pixels.size(); i += 4) sum += r.pixels[i];
+    return sum;
+}
+
+// Puts the default glyph budget back whatever a test set.
+struct GlyphBudgetGuard {
+    ~GlyphBudgetGuard() { TextRenderer::instance()->setGlyphCacheBudget(TextRenderer::kDefaultGlyphCacheBudget); }
+};
+
+TEST_F(SceneRenderText, SceneRender_KeptGlyphsRenderTheSamePixels) {
+    struct Case {
+        std::string text, font;
+        float size;
+        bool pieces;
+    };
+    // The same glyphs at neighbouring sizes, in several faces, lines and pieces, clipped by the image edge.
+    const std::vector<Case> cases = {
+        {"Hello, world!", "Arial", 15, true},
+        {"Hello, world!", "Arial", 16, true},
+        {"Hello, world!", "Arial", 15.5f, false},
+        {"两行\n文字 and more", "Arial", 18, false},
+        {"中文abc 中文", "Helvetica", 24, true},
+        {"jgypq\nfiT", "MarkerFelt-Wide", 13, false},
+        {"  lead  ", "", 11, true},
+    };
+    GlyphBudgetGuard guard;
+    TextRenderer* tr = TextRenderer::instance();
+    tr->setGlyphCacheBudget(0);
+    std::vector<Rendered> uncached;
+    for (const Case& c : cases) uncached.push_back(renderText(c.text, c.font, c.size, c.pieces));
+    EXPECT_EQ(tr->glyphCacheBytes(), 0u);
+
+    tr->setGlyphCacheBudget(TextRenderer::kDefaultGlyphCacheBudget);
+    EXPECT_EQ(tr->glyphCacheBytes(), 0u);
+    for (int pass = 0; pass < 2; ++pass) {  // cold, then warm
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            SCOPED_TRACE(cases[i].text + " pass " + std::to_string(pass));
+            EXPECT_GT(coverageSum(uncached[i]), 0);
+            expectSameRendering(uncached[i], renderText(cases[i].text, cases[i].font, cases[i].size, cases[i].pieces));
+        }
+        EXPECT_GT(tr->glyphCacheBytes(), 0u);
+    }
+    const std::size_t warm = tr->glyphCacheBytes();
+    renderText("Hello, world!", "Arial", 15, true);
+    EXPECT_EQ(tr->glyphCacheBytes(), warm);  // nothing new to keep
+}
+
+TEST_F(SceneRenderText, SceneRender_KeptGlyphsStayWithinTheBudget) {
+    GlyphBudgetGuard guard;
+    TextRenderer* tr = TextRenderer::instance();
+    std::vector<std::string> texts;
+    for (char c = '!'; c <= '~'; ++c) texts.push_back(std::string(3, c));
+    texts.push_back("中文字体渲染");
+    const float size = 30;
+    tr->setGlyphCacheBudget(0);
+    std::vector<Rendered> uncached;
+    for (const std::string& t : texts) uncached.push_back(renderText(t, "Arial", size, false));
+    const Rendered hugeUncached = renderText("W", "Arial", 200, false);
+
+    const std::size_t budget = 8 * 1024;
+    tr->setGlyphCacheBudget(budget);
+    std::size_t most = 0;
+    bool emptied = false;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            SCOPED_TRACE(texts[i]);
+            std::size_t before = tr->glyphCacheBytes();
+            expectSameRendering(uncached[i], renderText(texts[i], "Arial", size, false));
+            std::size_t after = tr->glyphCacheBytes();
+            EXPECT_LE(after, budget);
+            most = std::max(most, after);
+            emptied = emptied || after < before;
+        }
+    }
+    EXPECT_GT(most, budget / 2);
+    EXPECT_TRUE(emptied);
+
+    // A glyph larger than the whole budget is drawn but not kept.
+    tr->setGlyphCacheBudget(budget);
+    ASSERT_GT(std::size_t(hugeUncached.width) * hugeUncached.height / 2, budget);
+    expectSameRendering(hugeUncached, renderText("W", "Arial", 200, false));
+    EXPECT_EQ(tr->glyphCacheBytes(), 0u);
+    EXPECT_GT(coverageSum(hugeUncached), 0);
+}
+
 TEST_F(SceneRenderText, SceneRender_BadTextInputFailsCleanly) {
     TextRenderer* tr = TextRenderer::instance();
     Image img;

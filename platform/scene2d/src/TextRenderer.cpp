@@ -7,12 +7,20 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 #include "scene2d/Image.h"
 #include "scene2d/Log.h"
 
 namespace scene2d {
+
+// A rendered glyph: 8-bit coverage rows and the bitmap's offset from the pen on the baseline.
+struct GlyphBitmap {
+    int left = 0, top = 0;
+    int width = 0, rows = 0;
+    std::vector<unsigned char> coverage;
+};
 
 struct FaceEntry {
     std::string file;
@@ -21,7 +29,8 @@ struct FaceEntry {
     FT_Face face = nullptr;
     bool failed = false;
     FT_F26Dot6 currentSize = 0;
-    std::unordered_map<std::uint64_t, float> advances;  // (size 26.6, glyph) -> advance in pixels
+    std::unordered_map<std::uint64_t, float> advances;       // (size 26.6, glyph) -> advance in pixels
+    std::unordered_map<std::uint64_t, GlyphBitmap> bitmaps;  // same key -> rendered coverage
 };
 
 struct TextRenderer::FontList {
@@ -76,6 +85,11 @@ std::vector<std::uint32_t> decodeUtf8(const std::string& s) {
 }
 
 FT_F26Dot6 toFixed(float size) { return FT_F26Dot6(std::lround(size * 64)); }
+
+std::uint64_t glyphKey(FT_F26Dot6 size, FT_UInt index) { return (std::uint64_t(std::uint32_t(size)) << 32) | index; }
+
+// What one kept glyph counts against the budget, its map entry included.
+std::size_t bitmapCost(const GlyphBitmap& b) { return b.coverage.size() + sizeof(GlyphBitmap) + 32; }
 
 bool isPrintableAscii(std::uint32_t c) { return c > 0x20 && c < 0x7f; }
 
@@ -166,6 +180,7 @@ public:
     }
 
     bool ok() const { return primary_ != nullptr && size_ > 0; }
+    FT_F26Dot6 size() const { return size_; }
     int lineHeight() const { return lineHeight_; }
     float ascender() const { return ascender_; }
 
@@ -189,7 +204,7 @@ public:
 
 private:
     float advance(FaceEntry& e, FT_UInt index) {
-        std::uint64_t key = (std::uint64_t(std::uint32_t(size_)) << 32) | index;
+        std::uint64_t key = glyphKey(size_, index);
         auto it = e.advances.find(key);
         if (it != e.advances.end()) return it->second;
         float adv = 0;
@@ -206,32 +221,44 @@ private:
     int lineHeight_ = 0;
 };
 
-void blitGlyph(Layout& layout, const Glyph& g, float penX, float lineTop, Image& out) {
-    if (!layout.setSize(*g.face) || FT_Load_Glyph(g.face->face, g.index, FT_LOAD_DEFAULT) != 0) return;
+// The glyph as FreeType renders it at the layout's size; false when it cannot be loaded.
+bool renderGlyph(Layout& layout, const Glyph& g, GlyphBitmap& out) {
+    if (!layout.setSize(*g.face) || FT_Load_Glyph(g.face->face, g.index, FT_LOAD_DEFAULT) != 0) return false;
     FT_GlyphSlot slot = g.face->face->glyph;
-    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return;
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return false;
     const FT_Bitmap& bm = slot->bitmap;
-    int x0 = int(std::lround(penX)) + slot->bitmap_left;
-    int y0 = int(std::lround(lineTop + layout.ascender())) - slot->bitmap_top;
-    int w = out.getWidth(), h = out.getHeight();
-    unsigned char* data = out.getData();
+    out.left = slot->bitmap_left;
+    out.top = slot->bitmap_top;
+    // Other pixel modes carry no coverage and draw nothing.
+    if (bm.pixel_mode != FT_PIXEL_MODE_GRAY && bm.pixel_mode != FT_PIXEL_MODE_MONO) return true;
+    out.width = int(bm.width);
+    out.rows = int(bm.rows);
+    out.coverage.resize(std::size_t(bm.width) * bm.rows);
     for (unsigned row = 0; row < bm.rows; ++row) {
-        int y = y0 + int(row);
-        if (y < 0 || y >= h) continue;
         const unsigned char* src = bm.buffer + std::ptrdiff_t(row) * bm.pitch;
-        for (unsigned col = 0; col < bm.width; ++col) {
-            int x = x0 + int(col);
-            if (x < 0 || x >= w) continue;
-            unsigned char cov = 0;
-            if (bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
-                cov = src[col];
-            } else if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {
-                cov = (src[col >> 3] & (0x80 >> (col & 7))) ? 255 : 0;
-            } else {
-                continue;
-            }
-            unsigned char& a = data[(std::size_t(y) * w + x) * 4 + 3];
-            a = std::max(a, cov);
+        unsigned char* dst = out.coverage.data() + std::size_t(row) * bm.width;
+        if (bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
+            std::copy(src, src + bm.width, dst);
+        } else {
+            for (unsigned col = 0; col < bm.width; ++col) dst[col] = (src[col >> 3] & (0x80 >> (col & 7))) ? 255 : 0;
+        }
+    }
+    return true;
+}
+
+void blitGlyph(const GlyphBitmap& b, float ascender, float penX, float lineTop, Image& out) {
+    int x0 = int(std::lround(penX)) + b.left;
+    int y0 = int(std::lround(lineTop + ascender)) - b.top;
+    int w = out.getWidth(), h = out.getHeight();
+    int colBegin = std::max(0, -x0), colEnd = std::min(b.width, w - x0);
+    int rowBegin = std::max(0, -y0), rowEnd = std::min(b.rows, h - y0);
+    unsigned char* data = out.getData();
+    for (int row = rowBegin; row < rowEnd; ++row) {
+        const unsigned char* src = b.coverage.data() + std::size_t(row) * b.width;
+        unsigned char* dst = data + std::size_t(y0 + row) * w * 4 + 3;
+        for (int col = colBegin; col < colEnd; ++col) {
+            unsigned char& a = dst[std::size_t(x0 + col) * 4];
+            a = std::max(a, src[col]);
         }
     }
 }
@@ -332,9 +359,51 @@ bool TextRenderer::render(const std::string& text, const std::string& font, floa
         return false;
     }
     unsigned char* data = out.getData();
-    for (std::size_t p = 0; p < std::size_t(width) * height; ++p) data[p * 4] = data[p * 4 + 1] = data[p * 4 + 2] = 255;
-    for (const Placed& p : placed) blitGlyph(layout, p.glyph, p.x, float(p.line) * lh, out);
+    // White with no coverage: the first row by pixel, the others copied from it.
+    const std::size_t rowBytes = std::size_t(width) * 4;
+    const unsigned char white[4] = {255, 255, 255, 0};
+    for (std::size_t x = 0; x < rowBytes; x += 4) std::memcpy(data + x, white, 4);
+    for (int y = 1; y < height; ++y) std::memcpy(data + std::size_t(y) * rowBytes, data, rowBytes);
+    GlyphBitmap uncached;
+    for (const Placed& p : placed) {
+        const GlyphBitmap* bitmap = nullptr;
+        std::uint64_t key = glyphKey(layout.size(), p.glyph.index);
+        auto& kept = p.glyph.face->bitmaps;
+        auto it = kept.find(key);
+        if (it != kept.end()) {
+            bitmap = &it->second;
+        } else {
+            uncached = GlyphBitmap();
+            if (!renderGlyph(layout, p.glyph, uncached)) continue;
+            std::size_t cost = bitmapCost(uncached);
+            if (cost <= glyphBudget_) {
+                if (glyphBytes_ + cost > glyphBudget_) clearGlyphCache();
+                glyphBytes_ += cost;
+                bitmap = &kept.emplace(key, std::move(uncached)).first->second;
+            } else {
+                bitmap = &uncached;
+            }
+        }
+        blitGlyph(*bitmap, layout.ascender(), p.x, float(p.line) * lh, out);
+    }
     return true;
+}
+
+void TextRenderer::clearGlyphCache() {
+    for (auto& [name, list] : lists_)
+        for (FaceEntry& f : list->faces) f.bitmaps.clear();
+    glyphBytes_ = 0;
+}
+
+void TextRenderer::setGlyphCacheBudget(std::size_t bytes) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    clearGlyphCache();
+    glyphBudget_ = bytes;
+}
+
+std::size_t TextRenderer::glyphCacheBytes() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return glyphBytes_;
 }
 
 }  // namespace scene2d

@@ -1,6 +1,8 @@
 // Text rasterised with FreeType. Font names resolve through fontconfig (language zh-cn), and every
 // character missing from the first face comes from the first face in the sorted list that has it.
+// Rendered glyph coverage is kept per face, size and glyph within a byte budget.
 #pragma once
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -33,6 +35,12 @@ public:
     // ceil(ascender − descender) of the primary face at that size; 0 when no font is found.
     int lineHeight(const std::string& font, float size);
 
+    // Bytes the kept glyph coverage may take; a glyph that would pass it empties the cache first.
+    // 0 keeps nothing. Changing the budget empties the cache.
+    void setGlyphCacheBudget(std::size_t bytes);
+    std::size_t glyphCacheBytes();
+    static constexpr std::size_t kDefaultGlyphCacheBudget = std::size_t(4) << 20;
+
     ~TextRenderer();
 
     struct FontList;
@@ -40,8 +48,11 @@ public:
 private:
     TextRenderer() = default;
     FontList* fontsFor(const std::string& name);
+    void clearGlyphCache();
 
     std::mutex mutex_;
+    std::size_t glyphBudget_ = kDefaultGlyphCacheBudget;
+    std::size_t glyphBytes_ = 0;
     void* library_ = nullptr;  // FT_Library
     std::map<std::string, std::unique_ptr<FontList>> lists_;
 };

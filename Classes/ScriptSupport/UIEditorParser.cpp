@@ -9,6 +9,7 @@
 #include "Game/src/TraceLog.h"
 #include "Game/src/WyBaseScene.h"
 #include "Game/src/WyNode.h"
+#include "ScriptSupport/UICreater.h"
 #include "WyDetectLog.h"
 #include "WyFile.h"
 #include "WyInputStream.h"
@@ -271,6 +272,34 @@ std::unique_ptr<UIWindowFile> readPath(const std::string& path) {
 
 UIEditorParser* s_parser = nullptr;
 
+// The numbered files whose trees are being built, outermost first: a sub-file among them would
+// load itself again without end.
+std::vector<std::pair<int, int>> s_building;
+
+// Keeps a numbered file on the list of files being built for as long as it is built.
+class BuildingScope {
+public:
+    BuildingScope(int a, int b) { s_building.emplace_back(a, b); }
+    ~BuildingScope() { s_building.pop_back(); }
+    BuildingScope(const BuildingScope&) = delete;
+    BuildingScope& operator=(const BuildingScope&) = delete;
+};
+
+// False, with a log line, when file b of window a is already being built or the nesting is full.
+bool mayBuild(int a, int b) {
+    for (const auto& f : s_building) {
+        if (f.first == a && f.second == b) {
+            wyLog("UIEditorParser: ui/%d/%d.ui refused: it is already being built (a file that loads itself)", a, b);
+            return false;
+        }
+    }
+    if (s_building.size() >= static_cast<size_t>(kUIMaxNesting)) {
+        wyLog("UIEditorParser: ui/%d/%d.ui refused: sub-files nested deeper than %d", a, b, kUIMaxNesting);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 UICount classifyCount(int value, int cap) {
@@ -314,16 +343,25 @@ void UIEditorParser::purgeSingleton() {
 WyEngine::WyNode* UIEditorParser::getUIWithFile(int a) {
     WyDetectLogObject trace(kTracePath, __PRETTY_FUNCTION__, __LINE__);
     if (a == 0) return nullptr;
-    return build(readUIFile(a, a), a);
+    return buildNumbered(a, a);
 }
 
 WyEngine::WyNode* UIEditorParser::getUIWithFile(int a, int b) {
     WyDetectLogObject trace(kTracePath, __PRETTY_FUNCTION__, __LINE__);
+    return buildNumbered(a, b);
+}
+
+WyEngine::WyNode* UIEditorParser::buildNumbered(int a, int b) {
+    if (b == 0 || !mayBuild(a, b)) return nullptr;
+    BuildingScope scope(a, b);
     return build(readUIFile(a, b), a);
 }
 
 WyEngine::WyNode* UIEditorParser::getUIWithFile(const char* name) {
     WyDetectLogObject trace(kTracePath, __PRETTY_FUNCTION__, __LINE__);
+    // The file has no number of its own; its sub-files come from window 0.
+    if (!mayBuild(0, -1)) return nullptr;
+    BuildingScope scope(0, -1);
     return build(readUIFile(name), 0);
 }
 
@@ -350,8 +388,11 @@ std::unique_ptr<UIWindowFile> UIEditorParser::readUIFile(const char* name) {
     return readPath(path);
 }
 
-// The widgets come with the builder; until then no file gives a tree.
-WyEngine::WyNode* UIEditorParser::build(std::unique_ptr<UIWindowFile>, int) { return nullptr; }
+WyEngine::WyNode* UIEditorParser::build(std::unique_ptr<UIWindowFile> file, int window) {
+    if (!file) return nullptr;
+    UICreater creater;
+    return creater.createUI(std::move(file), window);
+}
 
 WyEngine::WyNode* UIEditorParser::getNodeByID(const char* path) {
     WyDetectLogObject trace(kTracePath, __PRETTY_FUNCTION__, __LINE__);

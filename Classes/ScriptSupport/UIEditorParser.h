@@ -40,6 +40,7 @@ enum : int {
     kUIMaxRows = 64,         // rows of a form set or a radio group
     kUIMaxColumns = 64,      // columns of a form set or a radio group
     kUIMaxFormCells = 1024,  // pages x rows x columns of one form set (each cell loads a file)
+    kUIMaxNesting = 8,       // files built inside one another (a window, its pages, their items...)
 };
 
 // How a page, row or column count from a file is used.
@@ -203,6 +204,8 @@ public:
     WyString getIDList(WyEngine::WyNode* node);
 
 private:
+    // The tree of file b of window a, refused while that file is already being built.
+    WyEngine::WyNode* buildNumbered(int a, int b);
     // The widget tree of read records; window is the number sub-files are loaded from.
     WyEngine::WyNode* build(std::unique_ptr<UIWindowFile> file, int window);
 };

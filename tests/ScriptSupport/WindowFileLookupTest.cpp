@@ -3,8 +3,6 @@
 // the trace scopes of the loaders.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -25,17 +23,6 @@ void writeBytes(const fs::path& p, const std::vector<uint8_t>& bytes) {
     fs::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-int runRescompile(const std::string& args) {
-    std::string command = std::string(RESCOMPILE_PROGRAM) + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    std::array<char, 256> buf;
-    while (fgets(buf.data(), buf.size(), pipe)) {
-    }
-    int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // The label text of the file's one element, or "(none)".
@@ -60,8 +47,8 @@ protected:
     void storePackage(const std::string& text) {
         packageSource.write("ui/50/51.json", labelSource(text));
         fs::create_directories(root / "data/ui");
-        ASSERT_EQ(runRescompile("package --window 50 --src " + packageSource.src().string() + " --version 3 --out " +
-                                (root / "data/ui/50.zip").string()),
+        ASSERT_EQ(uifile_test::runRescompile("package --window 50 --src " + packageSource.src().string() +
+                                             " --version 3 --out " + (root / "data/ui/50.zip").string()),
                   0);
     }
 

@@ -2,7 +2,10 @@
 // the reader run over bytes.
 #pragma once
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <array>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,6 +51,18 @@ std::vector<std::string> linesLoggedBy(F&& call) {
     WyDetectLog::getInstance()->setRecording(true);
     call();
     return WyDetectLog::getInstance()->recorded();
+}
+
+// Runs the rescompile program with the arguments; its exit status, or -1.
+inline int runRescompile(const std::string& args) {
+    std::string command = std::string(RESCOMPILE_PROGRAM) + " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    std::array<char, 256> buf;
+    while (fgets(buf.data(), buf.size(), pipe)) {
+    }
+    int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace uifile_test

@@ -1,0 +1,377 @@
+#include "ScriptSupport/UICreater.h"
+
+#include <deque>
+
+#include "Game/src/DesignScale.h"
+#include "Game/src/TraceLog.h"
+#include "Game/src/WyButton.h"
+#include "Game/src/WyCheckBox.h"
+#include "Game/src/WyDragNode.h"
+#include "Game/src/WyEdit.h"
+#include "Game/src/WyImage.h"
+#include "Game/src/WyLabel.h"
+#include "Game/src/WyListBox.h"
+#include "Game/src/WyNode.h"
+#include "Game/src/WyProgressBar.h"
+#include "Game/src/WyRadioGroup.h"
+#include "Game/src/WyScrollBox.h"
+#include "Game/src/WyWindow.h"
+#include "ScriptSupport/ScriptEventListener.h"
+#include "World/ShellHelpers.h"
+#include "WyFile.h"
+#include "WyInputStream.h"
+#include "WyPath.h"
+
+using WyEngine::WyNode;
+
+namespace {
+
+const scene2d::Color4B kWhite{255, 255, 255, 255};
+
+// The resolved path of "img/" + name, or empty when the path service does not find it.
+std::string imagePath(const std::string& name) {
+    WyString path = WyPath::getInstance()->getResourceFile("", WyString(("img/" + name).c_str()));
+    return path.isEmpty() ? std::string() : path.str();
+}
+
+// The same for an optional image of a button: only names longer than 3 characters are tried.
+std::string optionalImagePath(const std::string& name) { return name.size() > 3 ? imagePath(name) : std::string(); }
+
+float fontSize(int size) { return static_cast<float>(gFontSizeMake(size)); }
+
+// Tag, anchor and design-unit position, the steps every element shares.
+void place(WyNode* node, const UIBaseType& e) {
+    node->setTag(e.id);
+    node->setAnchorPoint(scene2d::Point(e.anchorX, e.anchorY));
+    setNodePostion(node, e.x, e.y);
+}
+
+// A loaded page, item or content file laid at the container's origin.
+void atOrigin(WyNode* node) {
+    node->setAnchorPoint(scene2d::Point(0, 0));
+    setNodePostion(node, 0, 0);
+}
+
+template <typename T>
+T* autoreleased(T* node) {
+    node->autorelease();
+    return node;
+}
+
+}  // namespace
+
+UICreater::UICreater() = default;
+UICreater::~UICreater() { releaseData(); }
+
+WyNode* UICreater::createUI(WyInputStream& stream, int a) {
+    m_window = a;
+    if (!readFile(stream)) return nullptr;
+    parseUIDataAndCreate();
+    WyNode* result = m_result.get();
+    releaseData();
+    return result;
+}
+
+WyNode* UICreater::createUI(std::unique_ptr<UIWindowFile> file, int a) {
+    m_window = a;
+    if (!file) return nullptr;
+    m_file = std::move(file);
+    for (const auto& e : m_file->elements) m_records[e->id] = e.get();
+    parseUIDataAndCreate();
+    WyNode* result = m_result.get();
+    releaseData();
+    return result;
+}
+
+bool UICreater::readFile(WyInputStream& stream) {
+    std::unique_ptr<UIWindowFile> file = UIWindowFile::read(stream);
+    if (!file) return false;
+    m_file = std::move(file);
+    for (const auto& e : m_file->elements) m_records[e->id] = e.get();
+    return true;
+}
+
+void UICreater::parseUIDataAndCreate() {
+    if (!m_file) return;
+    std::deque<int> queue{0};
+    while (!queue.empty()) {
+        const int h = queue.front();
+        for (const auto& e : m_file->elements) {
+            if (e->built || e->parentId != h) continue;
+            bulid(e.get());
+            e->built = true;
+            queue.push_back(e->id);
+        }
+        queue.pop_front();
+    }
+}
+
+void UICreater::bulid(UIBaseType* e) {
+    WyNode* node = createUI(e);
+    if (!node) return;
+    m_widgets[e->id] = scene2d::RefPtr<WyNode>(node);
+    WyNode* parent = widgetOf(e->parentId);
+    auto record = m_records.find(e->parentId);
+    if (parent && record != m_records.end()) {
+        addNodeToParent(parent, *record->second, node);
+    } else {
+        m_result = scene2d::RefPtr<WyNode>(node);
+    }
+}
+
+WyNode* UICreater::createUI(UIBaseType* e) {
+    switch (e->type) {
+        case kUIButton:
+            return createButton(static_cast<UIButtonType&>(*e));
+        case kUICheckBox:
+            return createWyCheckBox(static_cast<UICheckBoxType&>(*e));
+        case kUINode:
+            return createNode(static_cast<UINodeType&>(*e));
+        case kUIEdit:
+            return createWyEdit(static_cast<UIEditType&>(*e));
+        case kUIFormSet:
+            return createWyTable(static_cast<UIFormSetType&>(*e));
+        case kUIWindow:
+            return createWyWindow(static_cast<UIWindowType&>(*e));
+        case kUILabel:
+            return createWyLabel(static_cast<UILabelType&>(*e));
+        case kUIList:
+            return createWyList(static_cast<UIListType&>(*e));
+        case kUIPageHint:
+            return createWyPageHnit(static_cast<UIPageHintType&>(*e));
+        case kUIPageScrollBox:
+            return createWyPageScrollBox(static_cast<UIPageScrollBoxType&>(*e));
+        case kUIProgress:
+            return createWyProBar(static_cast<UIProGressType&>(*e));
+        case kUIRadioGroup:
+            return createWyRadioGroup(static_cast<UIRadioGroupType&>(*e));
+        case kUIScrollBox:
+            return createWyScrollBox(static_cast<UISlideCtrType&>(*e));
+        case kUIText:
+            return createWyText(static_cast<UITextType&>(*e));
+        case kUIImage:
+            return createWyImage(static_cast<UIImageBoxType&>(*e));
+        case kUIMultiPage:
+            return createWyMultiPage(static_cast<UIPageType&>(*e));
+        default:
+            return nullptr;
+    }
+}
+
+void UICreater::releaseData() {
+    m_widgets.clear();
+    m_records.clear();
+    m_file.reset();
+    m_result = nullptr;
+}
+
+WyNode* UICreater::widgetOf(int id) const {
+    auto it = m_widgets.find(id);
+    return it == m_widgets.end() ? nullptr : it->second.get();
+}
+
+WyNode* UICreater::loadSubFile(int number) {
+    WyNode* node = UIEditorParser::getSingleton()->getUIWithFile(m_window, number);
+    if (node) node->setTag(number);
+    return node;
+}
+
+WyNode* UICreater::createButton(const UIButtonType& e) {
+    WyEngine::WyButton* button = WyEngine::WyButton::button();
+    if (!button) return nullptr;
+    place(button, e);
+    const int c = e.titleColor;
+    const scene2d::Color4B colour{static_cast<uint8_t>((c >> 16) & 0xFF), static_cast<uint8_t>((c >> 8) & 0xFF),
+                                  static_cast<uint8_t>(c & 0xFF), 255};
+    button->setTitle(e.title.c_str(), e.fontName.c_str(), fontSize(e.fontSize), colour);
+    if (e.useImages) {
+        std::string path = optionalImagePath(e.image);
+        if (!path.empty()) button->setBackgroundImage(path.c_str());
+        path = optionalImagePath(e.pressedImage);
+        if (!path.empty()) button->setSelectedImage(path.c_str());
+        path = optionalImagePath(e.titleImage);
+        if (!path.empty()) button->setTitle(path.c_str());
+    }
+    if (e.title.empty() && !e.useImages) setNodeContentSize(button, e.width, e.height);
+    button->setSelectorOnButtonClicked(ScriptEventListener::getSingleton(),
+                                       static_cast<scene2d::NodeFn>(&ScriptEventListener::onButtonClicked));
+    return button;
+}
+
+WyNode* UICreater::createWyCheckBox(const UICheckBoxType& e) {
+    auto* box = autoreleased(new WyEngine::WyCheckBox());
+    if (!box->init()) return nullptr;
+    box->setTag(e.id);
+    box->setAnchorPoint(scene2d::Point(e.anchorX, e.anchorY));
+    box->setSelectorOnButtonClicked(ScriptEventListener::getSingleton(),
+                                    static_cast<scene2d::NodeFn>(&ScriptEventListener::onCheckBoxClicked));
+    box->setDescribe(e.description.c_str(), "Arial", fontSize(12), kWhite);
+    box->setSelect(e.selected != 0);
+    setNodePostion(box, e.x, e.y);
+    return box;
+}
+
+WyNode* UICreater::createNode(const UINodeType& e) {
+    WyEngine::WyDragNode* node = WyEngine::WyDragNode::node();
+    if (!node) return nullptr;
+    node->setDelegate(ScriptEventListener::getSingleton());
+    node->setDragEnabled(e.drag != 0);
+    node->setTag(e.id);
+    node->setAnchorPoint(scene2d::Point(e.anchorX, e.anchorY));
+    setNodeContentSize(node, e.width, e.height);
+    setNodePostion(node, e.x, e.y);
+    return node;
+}
+
+WyNode* UICreater::createWyEdit(const UIEditType& e) {
+    WyEngine::WyEdit* edit = WyEngine::WyEdit::editWithFont("", fontSize(15));
+    if (!edit) return nullptr;
+    edit->setTag(e.id);
+    if (e.scroll) edit->setDelegate(ScriptEventListener::getSingleton());
+    edit->setAnchorPoint(scene2d::Point(e.anchorX, e.anchorY));
+    setNodeContentSize(edit, e.width, e.height);
+    edit->setPlaceHolder(e.placeholder.c_str());
+    setNodePostion(edit, e.x, e.y);
+    if (e.password) edit->setIsPasswordText(true);
+    const UIEditScrollRecord record{static_cast<uint8_t>(e.scroll != 0), e.scrollOffset};
+    edit->setScriptContent(&record, sizeof record);
+    if (!e.text.empty() && e.text != "null") edit->setContentText(e.text.c_str());
+    edit->setMaxCharCount(static_cast<unsigned>(e.maxChars));
+    edit->setMinCharCount(static_cast<unsigned>(e.minChars));
+    return edit;
+}
+
+WyNode* UICreater::createWyTable(const UIFormSetType&) { return nullptr; }
+
+WyNode* UICreater::createWyWindow(const UIWindowType& e) {
+    auto* window = autoreleased(new WyEngine::WyWindow());
+    if (!window->init()) return nullptr;
+    window->setTag(e.id);
+    setNodeContentSize(window, e.width, e.height);
+    window->setAnchorPoint(scene2d::Point(e.anchorX, e.anchorY));
+    setNodePostion(window, e.x, e.y);
+    window->setCloseButtonVisibled(e.closeButton != 0);
+    return window;
+}
+
+WyNode* UICreater::createWyLabel(const UILabelType& e) {
+    WyEngine::WyLabel* label =
+        WyEngine::WyLabel::labelWithStringFont(e.text.c_str(), e.fontName.c_str(), fontSize(e.fontSize));
+    if (!label) return nullptr;
+    place(label, e);
+    return label;
+}
+
+WyNode* UICreater::createWyList(const UIListType& e) {
+    auto* box = autoreleased(new WyEngine::WyListBox());
+    if (!WyListBoxInitWithWidthHeight(box, e.width, e.height)->isInitialised()) return nullptr;
+    box->setTag(e.id);
+    box->setAnchorPoint(scene2d::Point(e.anchorX, e.anchorY));
+    box->setDelegate(ScriptEventListener::getSingleton());
+    setNodePostion(box, e.x, e.y);
+    for (int16_t number : e.itemFiles) {
+        WyNode* item = loadSubFile(number);
+        if (!item) continue;
+        atOrigin(item);
+        box->addItem(item);
+    }
+    return box;
+}
+
+WyNode* UICreater::createWyPageHnit(const UIPageHintType&) { return nullptr; }
+
+WyNode* UICreater::createWyPageScrollBox(const UIPageScrollBoxType&) { return nullptr; }
+
+WyNode* UICreater::createWyProBar(const UIProGressType& e) {
+    WyEngine::WyProgressBar* bar = WyEngine::WyProgressBar::barWithType(WyEngine::EnumProgressBarTypeGay);
+    if (!bar) return nullptr;
+    bar->setAnchorPoint(scene2d::Point(e.anchorX, e.anchorY));
+    bar->setTag(e.id);
+    setNodePostion(bar, e.x, e.y);
+    bar->setValue(static_cast<unsigned>(e.value));
+    bar->setMaxValue(static_cast<unsigned>(e.maxValue));
+    return bar;
+}
+
+WyNode* UICreater::createWyRadioGroup(const UIRadioGroupType& e) {
+    const UICount rows = classifyCount(e.rows, kUIMaxRows), columns = classifyCount(e.columns, kUIMaxColumns);
+    if (rows == UICount::kTooLarge || columns == UICount::kTooLarge) {
+        wyLog("UICreater: radio group %d refused: %d x %d items", e.id, e.rows, e.columns);
+        return nullptr;
+    }
+    WyEngine::WyRadioGroup* group = WyEngine::WyRadioGroup::group();
+    if (!group) return nullptr;
+    group->setAnchorPoint(scene2d::Point(e.anchorX, e.anchorY));
+    setNodePostion(group, e.x, e.y);
+    const bool items = rows == UICount::kUsable && columns == UICount::kUsable;
+    if (items) group->setRowAndColumnCount(e.rows, e.columns);
+    group->setRowWidthAncColumnHeight(e.cellWidth, e.cellHeight);
+    group->setDelegate(ScriptEventListener::getSingleton());
+    group->setTag(e.id);
+    if (items) {
+        for (int row = 0; row < e.rows; ++row) {
+            for (int column = 0; column < e.columns; ++column) {
+                const size_t index = static_cast<size_t>(column + row * e.columns);
+                const char* text = index < e.items.size() ? e.items[index].c_str() : " ";
+                group->setDescribe(static_cast<int>(index), text, "Arial", fontSize(12), kWhite);
+            }
+        }
+    }
+    group->setSelectIndex(e.selected);
+    return group;
+}
+
+WyNode* UICreater::createWyScrollBox(const UISlideCtrType& e) {
+    const unsigned w = e.width < 0 ? 0u : static_cast<unsigned>(e.width);
+    const unsigned h = e.height < 0 ? 0u : static_cast<unsigned>(e.height);
+    WyEngine::WyScrollBox* box = WyEngine::WyScrollBox::boxWithWidthHeight(w, h);
+    if (!box) return nullptr;
+    place(box, e);
+    if (WyNode* content = loadSubFile(e.contentFile)) {
+        atOrigin(content);
+        box->addChild(content);
+    }
+    return box;
+}
+
+WyNode* UICreater::createWyText(const UITextType&) { return nullptr; }
+
+WyNode* UICreater::createWyImage(const UIImageBoxType& e) {
+    const std::string path = imagePath(e.image);
+    if (path.empty()) return nullptr;
+    WyEngine::WyImage* image = nullptr;
+    if (e.useRect) {
+        if (!WyFile::isFileExists(path.c_str()) || e.image.size() <= 3 || e.rect.size() < 4) return nullptr;
+        image = WyEngine::WyImage::imageWithFile(path.c_str(), setRealRect(e.rect[0], e.rect[1], e.rect[2], e.rect[3]));
+    } else {
+        image = WyEngine::WyImage::imageWithFile(path.c_str());
+    }
+    if (!image) return nullptr;
+    place(image, e);
+    return image;
+}
+
+WyNode* UICreater::createWyMultiPage(const UIPageType&) { return nullptr; }
+
+void UICreater::addNodeToParent(WyNode* parent, const UIBaseType& parentRecord, WyNode* child) {
+    const WyEngine::WyRuntimeClass* kind = parent->getRuntimeClass();
+    if (kind == &WyEngine::rtcWyListBox) return addNodeToListBox(parent, child);
+    if (kind == &WyEngine::rtcWyPageScrollBox) return addNodeToScrollPageBox(parent, parentRecord, child);
+    if (kind == &WyEngine::rtcWyTableBox) return addNodeToWyTableBox(parent, parentRecord, child);
+    if (kind == &WyEngine::rtcWyMultiPage) return addNodeToWyMultiPage(parent, child);
+    parent->addChild(child);
+}
+
+void UICreater::addNodeToListBox(WyNode* box, WyNode* child) { static_cast<WyEngine::WyListBox*>(box)->addItem(child); }
+
+void UICreater::addNodeToScrollPageBox(WyNode* box, const UIBaseType&, WyNode* child) { box->addChild(child); }
+
+void UICreater::addNodeToWyTableBox(WyNode* box, const UIBaseType&, WyNode* child) { box->addChild(child); }
+
+void UICreater::addNodeToWyMultiPage(WyNode* page, WyNode* child) { page->addChild(child); }
+
+scene2d::Point UICreater::getOffset(const UIBaseType& e) const {
+    if (e.anchorX == 0 && e.anchorY == 0) return scene2d::Point(e.x, e.y);
+    if (e.anchorX == 0.5f && e.anchorY == 0.5f) return scene2d::Point(e.x - e.width / 2, e.y - e.height / 2);
+    return scene2d::Point(0, 0);
+}

@@ -1,0 +1,400 @@
+// The window builder: every element type from its JSON source through rescompile into widgets,
+// breadth-first order and the attach rules, sub-files tagged by number, files that load
+// themselves, bounded counts, and the font rule on a device that scales fonts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+
+#include "../Widgets/WidgetsTestSupport.h"
+#include "Game/src/DesignScale.h"
+#include "Game/src/WyButton.h"
+#include "Game/src/WyCheckBox.h"
+#include "Game/src/WyDragNode.h"
+#include "Game/src/WyEdit.h"
+#include "Game/src/WyImage.h"
+#include "Game/src/WyLabel.h"
+#include "Game/src/WyListBox.h"
+#include "Game/src/WyProgressBar.h"
+#include "Game/src/WyRadioButton.h"
+#include "Game/src/WyRadioGroup.h"
+#include "Game/src/WyScrollBox.h"
+#include "Game/src/WyWindow.h"
+#include "ScriptSupport/ScriptEventListener.h"
+#include "ScriptSupport/UICreater.h"
+#include "WindowFileTestSupport.h"
+
+namespace fs = std::filesystem;
+using namespace WyEngine;
+
+namespace {
+
+// One window file source: {"elements": [...]} from the element texts.
+std::string source(std::initializer_list<std::string> elements) {
+    std::string s = R"({"elements": [)";
+    bool first = true;
+    for (const auto& e : elements) {
+        s += (first ? "" : ", ") + e;
+        first = false;
+    }
+    return s + "]}";
+}
+
+class WindowBuilderTest : public widgets_test::WidgetsTest {
+protected:
+    explicit WindowBuilderTest(float contentScale = 1) : WidgetsTest(false, contentScale) {}
+    void SetUp() override {
+        WidgetsTest::SetUp();
+        resetDesignScaleCaches();
+        upd = fs::path(m_harness.tempRoot()) / "upd";
+    }
+    void TearDown() override {
+        UIEditorParser::purgeSingleton();
+        WidgetsTest::TearDown();
+    }
+
+    // Compiles the sources (with a 40 x 20 picture img/pic.png) into the update directory, where
+    // the path service finds them before the shipped tree.
+    void install(const std::map<std::string, std::string>& sources) {
+        rctest::TempTree tree;
+        tree.png("img/pic.png", 40, 20);
+        uifile_test::compile(tree, sources);
+        fs::copy(tree.out(), upd, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+    WyNode* build(int a, int b) { return UIEditorParser::getSingleton()->getUIWithFile(a, b); }
+    WyNode* installAndBuild(const std::string& element) {
+        install({{"ui/70/70.json", source({element})}});
+        return build(70, 70);
+    }
+    static int childCount(WyNode* node) {
+        scene2d::NodeArray* children = node->getChildren();
+        return children ? children->count() : 0;
+    }
+
+    fs::path upd;
+};
+
+// Runs every case against the tree built from its one element.
+struct ElementCase {
+    const char* name;
+    std::string element;
+    std::function<void(WyNode*)> check;
+};
+
+TEST_F(WindowBuilderTest, WindowBuilder_EveryElementTypeRoundTripsIntoItsWidget) {
+    const std::vector<ElementCase> cases = {
+        {"button",
+         R"({"id": 5, "type": "button", "anchor": [0, 1], "x": 10, "y": 20, "width": 80, "height": 30,
+             "image": "pic.png", "pressedImage": "pic.png", "useImages": true, "title": "Go",
+             "titleColor": "#102030", "font": "Arial", "fontSize": 14})",
+         [](WyNode* n) {
+             auto* b = dynamic_cast<WyButton*>(n);
+             ASSERT_NE(b, nullptr);
+             EXPECT_EQ(b->getTag(), 5);
+             EXPECT_EQ(b->getAnchorPoint(), scene2d::Point(0, 1));
+             EXPECT_EQ(b->getPosition(), scene2d::Point(10, 20));
+             EXPECT_NE(b->getBackgroundTile(), nullptr);
+             EXPECT_NE(b->getSelectedTile(), nullptr);
+             EXPECT_EQ(b->getTitleColor(), scene2d::Color4B(0x10, 0x20, 0x30, 255));
+         }},
+        {"checkbox", R"({"id": 6, "type": "checkbox", "x": 40, "y": 20, "description": "Sort", "selected": true})",
+         [](WyNode* n) {
+             auto* c = dynamic_cast<WyCheckBox*>(n);
+             ASSERT_NE(c, nullptr);
+             EXPECT_TRUE(c->isSelect());
+             EXPECT_STREQ(c->getDescribe().getData(), "Sort");
+             EXPECT_EQ(c->getColor(), scene2d::Color4B(255, 255, 255, 255));
+             EXPECT_EQ(c->getPosition(), scene2d::Point(40, 20));
+         }},
+        {"node", R"({"id": 7, "type": "node", "x": 3, "y": 4, "width": 64, "height": 32, "drag": true})",
+         [](WyNode* n) {
+             auto* d = dynamic_cast<WyDragNode*>(n);
+             ASSERT_NE(d, nullptr);
+             EXPECT_TRUE(d->getDragEnabled());
+             EXPECT_EQ(d->getContentSize(), scene2d::Size(64, 32));
+             EXPECT_EQ(d->getAnchorPoint(), scene2d::Point(0.5f, 0.5f));
+         }},
+        {"edit",
+         R"({"id": 8, "type": "edit", "width": 160, "height": 28, "text": "abc", "placeholder": "name",
+             "password": true, "maxChars": 12, "minChars": 2, "scroll": true, "scrollOffset": 120})",
+         [](WyNode* n) {
+             auto* e = dynamic_cast<WyEdit*>(n);
+             ASSERT_NE(e, nullptr);
+             EXPECT_STREQ(e->getContentText(), "abc");
+             EXPECT_TRUE(e->getIsPasswordText());
+             EXPECT_EQ(e->getMaxCharCount(), 12u);
+             EXPECT_EQ(e->getMinCharCount(), 2u);
+             EXPECT_EQ(e->getDelegate(), ScriptEventListener::getSingleton());
+             EXPECT_EQ(e->getContentSize(), scene2d::Size(160, 28));
+             void* data = nullptr;
+             unsigned size = 0;
+             e->getScriptContent(&data, size);
+             ASSERT_EQ(size, sizeof(UIEditScrollRecord));
+             const auto* r = static_cast<const UIEditScrollRecord*>(data);
+             EXPECT_EQ(r->scroll, 1);
+             EXPECT_EQ(r->offset, 120);
+         }},
+        {"edit null text", R"({"id": 8, "type": "edit", "text": "null"})",
+         [](WyNode* n) {
+             auto* e = dynamic_cast<WyEdit*>(n);
+             ASSERT_NE(e, nullptr);
+             EXPECT_STREQ(e->getContentText(), "");
+             EXPECT_EQ(e->getDelegate(), nullptr) << "no scroll flag, no delegate";
+         }},
+        {"window",
+         R"({"id": 3000, "type": "window", "x": 160, "y": 240, "width": 300, "height": 420, "closeButton": true})",
+         [](WyNode* n) {
+             auto* w = dynamic_cast<WyWindow*>(n);
+             ASSERT_NE(w, nullptr);
+             EXPECT_EQ(w->getTag(), 3000);
+             EXPECT_EQ(w->getContentSize(), scene2d::Size(300, 420));
+             ASSERT_NE(w->getCloseButton(), nullptr);
+             EXPECT_TRUE(w->getCloseButton()->getIsVisible());
+         }},
+        {"label", R"({"id": 9, "type": "label", "x": 1, "y": 2, "font": "Arial", "fontSize": 13, "text": "Gold"})",
+         [](WyNode* n) {
+             auto* l = dynamic_cast<WyLabel*>(n);
+             ASSERT_NE(l, nullptr);
+             EXPECT_STREQ(l->getText(), "Gold");
+             EXPECT_EQ(l->getFontSize(), 13);
+             EXPECT_STREQ(l->getFontName(), "Arial");
+         }},
+        {"progress", R"({"id": 12, "type": "progress", "max": 80, "value": 30})",
+         [](WyNode* n) {
+             auto* p = dynamic_cast<WyProgressBar*>(n);
+             ASSERT_NE(p, nullptr);
+             EXPECT_EQ(p->getMaxValue(), 80u);
+             EXPECT_EQ(p->getValue(), 30u);
+         }},
+        {"radio",
+         R"({"id": 13, "type": "radio", "rows": 2, "columns": 2, "cellWidth": 60, "cellHeight": 30,
+             "items": ["a", "b", "c"], "selected": 1})",
+         [](WyNode* n) {
+             auto* g = dynamic_cast<WyRadioGroup*>(n);
+             ASSERT_NE(g, nullptr);
+             EXPECT_EQ(g->getTag(), 13);
+             ASSERT_EQ(g->getButtonCount(), 4);
+             EXPECT_STREQ(g->getDescirbe(0).getData(), "a");
+             EXPECT_STREQ(g->getDescirbe(2).getData(), "c");
+             EXPECT_STREQ(g->getDescirbe(3).getData(), " ") << "the item past the descriptions";
+             EXPECT_EQ(g->getSelectIndex(), 1);
+             EXPECT_EQ(g->getDelegate(), ScriptEventListener::getSingleton());
+         }},
+        {"scroll", R"({"id": 14, "type": "scroll", "width": 200, "height": 100, "content": 71})",
+         [](WyNode* n) {
+             auto* s = dynamic_cast<WyScrollBox*>(n);
+             ASSERT_NE(s, nullptr);
+             EXPECT_EQ(s->getWidth(), 200u) << "points as they stand";
+             EXPECT_EQ(s->getHeight(), 100u);
+             WyNode* content = s->getChildByTag(71);
+             ASSERT_NE(content, nullptr) << "the content file, tagged by its number";
+             EXPECT_EQ(content->getAnchorPoint(), scene2d::Point(0, 0));
+         }},
+        {"image", R"({"id": 16, "type": "image", "x": 5, "y": 6, "image": "pic.png"})",
+         [](WyNode* n) {
+             auto* i = dynamic_cast<WyImage*>(n);
+             ASSERT_NE(i, nullptr);
+             EXPECT_EQ(i->getContentSize(), scene2d::Size(40, 20));
+             EXPECT_EQ(i->getPosition(), scene2d::Point(5, 6));
+         }},
+        {"image rect", R"({"id": 16, "type": "image", "image": "pic.png", "rect": [2, 2, 10, 8]})",
+         [](WyNode* n) {
+             auto* i = dynamic_cast<WyImage*>(n);
+             ASSERT_NE(i, nullptr);
+             EXPECT_EQ(i->getContentSize(), scene2d::Size(10, 8));
+         }},
+        {"list", R"({"id": 9, "type": "list", "width": 200, "height": 120, "items": [71, 71, 72]})",
+         [](WyNode* n) {
+             auto* l = dynamic_cast<WyListBox*>(n);
+             ASSERT_NE(l, nullptr);
+             EXPECT_EQ(l->itemCount(), 2u) << "the missing file 72 leaves no item";
+             EXPECT_EQ(l->getDelegate(), ScriptEventListener::getSingleton());
+             EXPECT_EQ(l->getWidth(), 200u);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        install({{"ui/70/70.json", source({c.element})},
+                 {"ui/70/71.json", source({R"({"id": 1, "type": "node", "width": 20, "height": 10})"})}});
+        WyNode* node = build(70, 70);
+        ASSERT_NE(node, nullptr);
+        c.check(node);
+        fs::remove_all(upd / "ui");
+    }
+}
+
+TEST_F(WindowBuilderTest, WindowBuilder_ChildrenAreAttachedLevelByLevelInFileOrder) {
+    install(
+        {{"ui/70/70.json", source({R"({"id": 4, "type": "label", "parent": 12, "font": "Arial", "text": "deep"})",
+                                   R"({"id": 3000, "type": "window", "width": 300, "height": 400})",
+                                   R"({"id": 2, "type": "button", "parent": 3000, "title": "b", "font": "Arial"})",
+                                   R"({"id": 12, "type": "node", "parent": 3000})",
+                                   R"({"id": 3, "type": "label", "parent": 3000, "font": "Arial", "text": "l"})"})}});
+    WyNode* root = build(70, 70);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getTag(), 3000);
+    std::vector<int> order;
+    for (scene2d::Node* child : *root->getChildren()) {
+        const int tag = child->getTag();
+        if (tag == 2 || tag == 12 || tag == 3) order.push_back(tag);
+    }
+    EXPECT_EQ(order, (std::vector<int>{2, 12, 3}));
+    WyNode* deep = UIEditorParser::getSingleton()->getNodeByID("12-4", root);
+    ASSERT_NE(deep, nullptr) << "a child listed before its parent is still built under it";
+    EXPECT_STREQ(dynamic_cast<WyLabel*>(deep)->getText(), "deep");
+}
+
+TEST_F(WindowBuilderTest, WindowBuilder_TheLaterTopElementAndTheFailedParentRule) {
+    install(
+        {{"ui/70/70.json", source({R"({"id": 1, "type": "node"})", R"({"id": 2, "type": "node"})"})},
+         {"ui/70/71.json", source({R"({"id": 1, "type": "image", "image": "pic.png", "rect": [0, 0, 4, 4]})",
+                                   R"({"id": 2, "type": "label", "parent": 1, "font": "Arial", "text": "orphan"})"})}});
+    WyNode* two = build(70, 70);
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(two->getTag(), 2) << "the later top element is the result";
+    // An image that fails (its file removed after compiling) leaves its child as the result.
+    fs::remove(upd / "img/pic.png");
+    WyNode* orphan = build(70, 71);
+    ASSERT_NE(orphan, nullptr);
+    EXPECT_EQ(orphan->getTag(), 2);
+}
+
+TEST_F(WindowBuilderTest, WindowBuilder_ButtonSizeOnlyWithoutTitleAndImages) {
+    const struct {
+        const char* element;
+        scene2d::Size expected;
+    } cases[] = {
+        {R"({"id": 1, "type": "button", "width": 70, "height": 25})", scene2d::Size(70, 25)},
+        {R"({"id": 1, "type": "button", "width": 70, "height": 25, "title": "t", "font": "Arial"})",
+         scene2d::Size(-1, -1)},
+    };
+    for (const auto& c : cases) {
+        WyNode* b = installAndBuild(c.element);
+        ASSERT_NE(b, nullptr);
+        if (c.expected.width < 0) {
+            EXPECT_NE(b->getContentSize(), scene2d::Size(70, 25)) << c.element;
+        } else {
+            EXPECT_EQ(b->getContentSize(), c.expected) << c.element;
+        }
+    }
+}
+
+TEST_F(WindowBuilderTest, WindowBuilder_AMissingImageFailsOnlyItsElement) {
+    install({{"ui/70/70.json",
+              source({R"({"id": 1, "type": "node"})", R"({"id": 2, "type": "image", "parent": 1, "image": "pic.png"})",
+                      R"({"id": 3, "type": "button", "parent": 1, "image": "pic.png", "useImages": true})"})}});
+    fs::remove(upd / "img/pic.png");
+    WyNode* root = build(70, 70);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getChildByTag(2), nullptr) << "no image file, no image";
+    auto* button = dynamic_cast<WyButton*>(root->getChildByTag(3));
+    ASSERT_NE(button, nullptr) << "a button only skips the pictures it cannot find";
+    EXPECT_EQ(button->getBackgroundTile(), nullptr);
+}
+
+TEST_F(WindowBuilderTest, WindowBuilder_SubFilesThatLoadThemselvesAreRefused) {
+    install({// 70 holds a scroll box whose content is 70 itself.
+             {"ui/70/70.json", source({R"({"id": 1, "type": "scroll", "width": 50, "height": 50, "content": 70})"})},
+             // 71 -> 72 -> 71.
+             {"ui/70/71.json", source({R"({"id": 1, "type": "list", "width": 50, "height": 50, "items": [72]})"})},
+             {"ui/70/72.json", source({R"({"id": 2, "type": "list", "width": 50, "height": 50, "items": [71]})"})},
+             // 73 -> 74 -> ... -> 82: deeper than the nesting allows.
+             {"ui/70/82.json", source({R"({"id": 9, "type": "node"})"})}});
+    std::map<std::string, std::string> chain;
+    for (int f = 73; f < 82; ++f) {
+        chain["ui/70/" + std::to_string(f) + ".json"] = source(
+            {R"({"id": 1, "type": "scroll", "width": 5, "height": 5, "content": )" + std::to_string(f + 1) + "}"});
+    }
+    chain["ui/70/82.json"] = source({R"({"id": 9, "type": "node"})"});
+    install(chain);
+
+    WyNode* self = build(70, 70);
+    ASSERT_NE(self, nullptr) << "the container is built, its content is refused";
+    EXPECT_EQ(self->getChildByTag(70), nullptr);
+
+    auto* outer = dynamic_cast<WyListBox*>(build(70, 71));
+    ASSERT_NE(outer, nullptr);
+    ASSERT_EQ(outer->itemCount(), 1u);
+    auto* inner = dynamic_cast<WyListBox*>(outer->itemAt(0));
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->itemCount(), 0u) << "71 inside 72 inside 71 is refused";
+
+    WyNode* node = build(70, 73);
+    int depth = 0;
+    while (node) {
+        ++depth;
+        node = node->getChildByTag(74 + depth - 1);
+    }
+    EXPECT_EQ(depth, kUIMaxNesting) << "files nest up to the cap and no further";
+    EXPECT_NE(build(70, 82), nullptr);
+}
+
+TEST_F(WindowBuilderTest, WindowBuilder_RadioCountsBelowOneBuildNothingAndAboveTheCapFail) {
+    const struct {
+        int rows, columns;
+        bool built;
+        int buttons;
+    } cases[] = {{0, 3, true, 0},
+                 {3, 0, true, 0},
+                 {kUIMaxRows + 1, 1, false, 0},
+                 {1, kUIMaxColumns + 1, false, 0},
+                 {2, 3, true, 6}};
+    for (const auto& c : cases) {
+        // rescompile keeps rows and columns at 1 or more: the counts are written into the bytes.
+        auto file = std::make_unique<UIWindowFile>();
+        auto r = std::make_unique<UIRadioGroupType>();
+        r->id = 5;
+        r->type = kUIRadioGroup;
+        r->rows = static_cast<int16_t>(c.rows);
+        r->columns = static_cast<int16_t>(c.columns);
+        file->elements.push_back(std::move(r));
+        UICreater creater;
+        auto* g = dynamic_cast<WyRadioGroup*>(creater.createUI(std::move(file), 70));
+        SCOPED_TRACE(std::to_string(c.rows) + " x " + std::to_string(c.columns));
+        if (!c.built) {
+            EXPECT_EQ(g, nullptr);
+            continue;
+        }
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->getButtonCount(), c.buttons);
+    }
+}
+
+TEST_F(WindowBuilderTest, WindowBuilder_AFileThatIsRefusedGivesNoTree) {
+    install({{"ui/70/70.json", source({R"({"id": 3, "type": "label", "font": "Arial", "text": "whole"})"})}});
+    ASSERT_NE(build(70, 70), nullptr);
+    // Cut short by one byte: refused whole.
+    const fs::path file = upd / "ui/70/70.ui";
+    const auto size = fs::file_size(file);
+    fs::resize_file(file, size - 1);
+    EXPECT_EQ(build(70, 70), nullptr);
+    // No elements at all.
+    install({{"ui/70/71.json", source({})}});
+    EXPECT_EQ(build(70, 71), nullptr);
+}
+
+TEST_F(WindowBuilderTest, WindowBuilder_LoadersOpenTheirTraceScopes) {
+    install({{"ui/70/70.json", source({R"({"id": 3, "type": "label", "font": "Arial", "text": "x"})"})}});
+    const auto lines = uifile_test::linesLoggedBy([&] { build(70, 70); });
+    bool found = false;
+    for (const auto& l : lines) found = found || l.find("Classes/ScriptSupport/UIEditorParser") != std::string::npos;
+    EXPECT_TRUE(found);
+}
+
+// On a 640 x 960 frame (device type other than 6, content scale 2) font sizes double.
+class WindowBuilderScaledTest : public WindowBuilderTest {
+protected:
+    WindowBuilderScaledTest() : WindowBuilderTest(2) {}
+};
+
+TEST_F(WindowBuilderScaledTest, WindowBuilder_FontSizesFollowTheDeviceRule) {
+    ASSERT_NE(currentDeviceType(), 6);
+    WyNode* node = installAndBuild(R"({"id": 9, "type": "label", "font": "Arial", "fontSize": 13, "text": "Gold"})");
+    auto* label = dynamic_cast<WyLabel*>(node);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getFontSize(), static_cast<float>(gFontSizeMake(13)));
+    EXPECT_EQ(label->getFontSize(), 26);
+}
+
+}  // namespace

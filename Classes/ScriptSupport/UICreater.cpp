@@ -15,6 +15,7 @@
 #include "Game/src/WyProgressBar.h"
 #include "Game/src/WyRadioGroup.h"
 #include "Game/src/WyScrollBox.h"
+#include "Game/src/WyTextBox.h"
 #include "Game/src/WyWindow.h"
 #include "ScriptSupport/ScriptEventListener.h"
 #include "World/ShellHelpers.h"
@@ -334,7 +335,17 @@ WyNode* UICreater::createWyScrollBox(const UISlideCtrType& e) {
     return box;
 }
 
-WyNode* UICreater::createWyText(const UITextType&) { return nullptr; }
+WyNode* UICreater::createWyText(const UITextType& e) {
+    auto* box = autoreleased(new WyEngine::WyTextBox());
+    setWyrollBoxWithWidthHeight(box, e.width, e.height);
+    if (!box->isInitialised()) return nullptr;
+    box->setScrollHorizontal(false);
+    box->setTag(e.id);
+    box->setText(e.text.c_str(), kWhite);
+    box->setAnchorPoint(scene2d::Point(e.anchorX, e.anchorY));
+    setNodePostion(box, e.x, e.y);
+    return box;
+}
 
 WyNode* UICreater::createWyImage(const UIImageBoxType& e) {
     const std::string path = imagePath(e.image);

@@ -20,6 +20,7 @@
 #include "Game/src/WyRadioButton.h"
 #include "Game/src/WyRadioGroup.h"
 #include "Game/src/WyScrollBox.h"
+#include "Game/src/WyTextBox.h"
 #include "Game/src/WyWindow.h"
 #include "ScriptSupport/ScriptEventListener.h"
 #include "ScriptSupport/UICreater.h"
@@ -190,6 +191,15 @@ TEST_F(WindowBuilderTest, WindowBuilder_EveryElementTypeRoundTripsIntoItsWidget)
              WyNode* content = s->getChildByTag(71);
              ASSERT_NE(content, nullptr) << "the content file, tagged by its number";
              EXPECT_EQ(content->getAnchorPoint(), scene2d::Point(0, 0));
+         }},
+        {"text", R"({"id": 15, "type": "text", "x": 4, "y": 6, "width": 200, "height": 24, "text": "Gold: 0"})",
+         [](WyNode* n) {
+             auto* t = dynamic_cast<WyTextBox*>(n);
+             ASSERT_NE(t, nullptr);
+             EXPECT_STREQ(t->getText(), "Gold: 0");
+             EXPECT_FALSE(t->getScrollHorizontal());
+             EXPECT_EQ(t->getWidth(), 200u);
+             EXPECT_EQ(t->getPosition(), scene2d::Point(4, 6));
          }},
         {"image", R"({"id": 16, "type": "image", "x": 5, "y": 6, "image": "pic.png"})",
          [](WyNode* n) {

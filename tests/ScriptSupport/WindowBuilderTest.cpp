@@ -392,6 +392,29 @@ TEST_F(WindowBuilderTest, WindowBuilder_LoadersOpenTheirTraceScopes) {
     EXPECT_TRUE(found);
 }
 
+TEST_F(WindowBuilderTest, WindowBuilder_APackageUnderTheWritableDirectoryIsWhatIsBuilt) {
+    install({{"ui/50/50.json", source({R"({"id": 1, "type": "label", "font": "Arial", "text": "update"})"})}});
+    rctest::TempTree package;
+    package.write(
+        "ui/50/50.json",
+        source({R"({"id": 50, "type": "window", "width": 300, "height": 200})",
+                R"({"id": 2, "type": "list", "parent": 50, "width": 200, "height": 100, "items": [51, 51]})"}));
+    package.write("ui/50/51.json", source({R"({"id": 1, "type": "label", "font": "Arial", "text": "row"})"}));
+    const fs::path data = fs::path(m_harness.tempRoot()) / "data";
+    fs::create_directories(data / "ui");
+    ASSERT_EQ(uifile_test::runRescompile("package --window 50 --src " + package.src().string() + " --version 3 --out " +
+                                         (data / "ui/50.zip").string()),
+              0);
+    auto* window = dynamic_cast<WyWindow*>(UIEditorParser::getSingleton()->getUIWithFile(50));
+    ASSERT_NE(window, nullptr) << "the package wins over the update directory";
+    auto* list = dynamic_cast<WyListBox*>(window->getChildByTag(2));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->itemCount(), 2u) << "its rows come from the package too";
+    auto* row = dynamic_cast<WyLabel*>(list->itemAt(1));
+    ASSERT_NE(row, nullptr);
+    EXPECT_STREQ(row->getText(), "row");
+}
+
 // On a 640 x 960 frame (device type other than 6, content scale 2) font sizes double.
 class WindowBuilderScaledTest : public WindowBuilderTest {
 protected:

@@ -14,6 +14,7 @@
 #include "Game/src/WyText.h"
 #include "Game/src/stringObj.h"
 #include "Scenes/MapLayer.h"
+#include "ScriptSupport/UIEditorParser.h"
 #include "WyString.h"
 #include "scene2d/Director.h"
 #include "scene2d/ToluaHost.h"
@@ -114,6 +115,19 @@ static int tolua_set_MapLayer_unsigned_serverLine(lua_State* L) {
     tolua_Error err;
     if (!tolua_isnumber(L, 2, 0, &err)) tolua_error(L, "#vinvalid type in variable assignment.", &err);
     MapLayer::serverLine = static_cast<unsigned char>(static_cast<unsigned long long>(host_tointeger(L, 2, 0)) & 0xFF);
+    return 0;
+}
+
+// UIEditorParser:purgeSingleton(): the scripts' purge leaves the parser alive (a script may still
+// hold it); only the shared pointer goes.
+#define TOLUA_DISABLE_tolua_scriptexport_UIEditorParser_purgeSingleton00
+static int tolua_scriptexport_UIEditorParser_purgeSingleton00(lua_State* L) {
+    tolua_Error err;
+    if (!tolua_isusertable(L, 1, "UIEditorParser", 0, &err) || !tolua_isnoobj(L, 2, &err)) {
+        tolua_error(L, "#ferror in function 'purgeSingleton'.", &err);
+        return 0;
+    }
+    UIEditorParser::forgetSingleton();
     return 0;
 }
 

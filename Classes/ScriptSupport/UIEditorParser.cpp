@@ -340,6 +340,8 @@ void UIEditorParser::purgeSingleton() {
     s_parser = nullptr;
 }
 
+void UIEditorParser::forgetSingleton() { s_parser = nullptr; }
+
 WyEngine::WyNode* UIEditorParser::getUIWithFile(int a) {
     WyDetectLogObject trace(kTracePath, __PRETTY_FUNCTION__, __LINE__);
     if (a == 0) return nullptr;

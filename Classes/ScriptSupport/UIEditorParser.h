@@ -177,6 +177,9 @@ class UIEditorParser {
 public:
     static UIEditorParser* getSingleton();
     static void purgeSingleton();
+    // Lets go of the shared parser without deleting it (the scripts' purge): whoever still holds
+    // it may go on using it, and the next getSingleton makes a new one.
+    static void forgetSingleton();
 
     // Widget trees: file a of window a, file b of window a, or the file at the writable directory
     // + name. Null when the file is missing, empty or unreadable.

@@ -84,3 +84,26 @@ TEST_F(WyFunctionScriptTest, ScriptsAskTheFactoryForControllers) {
         assert(ControllerFactory:getSingleton():generateControllerByTag(4650) ~= nil, "a new instance")
     )"));
 }
+
+TEST_F(WyFunctionScriptTest, ScriptsBuildShippedWindowsThroughTheirOwnParser) {
+    WyNode* window = child(ui(), 3000);
+    child(child(window, 12), 4);
+    EXPECT_TRUE(run(R"(
+        local parser = UIEditorParser()
+        local login = parser:getUIWithFile(3600)
+        assert(login ~= nil and login:getTag() == 3600, "file 3600 of window 3600")
+        assert(parser:getNodeByID("2", login):getTag() == 2, "a node from the built root")
+        local item = parser:getUIWithFile(3000, 3012)
+        assert(item ~= nil and item:getTag() == 1, "a sub-file by window and number")
+        assert(parser:getUIWithFile(3000, 0) == nil, "file 0 names no file")
+        assert(parser:getNodeByID("3000-12-4"):getTag() == 4, "from the scene's UI node")
+        local shared = UIEditorParser:getSingleton()
+        assert(shared == UIEditorParser:getSingleton(), "one shared parser")
+        UIEditorParser:purgeSingleton()
+        assert(shared:getUIWithFile(3600) ~= nil, "a purged parser a script holds still works")
+        local collected = UIEditorParser:new_local()
+        assert(collected:getUIWithFile(3600) ~= nil)
+        collected = nil
+        collectgarbage("collect")
+    )"));
+}

@@ -19,6 +19,7 @@
 #include "Game/src/WyWindow.h"
 #include "ScriptSupport/ScriptEventListener.h"
 #include "World/ShellHelpers.h"
+#include "World/TextParser.h"
 #include "WyFile.h"
 #include "WyInputStream.h"
 #include "WyPath.h"
@@ -339,6 +340,7 @@ WyNode* UICreater::createWyText(const UITextType& e) {
     auto* box = autoreleased(new WyEngine::WyTextBox());
     setWyrollBoxWithWidthHeight(box, e.width, e.height);
     if (!box->isInitialised()) return nullptr;
+    box->setParserDelegate(TextParser::getSingleton());
     box->setScrollHorizontal(false);
     box->setTag(e.id);
     box->setText(e.text.c_str(), kWhite);

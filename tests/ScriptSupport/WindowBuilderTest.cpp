@@ -25,6 +25,7 @@
 #include "ScriptSupport/ScriptEventListener.h"
 #include "ScriptSupport/UICreater.h"
 #include "WindowFileTestSupport.h"
+#include "World/TextParser.h"
 
 namespace fs = std::filesystem;
 using namespace WyEngine;
@@ -198,6 +199,7 @@ TEST_F(WindowBuilderTest, WindowBuilder_EveryElementTypeRoundTripsIntoItsWidget)
              ASSERT_NE(t, nullptr);
              EXPECT_STREQ(t->getText(), "Gold: 0");
              EXPECT_FALSE(t->getScrollHorizontal());
+             EXPECT_EQ(t->getParserDelegate(), TextParser::getSingleton()) << "the markup parser reads it";
              EXPECT_EQ(t->getWidth(), 200u);
              EXPECT_EQ(t->getPosition(), scene2d::Point(4, 6));
          }},

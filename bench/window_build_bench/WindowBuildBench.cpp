@@ -1,0 +1,77 @@
+// One build of window 3000 (a window holding a form set of 2 pages of 4 x 4 cells, each cell a
+// sub-file with an image and a label) through UIEditorParser: from the compiled resource tree,
+// and from the window package `rescompile package` makes, stored under the writable directory.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "Game/src/DesignScale.h"
+#include "Game/src/WyNode.h"
+#include "ScriptSupport/UIEditorParser.h"
+#include "WyPath.h"
+#include "scene2d/AutoreleasePool.h"
+#include "scene2d/Testing.h"
+#include "scene2d/TextureCache.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kWindow = 3000;
+
+// Counts the nodes of a tree, so a build that drops its cells shows in the counters.
+int nodeCount(scene2d::Node* node) {
+    int n = 1;
+    if (scene2d::NodeArray* children = node->getChildren()) {
+        for (scene2d::Node* child : *children) n += nodeCount(child);
+    }
+    return n;
+}
+
+void buildLoop(benchmark::State& state, bool package) {
+    scene2d::test::Harness harness;
+    resetDesignScaleCaches();
+    const fs::path root = harness.tempRoot();
+    fs::create_directories(root / "upd");
+    fs::create_directories(root / "data/ui");
+    if (package) {
+        const std::string command = std::string(RESCOMPILE_PROGRAM) + " package --window " + std::to_string(kWindow) +
+                                    " --src " + ZERITHOL_SOURCE_DIR + "/resources --version 1 --out " +
+                                    (root / "data/ui/3000.zip").string() + " > /dev/null 2>&1";
+        if (std::system(command.c_str()) != 0) {
+            state.SkipWithError("rescompile package failed");
+            return;
+        }
+    }
+    const std::string res = std::string(ZERITHOL_BINARY_DIR) + "/res/";
+    WyPath::getInstance()->setRoots(res.c_str(), (root / "upd/").c_str(), (root / "data/").c_str());
+    const WyString path = WyPath::getInstance()->getResourceFile("", "ui/3000/3000.ui");
+    if ((path.str().find(".zip#") != std::string::npos) != package) {
+        state.SkipWithError(("the window file resolves to " + path.str()).c_str());
+        return;
+    }
+    UIEditorParser* parser = UIEditorParser::getSingleton();
+    WyEngine::WyNode* first = parser->getUIWithFile(kWindow);
+    if (!first) {
+        state.SkipWithError("window 3000 does not build");
+        return;
+    }
+    state.counters["nodes"] = nodeCount(first);
+    scene2d::AutoreleasePool::drain();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(parser->getUIWithFile(kWindow));
+        scene2d::AutoreleasePool::drain();
+    }
+    UIEditorParser::purgeSingleton();
+    scene2d::TextureCache::getInstance()->removeAll();
+}
+
+void BM_BuildFormSetWindowShipped(benchmark::State& state) { buildLoop(state, false); }
+void BM_BuildFormSetWindowPackage(benchmark::State& state) { buildLoop(state, true); }
+
+BENCHMARK(BM_BuildFormSetWindowShipped)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildFormSetWindowPackage)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -11,10 +11,15 @@
 #include "Game/src/WyImage.h"
 #include "Game/src/WyLabel.h"
 #include "Game/src/WyListBox.h"
+#include "Game/src/WyMultiPage.h"
 #include "Game/src/WyNode.h"
+#include "Game/src/WyPageHint.h"
+#include "Game/src/WyPageScrollBox.h"
 #include "Game/src/WyProgressBar.h"
 #include "Game/src/WyRadioGroup.h"
 #include "Game/src/WyScrollBox.h"
+#include "Game/src/WyTable.h"
+#include "Game/src/WyTableBox.h"
 #include "Game/src/WyTextBox.h"
 #include "Game/src/WyWindow.h"
 #include "ScriptSupport/ScriptEventListener.h"
@@ -243,7 +248,47 @@ WyNode* UICreater::createWyEdit(const UIEditType& e) {
     return edit;
 }
 
-WyNode* UICreater::createWyTable(const UIFormSetType&) { return nullptr; }
+WyNode* UICreater::createWyTable(const UIFormSetType& e) {
+    const UICount pages = classifyCount(e.pageCount, kUIMaxPages), rows = classifyCount(e.rows, kUIMaxRows),
+                  columns = classifyCount(e.columns, kUIMaxColumns);
+    const bool tooLarge = pages == UICount::kTooLarge || rows == UICount::kTooLarge || columns == UICount::kTooLarge;
+    if (tooLarge || (pages == UICount::kUsable && rows == UICount::kUsable && columns == UICount::kUsable &&
+                     e.pageCount * e.rows * e.columns > kUIMaxFormCells)) {
+        wyLog("UICreater: form set %d refused: %d pages of %d x %d cells", e.id, e.pageCount, e.rows, e.columns);
+        return nullptr;
+    }
+    auto* box = autoreleased(new WyEngine::WyTableBox());
+    setWyrollBoxWithWidthHeight(box, e.width, e.height);
+    if (!box->isInitialised()) return nullptr;
+    place(box, e);
+    // A count below 1 leaves the box without pages.
+    const bool cells = pages == UICount::kUsable && rows == UICount::kUsable && columns == UICount::kUsable;
+    for (int page = 0; cells && page < e.pageCount; ++page) {
+        WyEngine::WyTable* table = WyEngine::WyTable::table();
+        if (!table) return nullptr;
+        box->addTable(table);
+        table->setNumberOfColumns(static_cast<unsigned>(e.columns));
+        table->setNumberOfRows(static_cast<unsigned>(e.rows));
+        for (int c = 0; c < e.columns; ++c) setNodeWidthForColumn(table, e.columnWidth, c);
+        for (int r = 0; r < e.rows; ++r) setNodeHeightForRow(table, e.rowHeight, r);
+        table->reflashData();
+        for (int t = 0; t < e.rows * e.columns; ++t) {
+            const size_t index = static_cast<size_t>(t);
+            const int number = e.cellFiles.empty() ? 0 : e.cellFiles[index < e.cellFiles.size() ? index : 0];
+            WyNode* cell = table->getChildByTag(t);
+            WyNode* content = cell ? loadSubFile(number) : nullptr;
+            if (!content) continue;
+            content->setAnchorPoint(scene2d::Point(0.5f, 0.5f));
+            setNodePostion(content, e.columnWidth / 2, e.rowHeight / 2);
+            cell->addChild(content);
+        }
+    }
+    if (!e.cellFiles.empty()) {
+        const UITemplateRecord record{m_window, e.cellFiles[0]};
+        box->setScriptContent(&record, sizeof record);
+    }
+    return box;
+}
 
 WyNode* UICreater::createWyWindow(const UIWindowType& e) {
     auto* window = autoreleased(new WyEngine::WyWindow());
@@ -280,9 +325,39 @@ WyNode* UICreater::createWyList(const UIListType& e) {
     return box;
 }
 
-WyNode* UICreater::createWyPageHnit(const UIPageHintType&) { return nullptr; }
+WyNode* UICreater::createWyPageHnit(const UIPageHintType& e) {
+    WyEngine::WyPageHint* hint =
+        WyEngine::WyPageHint::hintWithType(static_cast<WyEngine::EnumPageHintType>(e.hintType));
+    if (!hint) return nullptr;
+    setNodeContentSize(hint, e.width, e.height);
+    place(hint, e);
+    return hint;
+}
 
-WyNode* UICreater::createWyPageScrollBox(const UIPageScrollBoxType&) { return nullptr; }
+WyNode* UICreater::createWyPageScrollBox(const UIPageScrollBoxType& e) {
+    if (classifyCount(e.pageCount, kUIMaxPages) == UICount::kTooLarge) {
+        wyLog("UICreater: page scroll box %d refused: %d pages", e.id, e.pageCount);
+        return nullptr;
+    }
+    const int pages = e.pages();
+    auto* box = autoreleased(new WyEngine::WyPageScrollBox());
+    setWyrollBoxWithWidthHeight(box, e.width / pages, e.height);
+    if (!box->isInitialised()) return nullptr;
+    setNodeContentSize(box, e.width, e.height);
+    place(box, e);
+    box->setScrollVertical(false);
+    if (e.pageFiles.empty()) return box;
+    for (size_t i = 0; i < e.pageFiles.size(); ++i) {
+        WyNode* page = loadSubFile(e.pageFiles[i]);
+        if (!page) continue;
+        page->setAnchorPoint(scene2d::Point(0, 0));
+        setNodePostion(page, static_cast<float>(static_cast<int>(i) * e.width / pages), 0);
+        box->addChild(page);
+    }
+    const UITemplateRecord record{m_window, e.pageFiles[0]};
+    box->setScriptContent(&record, sizeof record);
+    return box;
+}
 
 WyNode* UICreater::createWyProBar(const UIProGressType& e) {
     WyEngine::WyProgressBar* bar = WyEngine::WyProgressBar::barWithType(WyEngine::EnumProgressBarTypeGay);
@@ -364,7 +439,22 @@ WyNode* UICreater::createWyImage(const UIImageBoxType& e) {
     return image;
 }
 
-WyNode* UICreater::createWyMultiPage(const UIPageType&) { return nullptr; }
+WyNode* UICreater::createWyMultiPage(const UIPageType& e) {
+    WyEngine::WyMultiPage* pages =
+        WyEngine::WyMultiPage::pageWithType(static_cast<WyEngine::EnumMultiPageType>(e.pageType));
+    if (!pages) return nullptr;
+    setNodeContentSize(pages, e.width, e.height);
+    place(pages, e);
+    for (size_t i = 0; i < e.pageFiles.size(); ++i) {
+        WyNode* page = loadSubFile(e.pageFiles[i]);
+        if (!page) continue;
+        atOrigin(page);
+        pages->addPage(page);
+        const char* title = i < e.titles.size() ? e.titles[i].c_str() : " ";
+        pages->setTitleAtPage(title, "Arial", fontSize(15), static_cast<unsigned>(i));
+    }
+    return pages;
+}
 
 void UICreater::addNodeToParent(WyNode* parent, const UIBaseType& parentRecord, WyNode* child) {
     const WyEngine::WyRuntimeClass* kind = parent->getRuntimeClass();
@@ -377,11 +467,41 @@ void UICreater::addNodeToParent(WyNode* parent, const UIBaseType& parentRecord, 
 
 void UICreater::addNodeToListBox(WyNode* box, WyNode* child) { static_cast<WyEngine::WyListBox*>(box)->addItem(child); }
 
-void UICreater::addNodeToScrollPageBox(WyNode* box, const UIBaseType&, WyNode* child) { box->addChild(child); }
+void UICreater::addNodeToScrollPageBox(WyNode* box, const UIBaseType& boxRecord, WyNode* child) {
+    auto* pageBox = static_cast<WyEngine::WyPageScrollBox*>(box);
+    if (child->getRuntimeClass() == &WyEngine::rtcWyPageHint) {
+        static_cast<WyEngine::WyPageHint*>(child)->setBoundPageScrollBox(pageBox);
+        if (WyNode* parent = widgetOf(boxRecord.parentId)) parent->addChild(child);
+        return;
+    }
+    if (boxRecord.type == kUIPageScrollBox) {
+        const auto& files = static_cast<const UIPageScrollBoxType&>(boxRecord).pageFiles;
+        for (size_t k = 0; k < files.size(); ++k) {
+            child->setAnchorPoint(scene2d::Point(0, 0));
+            if (files[k] == child->getTag()) {
+                setNodePostion(child, static_cast<float>(static_cast<int>(k * pageBox->getPageSize().width)), 0);
+            }
+        }
+    }
+    box->addChild(child);
+}
 
-void UICreater::addNodeToWyTableBox(WyNode* box, const UIBaseType&, WyNode* child) { box->addChild(child); }
+void UICreater::addNodeToWyTableBox(WyNode* box, const UIBaseType& boxRecord, WyNode* child) {
+    if (child->getRuntimeClass() == &WyEngine::rtcWyPageHint) {
+        static_cast<WyEngine::WyPageHint*>(child)->setBoundPageScrollBox(static_cast<WyEngine::WyTableBox*>(box));
+        const scene2d::Point offset = getOffset(boxRecord);
+        const scene2d::Point at = getNodePostion(child);
+        setNodePostion(child, at.x + offset.x, at.y + offset.y);
+        if (WyNode* parent = widgetOf(boxRecord.parentId)) parent->addChild(child);
+        return;
+    }
+    box->addChild(child);
+}
 
-void UICreater::addNodeToWyMultiPage(WyNode* page, WyNode* child) { page->addChild(child); }
+void UICreater::addNodeToWyMultiPage(WyNode* page, WyNode* child) {
+    atOrigin(child);
+    static_cast<WyEngine::WyMultiPage*>(page)->addPage(child);
+}
 
 scene2d::Point UICreater::getOffset(const UIBaseType& e) const {
     if (e.anchorX == 0 && e.anchorY == 0) return scene2d::Point(e.x, e.y);

@@ -16,10 +16,16 @@
 #include "Game/src/WyImage.h"
 #include "Game/src/WyLabel.h"
 #include "Game/src/WyListBox.h"
+#include "Game/src/WyMultiPage.h"
+#include "Game/src/WyPageHint.h"
+#include "Game/src/WyPageScrollBox.h"
 #include "Game/src/WyProgressBar.h"
 #include "Game/src/WyRadioButton.h"
 #include "Game/src/WyRadioGroup.h"
 #include "Game/src/WyScrollBox.h"
+#include "Game/src/WyTable.h"
+#include "Game/src/WyTableBox.h"
+#include "Game/src/WyTableCell.h"
 #include "Game/src/WyTextBox.h"
 #include "Game/src/WyWindow.h"
 #include "ScriptSupport/ScriptEventListener.h"
@@ -216,6 +222,75 @@ TEST_F(WindowBuilderTest, WindowBuilder_EveryElementTypeRoundTripsIntoItsWidget)
              ASSERT_NE(i, nullptr);
              EXPECT_EQ(i->getContentSize(), scene2d::Size(10, 8));
          }},
+        {"formset",
+         R"({"id": 6, "type": "formset", "x": 150, "y": 210, "width": 280, "height": 140, "pages": 2, "rows": 2,
+             "columns": 3, "columnWidth": 70, "rowHeight": 60, "cells": [71]})",
+         [](WyNode* n) {
+             auto* box = dynamic_cast<WyTableBox*>(n);
+             ASSERT_NE(box, nullptr);
+             EXPECT_EQ(box->getWidth(), 280u);
+             EXPECT_EQ(box->getPageCount(), 2);
+             for (unsigned page = 0; page < 2; ++page) {
+                 WyTable* table = box->getTableByIndex(page);
+                 ASSERT_NE(table, nullptr);
+                 EXPECT_EQ(table->getNumberOfRows(), 2u);
+                 EXPECT_EQ(table->getNumberOfColumns(), 3u);
+                 EXPECT_EQ(table->getWidthForColumn(2), 70u);
+                 EXPECT_EQ(table->getHeightForRow(1), 60u);
+                 for (int t = 0; t < 6; ++t) {
+                     WyNode* cell = table->getChildByTag(t);
+                     ASSERT_NE(cell, nullptr);
+                     WyNode* content = cell->getChildByTag(71);
+                     ASSERT_NE(content, nullptr) << "the one-entry list fills every cell; cell " << t;
+                     EXPECT_EQ(content->getPosition(), scene2d::Point(35, 30));
+                     EXPECT_EQ(content->getAnchorPoint(), scene2d::Point(0.5f, 0.5f));
+                 }
+             }
+             void* data = nullptr;
+             unsigned size = 0;
+             box->getScriptContent(&data, size);
+             ASSERT_EQ(size, sizeof(UITemplateRecord));
+             EXPECT_EQ(static_cast<const UITemplateRecord*>(data)->window, 70);
+             EXPECT_EQ(static_cast<const UITemplateRecord*>(data)->first, 71);
+         }},
+        {"pagescroll",
+         R"({"id": 11, "type": "pagescroll", "width": 400, "height": 100, "pages": 2, "pageFiles": [71, 73]})",
+         [](WyNode* n) {
+             auto* box = dynamic_cast<WyPageScrollBox*>(n);
+             ASSERT_NE(box, nullptr);
+             EXPECT_EQ(box->getWidth(), 200u) << "one page of the two";
+             EXPECT_EQ(box->getHeight(), 100u);
+             EXPECT_FALSE(box->getScrollVertical());
+             WyNode* second = box->getChildByTag(73);
+             ASSERT_NE(second, nullptr);
+             EXPECT_EQ(second->getPosition(), scene2d::Point(200, 0));
+             EXPECT_EQ(box->getChildByTag(71)->getPosition(), scene2d::Point(0, 0));
+             void* data = nullptr;
+             unsigned size = 0;
+             box->getScriptContent(&data, size);
+             ASSERT_EQ(size, sizeof(UITemplateRecord));
+             EXPECT_EQ(static_cast<const UITemplateRecord*>(data)->first, 71);
+         }},
+        {"pagescroll of no pages", R"({"id": 11, "type": "pagescroll", "width": 400, "height": 100, "pages": 0})",
+         [](WyNode* n) {
+             auto* box = dynamic_cast<WyPageScrollBox*>(n);
+             ASSERT_NE(box, nullptr);
+             EXPECT_EQ(box->getWidth(), 400u) << "a page count of 0 counts as 1";
+             void* data = nullptr;
+             unsigned size = 0;
+             box->getScriptContent(&data, size);
+             EXPECT_EQ(size, 0u) << "no pages, no template";
+         }},
+        {"multipage", R"({"id": 17, "type": "multipage", "width": 300, "height": 300, "pageType": 1, "titles": ["Bag"],
+             "pages": [71, 73]})",
+         [](WyNode* n) {
+             auto* pages = dynamic_cast<WyMultiPage*>(n);
+             ASSERT_NE(pages, nullptr);
+             ASSERT_NE(pages->getPageWithTag(71), nullptr);
+             ASSERT_NE(pages->getPageWithTag(73), nullptr);
+             EXPECT_EQ(pages->getPageWithTag(73)->getPosition(), scene2d::Point(0, 0));
+             EXPECT_EQ(pages->selectedPageIndex(), 0);
+         }},
         {"list", R"({"id": 9, "type": "list", "width": 200, "height": 120, "items": [71, 71, 72]})",
          [](WyNode* n) {
              auto* l = dynamic_cast<WyListBox*>(n);
@@ -228,7 +303,8 @@ TEST_F(WindowBuilderTest, WindowBuilder_EveryElementTypeRoundTripsIntoItsWidget)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         install({{"ui/70/70.json", source({c.element})},
-                 {"ui/70/71.json", source({R"({"id": 1, "type": "node", "width": 20, "height": 10})"})}});
+                 {"ui/70/71.json", source({R"({"id": 1, "type": "node", "width": 20, "height": 10})"})},
+                 {"ui/70/73.json", source({R"({"id": 1, "type": "node", "width": 20, "height": 10})"})}});
         WyNode* node = build(70, 70);
         ASSERT_NE(node, nullptr);
         c.check(node);
@@ -270,6 +346,108 @@ TEST_F(WindowBuilderTest, WindowBuilder_TheLaterTopElementAndTheFailedParentRule
     WyNode* orphan = build(70, 71);
     ASSERT_NE(orphan, nullptr);
     EXPECT_EQ(orphan->getTag(), 2);
+}
+
+TEST_F(WindowBuilderTest, WindowBuilder_AHintOfATopBoxIsLeftOut) {
+    install({{"ui/70/70.json", source({R"({"id": 40, "type": "pagescroll", "width": 200, "height": 100})",
+                                       R"({"id": 41, "type": "pagehint", "parent": 40})"})}});
+    WyNode* box = build(70, 70);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getTag(), 40) << "the hint goes to the box's parent, and there is none";
+    EXPECT_EQ(box->getChildByTag(41), nullptr);
+}
+
+TEST_F(WindowBuilderTest, WindowBuilder_PageHintsOfFormSetsAndPageBoxes) {
+    install({{"ui/70/70.json",
+              source({R"({"id": 100, "type": "window", "width": 300, "height": 400})",
+                      R"({"id": 20, "type": "formset", "parent": 100, "anchor": [0.5, 0.5], "x": 150, "y": 210,
+                          "width": 280, "height": 140, "pages": 2, "rows": 1, "columns": 1, "columnWidth": 280,
+                          "rowHeight": 140})",
+                      R"({"id": 21, "type": "pagehint", "parent": 20, "x": 140, "y": -10, "width": 60, "height": 10})",
+                      R"({"id": 30, "type": "pagescroll", "parent": 100, "width": 200, "height": 100, "pages": 2,
+                          "pageFiles": [71, 73]})",
+                      R"({"id": 31, "type": "pagehint", "parent": 30, "x": 5, "y": 6, "width": 60, "height": 10})",
+                      R"({"id": 32, "type": "node", "parent": 30, "width": 10, "height": 10})"})},
+             {"ui/70/71.json", source({R"({"id": 1, "type": "node"})"})},
+             {"ui/70/73.json", source({R"({"id": 1, "type": "node"})"})}});
+    WyNode* window = build(70, 70);
+    ASSERT_NE(window, nullptr);
+    auto* formHint = dynamic_cast<WyPageHint*>(window->getChildByTag(21));
+    ASSERT_NE(formHint, nullptr) << "a form set's hint goes to the form set's parent";
+    EXPECT_EQ(formHint->getBoundPageScrollBox(), window->getChildByTag(20));
+    EXPECT_EQ(formHint->getPosition(), scene2d::Point(140 + 10, -10 + 140)) << "moved by the box's lower left corner";
+    auto* boxHint = dynamic_cast<WyPageHint*>(window->getChildByTag(31));
+    ASSERT_NE(boxHint, nullptr);
+    EXPECT_EQ(boxHint->getBoundPageScrollBox(), window->getChildByTag(30));
+    EXPECT_EQ(boxHint->getPosition(), scene2d::Point(5, 6));
+    WyNode* box = window->getChildByTag(30);
+    ASSERT_NE(box, nullptr);
+    WyNode* child = box->getChildByTag(32);
+    ASSERT_NE(child, nullptr) << "any other child goes into the box";
+    EXPECT_EQ(child->getAnchorPoint(), scene2d::Point(0, 0));
+}
+
+TEST_F(WindowBuilderTest, WindowBuilder_FormSetCountsBelowOneBuildNothingAndAboveTheCapsFail) {
+    const struct {
+        int pages, rows, columns;
+        bool built;
+        int tables;
+    } cases[] = {
+        {0, 2, 2, true, 0},
+        {-3, 2, 2, true, 0},
+        {2, 0, 2, true, 0},
+        {2, 2, -1, true, 0},
+        {kUIMaxPages + 1, 1, 1, false, 0},
+        {1, kUIMaxRows + 1, 1, false, 0},
+        {1, 1, 30000, false, 0},
+        {kUIMaxPages, kUIMaxRows, kUIMaxColumns, false, 0},  // more cells than one form set may load
+        {2, 2, 3, true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pages) + " pages of " + std::to_string(c.rows) + " x " +
+                     std::to_string(c.columns));
+        auto file = std::make_unique<UIWindowFile>();
+        auto r = std::make_unique<UIFormSetType>();
+        r->id = 6;
+        r->type = kUIFormSet;
+        r->width = 200;
+        r->height = 100;
+        r->pageCount = static_cast<int16_t>(c.pages);
+        r->rows = static_cast<int16_t>(c.rows);
+        r->columns = static_cast<int16_t>(c.columns);
+        r->columnWidth = r->rowHeight = 10;
+        file->elements.push_back(std::move(r));
+        UICreater creater;
+        auto* box = dynamic_cast<WyTableBox*>(creater.createUI(std::move(file), 70));
+        if (!c.built) {
+            EXPECT_EQ(box, nullptr);
+            continue;
+        }
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->getPageCount(), c.tables);
+    }
+}
+
+TEST_F(WindowBuilderTest, WindowBuilder_PageBoxCountsBelowOneAreOneAndAboveTheCapFail) {
+    for (int pages : {0, -5, 1, kUIMaxPages + 1}) {
+        SCOPED_TRACE(pages);
+        auto file = std::make_unique<UIWindowFile>();
+        auto r = std::make_unique<UIPageScrollBoxType>();
+        r->id = 11;
+        r->type = kUIPageScrollBox;
+        r->width = 300;
+        r->height = 100;
+        r->pageCount = static_cast<int16_t>(pages);
+        file->elements.push_back(std::move(r));
+        UICreater creater;
+        auto* box = dynamic_cast<WyPageScrollBox*>(creater.createUI(std::move(file), 70));
+        if (pages > kUIMaxPages) {
+            EXPECT_EQ(box, nullptr);
+            continue;
+        }
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->getWidth(), 300u) << "the whole width is one page";
+    }
 }
 
 TEST_F(WindowBuilderTest, WindowBuilder_ButtonSizeOnlyWithoutTitleAndImages) {

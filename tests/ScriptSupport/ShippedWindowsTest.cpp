@@ -1,0 +1,154 @@
+// Every window file of the built resource tree through the real builder: each builds, every
+// element of it and of the sub-files it loads is in the tree, sibling tags are unique, and the
+// nodes each window's code looks up are there.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "../Widgets/WidgetsTestSupport.h"
+#include "ScriptSupport/UIEditorParser.h"
+
+namespace fs = std::filesystem;
+using WyEngine::WyNode;
+
+namespace {
+
+// The tag paths (from the window's root) that each window's code looks up; each window's own work
+// adds its rows.
+const std::map<int, std::vector<const char*>> kLookedUp = {
+    {3000, {"12", "12-4", "20", "22", "23", "24"}},
+    {3600, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "17", "10826"}},
+};
+
+// Numbers of the files an element loads, once per use (a form set loads its file in every cell).
+std::vector<int> subFilesOf(const UIBaseType& e) {
+    std::vector<int> files;
+    auto add = [&](const std::vector<int16_t>& list) { files.insert(files.end(), list.begin(), list.end()); };
+    if (auto* l = dynamic_cast<const UIListType*>(&e)) add(l->itemFiles);
+    if (auto* p = dynamic_cast<const UIPageScrollBoxType*>(&e)) add(p->pageFiles);
+    if (auto* m = dynamic_cast<const UIPageType*>(&e)) add(m->pageFiles);
+    if (auto* s = dynamic_cast<const UISlideCtrType*>(&e)) files.push_back(s->contentFile);
+    if (auto* f = dynamic_cast<const UIFormSetType*>(&e)) {
+        const int cells = f->pageCount * f->rows * f->columns;
+        for (int t = 0; t < cells; ++t) {
+            const int index = t % (f->rows * f->columns);
+            if (!f->cellFiles.empty()) {
+                files.push_back(index < static_cast<int>(f->cellFiles.size()) ? f->cellFiles[index] : f->cellFiles[0]);
+            }
+        }
+    }
+    return files;
+}
+
+void collect(WyNode* node, std::vector<WyNode*>& out) {
+    out.push_back(node);
+    scene2d::NodeArray* children = node->getChildren();
+    if (!children) return;
+    for (scene2d::Node* child : *children) {
+        if (auto* w = dynamic_cast<WyNode*>(child)) collect(w, out);
+    }
+}
+
+class ShippedWindowsTest : public widgets_test::WidgetsTest {
+protected:
+    void TearDown() override {
+        UIEditorParser::purgeSingleton();
+        WidgetsTest::TearDown();
+    }
+
+    // Checks that the records of file b of window a are all under root (whose tag is the file's
+    // number when it was loaded as a sub-file), recursing into the sub-files it loads.
+    void checkFile(int a, int b, WyNode* root, bool sub) {
+        SCOPED_TRACE("ui/" + std::to_string(a) + "/" + std::to_string(b) + ".ui");
+        std::unique_ptr<UIWindowFile> file = UIEditorParser::getSingleton()->readUIFile(a, b);
+        ASSERT_NE(file, nullptr);
+        std::vector<WyNode*> nodes;
+        collect(root, nodes);
+        for (const auto& e : file->elements) {
+            if (e->parentId == 0) {
+                EXPECT_EQ(root->getTag(), sub ? b : e->id) << "the top element is the tree's root";
+                continue;
+            }
+            std::vector<WyNode*> tagged;
+            for (WyNode* n : nodes) {
+                if (n->getTag() == e->id && n != root) tagged.push_back(n);
+            }
+            EXPECT_FALSE(tagged.empty()) << "element " << e->id << " (type " << int(e->type) << ") is missing";
+        }
+        for (const auto& e : file->elements) {
+            std::vector<int> files = subFilesOf(*e);
+            if (files.empty()) continue;
+            // The container by its tag path from the root, else by its tag.
+            std::map<int, const UIBaseType*> byId;
+            for (const auto& r : file->elements) byId[r->id] = r.get();
+            std::vector<int> path;
+            for (const UIBaseType* r = e.get(); r && r->parentId != 0;) {
+                path.insert(path.begin(), r->id);
+                auto up = byId.find(r->parentId);
+                r = up == byId.end() ? nullptr : up->second;
+            }
+            WyNode* container = UIEditorParser::getSingleton()->getNodeByID(path, root);
+            for (WyNode* n : nodes) {
+                if (!container && n->getTag() == e->id) container = n;
+            }
+            ASSERT_NE(container, nullptr) << "container " << e->id;
+            std::vector<WyNode*> inside;
+            collect(container, inside);
+            std::map<int, std::vector<WyNode*>> byNumber;
+            for (WyNode* n : inside) byNumber[n->getTag()].push_back(n);
+            std::map<int, size_t> uses;
+            for (int f : files) ++uses[f];
+            for (const auto& [number, count] : uses) {
+                const auto& found = byNumber[number];
+                EXPECT_EQ(found.size(), count) << "sub-file " << number << " of element " << e->id;
+                for (WyNode* n : found) checkFile(a, number, n, true);
+            }
+        }
+    }
+};
+
+TEST_F(ShippedWindowsTest, ShippedWindows_EveryFileBuildsWhole) {
+    const fs::path ui = fs::path(widgets_test::res("ui"));
+    ASSERT_TRUE(fs::is_directory(ui)) << "resource tree not built";
+    int files = 0;
+    std::set<int> windows;
+    for (const auto& dir : fs::directory_iterator(ui)) {
+        if (!dir.is_directory()) continue;
+        const int a = std::stoi(dir.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(dir.path())) {
+            if (entry.path().extension() != ".ui") continue;
+            const int b = std::stoi(entry.path().stem().string());
+            SCOPED_TRACE(entry.path().string());
+            WyNode* root = UIEditorParser::getSingleton()->getUIWithFile(a, b);
+            ASSERT_NE(root, nullptr);
+            ++files;
+            checkFile(a, b, root, false);
+
+            std::vector<WyNode*> nodes;
+            collect(root, nodes);
+            for (WyNode* n : nodes) {
+                std::set<int> seen;
+                for (scene2d::Node* child : *n->getChildren()) {
+                    const int tag = child->getTag();
+                    if (tag < 0) continue;  // widgets' own parts carry no tag
+                    EXPECT_TRUE(seen.insert(tag).second) << "tag " << tag << " twice under " << n->getTag();
+                }
+            }
+            if (a == b) {
+                windows.insert(a);
+                auto it = kLookedUp.find(a);
+                if (it == kLookedUp.end()) continue;
+                for (const char* path : it->second) {
+                    EXPECT_NE(UIEditorParser::getSingleton()->getNodeByID(path, root), nullptr) << "node " << path;
+                }
+            }
+        }
+    }
+    EXPECT_GT(files, 0);
+    for (const auto& [window, paths] : kLookedUp)
+        EXPECT_TRUE(windows.count(window)) << "window " << window << " is not shipped";
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "World/ShellHelpers.h"
 
 #include <cstring>
+#include <iterator>
 #include <map>
 
 #include "Game/src/CountDownNode.h"
@@ -17,11 +18,13 @@
 #include "Game/src/WyScrollBox.h"
 #include "Game/src/WyScrollTip.h"
 #include "Game/src/WyTable.h"
+#include "Game/src/WyTableBox.h"
 #include "Game/src/WyText.h"
 #include "Game/src/WyTextBox.h"
 #include "Game/src/WyTextParserDelegate.h"
 #include "Game/src/WyWindowController.h"
 #include "Quests/TaskEventSystem.h"
+#include "ScriptSupport/UIEditorParser.h"
 #include "Skills/SkillStudyUI.h"
 #include "Skills/SkillSystem.h"
 #include "World/ControllerFactory.h"
@@ -513,4 +516,60 @@ WyEngine::WyScrollTip* showScrollTip(const char* text, float seconds, int repeat
     tip->setBackgroundColor(scene2d::Color4B(0, 0, 0, 160));
     ui->addChild(tip, kScrollTipZOrder);
     return tip;
+}
+
+namespace {
+
+WyEngine::WyTable* tableOfPage(WyEngine::WyTableBox* box, int page) {
+    return box ? dynamic_cast<WyEngine::WyTable*>(box->getChildByTag(page)) : nullptr;
+}
+
+}  // namespace
+
+WyEngine::WyNode* getTableBoxCellNode(WyEngine::WyTableBox* box, int index, const char* id) {
+    WyEngine::WyTable* first = tableOfPage(box, 0);
+    if (!first || index < 0) return nullptr;
+    const int perPage = int(first->getNumberOfRows() * first->getNumberOfColumns());
+    if (perPage <= 0) return nullptr;
+    const int page = index / perPage;
+    if (page >= box->getPageCount()) return nullptr;
+    WyEngine::WyTable* table = tableOfPage(box, page);
+    WyEngine::WyNode* cell = table ? table->getChildByTag(index % perPage) : nullptr;
+    return cell ? UIEditorParser::getSingleton()->getNodeByID(id ? id : "", cell) : nullptr;
+}
+
+void resetTableBoxPageCount(WyEngine::WyTableBox* box, int pages, const char* spec) {
+    WyEngine::WyTable* first = tableOfPage(box, 0);
+    if (!first) return;
+    int window = 0, file = 0;
+    bool fill = false;
+    if (spec) {
+        const std::map<int, WyString> parts = WyString(spec).split("-");
+        if (parts.size() == 2) {
+            window = int(parts.begin()->second);
+            file = int(std::next(parts.begin())->second);
+            fill = true;
+        }
+    }
+    const unsigned rows = first->getNumberOfRows(), columns = first->getNumberOfColumns();
+    while (box->getPageCount() < pages) {
+        WyEngine::WyTable* table = WyEngine::WyTable::table();
+        if (!table) return;
+        table->setNumberOfColumns(columns);
+        table->setNumberOfRows(rows);
+        for (unsigned c = 0; c < columns; ++c) table->setWidthForColumn(first->getWidthForColumn(c), c);
+        for (unsigned r = 0; r < rows; ++r) table->setHeightForRow(first->getHeightForRow(r), r);
+        table->reflashData();
+        for (unsigned t = 0; fill && t < rows * columns; ++t) {
+            WyEngine::WyNode* cell = table->getChildByTag(int(t));
+            WyEngine::WyNode* node = cell ? UIEditorParser::getSingleton()->getUIWithFile(window, file) : nullptr;
+            if (!node) continue;
+            node->setAnchorPoint(scene2d::Point(0.5f, 0.5f));
+            const scene2d::Size& size = cell->getContentSize();
+            node->setPosition(size.width / 2, size.height / 2);
+            node->setTag(file);
+            cell->addChild(node);
+        }
+        box->addTable(table);
+    }
 }

@@ -76,8 +76,10 @@ class WyListBox;
 class WyMessageBox;
 class WyPageScrollBox;
 class WyScrollBox;
+class WyNode;
 class WyScrollTip;
 class WyTable;
+class WyTableBox;
 class WyText;
 class WyTextBox;
 class WyNavigationController;
@@ -161,6 +163,12 @@ enum : int {
 // A one-line markup tip sliding left over `seconds` per pass, `repeats` passes, from `point` (engine
 // points) on the running scene's UI node. Null without a UI node or when the text gives no label.
 WyEngine::WyScrollTip* showScrollTip(const char* text, float seconds, int repeats, const scene2d::Point& point);
+// Paged tables, cells counted across pages (rows x columns of the first table, tag 0, per page):
+// the node at the tag path inside cell `index`, or null.
+WyEngine::WyNode* getTableBoxCellNode(WyEngine::WyTableBox* box, int index, const char* id);
+// Adds pages laid out like the first table until the box has `pages`; never removes one. With a
+// spec "A-B" every new cell holds file B of window A, centred and tagged B; other specs fill none.
+void resetTableBoxPageCount(WyEngine::WyTableBox* box, int pages, const char* spec);
 
 // Sends 1010 {u32 0, u32 id, u16 x, u16 y, u16 direction, u32 data, u16 action} to the game server.
 void sendActionPacket(int action, uint32_t id, uint16_t x, uint16_t y, uint16_t direction, uint32_t data);

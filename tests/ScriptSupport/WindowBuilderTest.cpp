@@ -31,6 +31,7 @@
 #include "ScriptSupport/ScriptEventListener.h"
 #include "ScriptSupport/UICreater.h"
 #include "WindowFileTestSupport.h"
+#include "World/ShellHelpers.h"
 #include "World/TextParser.h"
 
 namespace fs = std::filesystem;
@@ -448,6 +449,46 @@ TEST_F(WindowBuilderTest, WindowBuilder_PageBoxCountsBelowOneAreOneAndAboveTheCa
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->getWidth(), 300u) << "the whole width is one page";
     }
+}
+
+TEST_F(WindowBuilderTest, TableBoxCells_CountedAcrossPagesAndPagesAddedFromTheFirst) {
+    install({{"ui/70/70.json",
+              source({R"({"id": 6, "type": "formset", "width": 280, "height": 140, "pages": 2, "rows": 2, "columns": 3,
+                          "columnWidth": 70, "rowHeight": 60, "cells": [71]})"})},
+             {"ui/70/71.json", source({R"({"id": 1, "type": "node", "width": 60, "height": 50})",
+                                       R"({"id": 101, "type": "node", "parent": 1})"})}});
+    auto* box = dynamic_cast<WyTableBox*>(build(70, 70));
+    ASSERT_NE(box, nullptr);
+    WyNode* seventh = getTableBoxCellNode(box, 7, "71-101");
+    ASSERT_NE(seventh, nullptr) << "cell 1 of page 1";
+    EXPECT_EQ(seventh->getParent()->getParent(), box->getTableByIndex(1)->getChildByTag(1));
+    EXPECT_EQ(getTableBoxCellNode(box, 12, "71-101"), nullptr) << "past the last page";
+    EXPECT_EQ(getTableBoxCellNode(box, -1, "71-101"), nullptr);
+    EXPECT_EQ(getTableBoxCellNode(box, 3, "71-999"), nullptr) << "no such node";
+    EXPECT_EQ(getTableBoxCellNode(nullptr, 0, "71"), nullptr);
+
+    resetTableBoxPageCount(box, 1, "70-71");
+    EXPECT_EQ(box->getPageCount(), 2) << "pages are never removed";
+    resetTableBoxPageCount(box, 3, "70-71");
+    ASSERT_EQ(box->getPageCount(), 3);
+    WyTable* added = box->getTableByIndex(2);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->getNumberOfColumns(), 3u);
+    EXPECT_EQ(added->getNumberOfRows(), 2u);
+    EXPECT_EQ(added->getWidthForColumn(1), 70u);
+    EXPECT_EQ(added->getHeightForRow(1), 60u);
+    WyNode* filled = getTableBoxCellNode(box, 17, "71");
+    ASSERT_NE(filled, nullptr);
+    EXPECT_EQ(filled->getPosition(), scene2d::Point(35, 30)) << "at the cell's centre";
+    EXPECT_EQ(filled->getAnchorPoint(), scene2d::Point(0.5f, 0.5f));
+    EXPECT_NE(getTableBoxCellNode(box, 17, "71-101"), nullptr);
+
+    for (const char* spec : {"70", "70-71-2", ""}) {
+        resetTableBoxPageCount(box, box->getPageCount() + 1, spec);
+        EXPECT_EQ(getTableBoxCellNode(box, (box->getPageCount() - 1) * 6, "71"), nullptr) << "spec " << spec;
+    }
+    resetTableBoxPageCount(box, box->getPageCount() + 1, nullptr);
+    EXPECT_EQ(box->getPageCount(), 7) << "a page is added for every spec; only its cells stay empty";
 }
 
 TEST_F(WindowBuilderTest, WindowBuilder_ButtonSizeOnlyWithoutTitleAndImages) {

@@ -101,6 +101,13 @@ TEST_F(WyFunctionScriptTest, ScriptsBuildShippedWindowsThroughTheirOwnParser) {
         assert(shared == UIEditorParser:getSingleton(), "one shared parser")
         UIEditorParser:purgeSingleton()
         assert(shared:getUIWithFile(3600) ~= nil, "a purged parser a script holds still works")
+        local bag = parser:getUIWithFile(3000)
+        local cells = tolua.cast(parser:getNodeByID("20", bag), "WyTableBox")
+        local image = getTableBoxCellNode(cells, 17, "3012-2")
+        assert(image ~= nil and image:getTag() == 2, "a node of cell 1 on page 1")
+        assert(getTableBoxCellNode(cells, 32, "3012") == nil, "past the last page")
+        resetTableBoxPageCount(cells, 3, "3000-3012")
+        assert(getTableBoxCellNode(cells, 32, "3012") ~= nil, "a page added from the file")
         local collected = UIEditorParser:new_local()
         assert(collected:getUIWithFile(3600) ~= nil)
         collected = nil

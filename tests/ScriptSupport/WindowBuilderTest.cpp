@@ -60,6 +60,7 @@ protected:
     }
     void TearDown() override {
         UIEditorParser::purgeSingleton();
+        resetDesignScaleCaches();
         WidgetsTest::TearDown();
     }
 
@@ -75,10 +76,6 @@ protected:
     WyNode* installAndBuild(const std::string& element) {
         install({{"ui/70/70.json", source({element})}});
         return build(70, 70);
-    }
-    static int childCount(WyNode* node) {
-        scene2d::NodeArray* children = node->getChildren();
-        return children ? children->count() : 0;
     }
 
     fs::path upd;
@@ -489,6 +486,56 @@ TEST_F(WindowBuilderTest, TableBoxCells_CountedAcrossPagesAndPagesAddedFromTheFi
     }
     resetTableBoxPageCount(box, box->getPageCount() + 1, nullptr);
     EXPECT_EQ(box->getPageCount(), 7) << "a page is added for every spec; only its cells stay empty";
+}
+
+TEST_F(WindowBuilderTest, WindowBuilder_DesignUnitsScaleExceptAScrollBoxSize) {
+    getUIScale();
+    uiScale = scene2d::Point(2, 1.5f);
+    install({{"ui/70/70.json",
+              source({R"({"id": 1, "type": "node", "x": 10, "y": 20, "width": 30, "height": 40})",
+                      R"({"id": 2, "type": "scroll", "parent": 1, "x": 10, "y": 20, "width": 200, "height": 100})",
+                      R"({"id": 3, "type": "list", "parent": 1, "width": 200, "height": 100})",
+                      R"({"id": 4, "type": "pagescroll", "parent": 1, "width": 400, "height": 100, "pages": 2,
+                          "pageFiles": [71, 72]})"})},
+             {"ui/70/71.json", source({R"({"id": 1, "type": "node"})"})},
+             {"ui/70/72.json", source({R"({"id": 1, "type": "node"})"})}});
+    WyNode* root = build(70, 70);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getPosition(), scene2d::Point(20, 30));
+    EXPECT_EQ(root->getContentSize(), scene2d::Size(60, 60));
+    auto* scroll = dynamic_cast<WyScrollBox*>(root->getChildByTag(2));
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->getWidth(), 200u) << "a scroll box's size is in points as it stands";
+    EXPECT_EQ(scroll->getHeight(), 100u);
+    EXPECT_EQ(scroll->getPosition(), scene2d::Point(20, 30)) << "its position is in design units";
+    auto* list = dynamic_cast<WyListBox*>(root->getChildByTag(3));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->getWidth(), 400u);
+    EXPECT_EQ(list->getHeight(), 150u);
+    auto* pages = dynamic_cast<WyPageScrollBox*>(root->getChildByTag(4));
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->getWidth(), 400u) << "one page of 200 design units";
+    ASSERT_NE(pages->getChildByTag(72), nullptr);
+    EXPECT_EQ(pages->getChildByTag(72)->getPosition(), scene2d::Point(400, 0));
+}
+
+TEST_F(WindowBuilderTest, WindowBuilder_ChildrenOfListsAndTabbedPagesJoinThemAsItemsAndPages) {
+    install({{"ui/70/70.json", source({R"({"id": 1, "type": "node"})",
+                                       R"({"id": 2, "type": "list", "parent": 1, "width": 100, "height": 100})",
+                                       R"({"id": 3, "type": "node", "parent": 2, "width": 100, "height": 20})",
+                                       R"({"id": 4, "type": "multipage", "parent": 1, "width": 100, "height": 100})",
+                                       R"({"id": 5, "type": "node", "parent": 4, "x": 7, "y": 8})",
+                                       R"({"id": 6, "type": "node", "parent": 4, "x": 7, "y": 8})"})}});
+    WyNode* root = build(70, 70);
+    ASSERT_NE(root, nullptr);
+    auto* list = dynamic_cast<WyListBox*>(root->getChildByTag(2));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->itemCount(), 1u) << "added as an item";
+    auto* pages = dynamic_cast<WyMultiPage*>(root->getChildByTag(4));
+    ASSERT_NE(pages, nullptr);
+    ASSERT_NE(pages->getPageWithTag(6), nullptr) << "added as a page";
+    EXPECT_EQ(pages->getPageWithTag(6)->getPosition(), scene2d::Point(0, 0));
+    EXPECT_EQ(pages->getPageWithTag(6)->getAnchorPoint(), scene2d::Point(0, 0));
 }
 
 TEST_F(WindowBuilderTest, WindowBuilder_ButtonSizeOnlyWithoutTitleAndImages) {

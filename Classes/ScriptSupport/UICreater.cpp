@@ -469,11 +469,7 @@ void UICreater::addNodeToListBox(WyNode* box, WyNode* child) { static_cast<WyEng
 
 void UICreater::addNodeToScrollPageBox(WyNode* box, const UIBaseType& boxRecord, WyNode* child) {
     auto* pageBox = static_cast<WyEngine::WyPageScrollBox*>(box);
-    if (child->getRuntimeClass() == &WyEngine::rtcWyPageHint) {
-        static_cast<WyEngine::WyPageHint*>(child)->setBoundPageScrollBox(pageBox);
-        if (WyNode* parent = widgetOf(boxRecord.parentId)) parent->addChild(child);
-        return;
-    }
+    if (child->getRuntimeClass() == &WyEngine::rtcWyPageHint) return attachPageHint(pageBox, boxRecord, child);
     if (boxRecord.type == kUIPageScrollBox) {
         const auto& files = static_cast<const UIPageScrollBoxType&>(boxRecord).pageFiles;
         for (size_t k = 0; k < files.size(); ++k) {
@@ -488,14 +484,17 @@ void UICreater::addNodeToScrollPageBox(WyNode* box, const UIBaseType& boxRecord,
 
 void UICreater::addNodeToWyTableBox(WyNode* box, const UIBaseType& boxRecord, WyNode* child) {
     if (child->getRuntimeClass() == &WyEngine::rtcWyPageHint) {
-        static_cast<WyEngine::WyPageHint*>(child)->setBoundPageScrollBox(static_cast<WyEngine::WyTableBox*>(box));
         const scene2d::Point offset = getOffset(boxRecord);
         const scene2d::Point at = getNodePostion(child);
         setNodePostion(child, at.x + offset.x, at.y + offset.y);
-        if (WyNode* parent = widgetOf(boxRecord.parentId)) parent->addChild(child);
-        return;
+        return attachPageHint(static_cast<WyEngine::WyTableBox*>(box), boxRecord, child);
     }
     box->addChild(child);
+}
+
+void UICreater::attachPageHint(WyEngine::WyPageScrollBox* box, const UIBaseType& boxRecord, WyNode* hint) {
+    static_cast<WyEngine::WyPageHint*>(hint)->setBoundPageScrollBox(box);
+    if (WyNode* parent = widgetOf(boxRecord.parentId)) parent->addChild(hint);
 }
 
 void UICreater::addNodeToWyMultiPage(WyNode* page, WyNode* child) {

@@ -14,6 +14,7 @@ class WyInputStream;
 
 namespace WyEngine {
 class WyNode;
+class WyPageScrollBox;
 }  // namespace WyEngine
 
 #pragma pack(push, 1)
@@ -75,6 +76,8 @@ private:
     void addNodeToScrollPageBox(WyEngine::WyNode* box, const UIBaseType& boxRecord, WyEngine::WyNode* child);
     void addNodeToWyTableBox(WyEngine::WyNode* box, const UIBaseType& boxRecord, WyEngine::WyNode* child);
     void addNodeToWyMultiPage(WyEngine::WyNode* page, WyEngine::WyNode* child);
+    // A page hint bound to its box and added to the box's parent; left out when that has no widget.
+    void attachPageHint(WyEngine::WyPageScrollBox* box, const UIBaseType& boxRecord, WyEngine::WyNode* hint);
     // Where a form set's page hint moves by: the box's lower left corner for the anchors (0, 0)
     // and (0.5, 0.5), else nothing.
     scene2d::Point getOffset(const UIBaseType& boxRecord) const;

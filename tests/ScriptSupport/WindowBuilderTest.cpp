@@ -73,6 +73,13 @@ protected:
         fs::copy(tree.out(), upd, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
     WyNode* build(int a, int b) { return UIEditorParser::getSingleton()->getUIWithFile(a, b); }
+    // The tree of a file holding only `record` (for counts rescompile refuses to write).
+    static WyNode* buildOne(std::unique_ptr<UIBaseType> record) {
+        auto file = std::make_unique<UIWindowFile>();
+        file->elements.push_back(std::move(record));
+        UICreater creater;
+        return creater.createUI(std::move(file), 70);
+    }
     WyNode* installAndBuild(const std::string& element) {
         install({{"ui/70/70.json", source({element})}});
         return build(70, 70);
@@ -404,7 +411,6 @@ TEST_F(WindowBuilderTest, WindowBuilder_FormSetCountsBelowOneBuildNothingAndAbov
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.pages) + " pages of " + std::to_string(c.rows) + " x " +
                      std::to_string(c.columns));
-        auto file = std::make_unique<UIWindowFile>();
         auto r = std::make_unique<UIFormSetType>();
         r->id = 6;
         r->type = kUIFormSet;
@@ -414,9 +420,7 @@ TEST_F(WindowBuilderTest, WindowBuilder_FormSetCountsBelowOneBuildNothingAndAbov
         r->rows = static_cast<int16_t>(c.rows);
         r->columns = static_cast<int16_t>(c.columns);
         r->columnWidth = r->rowHeight = 10;
-        file->elements.push_back(std::move(r));
-        UICreater creater;
-        auto* box = dynamic_cast<WyTableBox*>(creater.createUI(std::move(file), 70));
+        auto* box = dynamic_cast<WyTableBox*>(buildOne(std::move(r)));
         if (!c.built) {
             EXPECT_EQ(box, nullptr);
             continue;
@@ -429,16 +433,13 @@ TEST_F(WindowBuilderTest, WindowBuilder_FormSetCountsBelowOneBuildNothingAndAbov
 TEST_F(WindowBuilderTest, WindowBuilder_PageBoxCountsBelowOneAreOneAndAboveTheCapFail) {
     for (int pages : {0, -5, 1, kUIMaxPages + 1}) {
         SCOPED_TRACE(pages);
-        auto file = std::make_unique<UIWindowFile>();
         auto r = std::make_unique<UIPageScrollBoxType>();
         r->id = 11;
         r->type = kUIPageScrollBox;
         r->width = 300;
         r->height = 100;
         r->pageCount = static_cast<int16_t>(pages);
-        file->elements.push_back(std::move(r));
-        UICreater creater;
-        auto* box = dynamic_cast<WyPageScrollBox*>(creater.createUI(std::move(file), 70));
+        auto* box = dynamic_cast<WyPageScrollBox*>(buildOne(std::move(r)));
         if (pages > kUIMaxPages) {
             EXPECT_EQ(box, nullptr);
             continue;
@@ -620,15 +621,12 @@ TEST_F(WindowBuilderTest, WindowBuilder_RadioCountsBelowOneBuildNothingAndAboveT
                  {2, 3, true, 6}};
     for (const auto& c : cases) {
         // rescompile keeps rows and columns at 1 or more: the counts are written into the bytes.
-        auto file = std::make_unique<UIWindowFile>();
         auto r = std::make_unique<UIRadioGroupType>();
         r->id = 5;
         r->type = kUIRadioGroup;
         r->rows = static_cast<int16_t>(c.rows);
         r->columns = static_cast<int16_t>(c.columns);
-        file->elements.push_back(std::move(r));
-        UICreater creater;
-        auto* g = dynamic_cast<WyRadioGroup*>(creater.createUI(std::move(file), 70));
+        auto* g = dynamic_cast<WyRadioGroup*>(buildOne(std::move(r)));
         SCOPED_TRACE(std::to_string(c.rows) + " x " + std::to_string(c.columns));
         if (!c.built) {
             EXPECT_EQ(g, nullptr);

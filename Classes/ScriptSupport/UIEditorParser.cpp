@@ -275,6 +275,8 @@ UIEditorParser* s_parser = nullptr;
 // The numbered files whose trees are being built, outermost first: a sub-file among them would
 // load itself again without end.
 std::vector<std::pair<int, int>> s_building;
+// Files the outermost build has loaded so far, its sub-files' sub-files included.
+int s_loads = 0;
 
 // Keeps a numbered file on the list of files being built for as long as it is built.
 class BuildingScope {
@@ -295,6 +297,13 @@ bool mayBuild(int a, int b) {
     }
     if (s_building.size() >= static_cast<size_t>(kUIMaxNesting)) {
         wyLog("UIEditorParser: ui/%d/%d.ui refused: sub-files nested deeper than %d", a, b, kUIMaxNesting);
+        return false;
+    }
+    if (s_building.empty()) s_loads = 0;
+    if (++s_loads > kUIMaxFileLoads) {
+        // Logged once per window: the rest of its sub-files are refused the same way.
+        if (s_loads == kUIMaxFileLoads + 1)
+            wyLog("UIEditorParser: ui/%d/%d.ui refused: the window loads more than %d files", a, b, kUIMaxFileLoads);
         return false;
     }
     return true;

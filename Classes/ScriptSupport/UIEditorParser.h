@@ -41,6 +41,7 @@ enum : int {
     kUIMaxColumns = 64,      // columns of a form set or a radio group
     kUIMaxFormCells = 1024,  // pages x rows x columns of one form set (each cell loads a file)
     kUIMaxNesting = 8,       // files built inside one another (a window, its pages, their items...)
+    kUIMaxFileLoads = 4096,  // files one window loads in all: nested form sets multiply
 };
 
 // How a page, row or column count from a file is used.

@@ -609,6 +609,36 @@ TEST_F(WindowBuilderTest, WindowBuilder_SubFilesThatLoadThemselvesAreRefused) {
     EXPECT_NE(build(70, 82), nullptr);
 }
 
+TEST_F(WindowBuilderTest, WindowBuilder_AWindowLoadsABoundedNumberOfFiles) {
+    // Each level lists 20 copies of the next: 20 + 400 + 8000 loads if nothing stopped it.
+    std::map<std::string, std::string> files;
+    for (int f = 90; f < 93; ++f) {
+        std::string items;
+        for (int i = 0; i < 20; ++i) items += (i ? ", " : "") + std::to_string(f + 1);
+        files["ui/70/" + std::to_string(f) + ".json"] =
+            source({R"({"id": 1, "type": "list", "width": 50, "height": 50, "items": [)" + items + "]}"});
+    }
+    files["ui/70/93.json"] = source({R"({"id": 9, "type": "node"})"});
+    install(files);
+
+    auto* top = dynamic_cast<WyListBox*>(build(70, 90));
+    ASSERT_NE(top, nullptr) << "the window itself is built";
+    int loaded = 1, leaves = 0;
+    for (unsigned i = 0; i < top->itemCount(); ++i) {
+        auto* middle = dynamic_cast<WyListBox*>(top->itemAt(i));
+        loaded += middle ? 1 : 0;
+        for (unsigned j = 0; middle && j < middle->itemCount(); ++j) {
+            auto* bottom = dynamic_cast<WyListBox*>(middle->itemAt(j));
+            loaded += bottom ? 1 + int(bottom->itemCount()) : 0;
+            leaves += bottom ? int(bottom->itemCount()) : 0;
+        }
+    }
+    EXPECT_EQ(loaded, int(kUIMaxFileLoads)) << "files load until the budget is spent, then no more";
+    EXPECT_LT(leaves, 8000);
+    // The budget is per window: the next one starts afresh.
+    EXPECT_NE(build(70, 93), nullptr);
+}
+
 TEST_F(WindowBuilderTest, WindowBuilder_RadioCountsBelowOneBuildNothingAndAboveTheCapFail) {
     const struct {
         int rows, columns;

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
+#include <png.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "scene2d/FileUtils.h"
+#include "scene2d/Image.h"
+#include "scene2d/Log.h"
 #include "scene2d/Testing.h"
 
 using namespace scene2d;
@@ -22,8 +27,13 @@ protected:
     void writeFile(const std::string& name, const std::string& bytes) {
         std::ofstream(root + name, std::ios::binary) << bytes;
     }
-    // A real archive written with libzip.
-    void writeZip(const std::string& name, const std::vector<std::pair<std::string, std::string>>& entries) {
+    std::string readBack(const std::string& name) {
+        std::ifstream in(root + name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // A real archive written with libzip, its entries deflated or stored.
+    void writeZip(const std::string& name, const std::vector<std::pair<std::string, std::string>>& entries,
+                  bool store = false) {
         int err = 0;
         zip_t* z = zip_open((root + name).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
         ASSERT_NE(z, nullptr);
@@ -32,13 +42,54 @@ protected:
             memcpy(copy, data.data(), data.size());
             zip_source_t* src = zip_source_buffer(z, copy, data.size(), 1);
             ASSERT_NE(src, nullptr);
-            ASSERT_GE(zip_file_add(z, entry.c_str(), src, ZIP_FL_OVERWRITE), 0);
+            const zip_int64_t index = zip_file_add(z, entry.c_str(), src, ZIP_FL_OVERWRITE);
+            ASSERT_GE(index, 0);
+            if (store) {
+                ASSERT_EQ(zip_set_file_compression(z, index, ZIP_CM_STORE, 0), 0);
+            }
         }
         ASSERT_EQ(zip_close(z), 0);
     }
     test::Harness harness;
     std::string root;
 };
+
+// A 2x2 PNG carrying a text chunk, written by libpng into memory.
+std::string pngWithText(const std::string& text) {
+    std::string out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return "";
+    }
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t n) {
+            static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<char*>(data), n);
+        },
+        nullptr);
+    png_set_IHDR(png, info, 2, 2, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_text note{};
+    note.compression = PNG_TEXT_COMPRESSION_NONE;
+    note.key = const_cast<char*>("Comment");
+    note.text = const_cast<char*>(text.c_str());
+    png_set_text(png, info, &note, 1);
+    png_write_info(png, info);
+    unsigned char row[6] = {200, 10, 20, 30, 40, 250};
+    for (int y = 0; y < 2; ++y) png_write_row(png, row);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+// Log lines holding the text.
+size_t logLinesWith(const std::string& text) {
+    const auto lines = recentLogLines();
+    return static_cast<size_t>(std::count_if(lines.begin(), lines.end(),
+                                             [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+}
 
 }  // namespace
 
@@ -115,4 +166,62 @@ TEST_F(FileUtilsTest, FileUtils_SplitsArchivePaths) {
     EXPECT_EQ(entry, "2100.ui");
     EXPECT_FALSE(FileUtils::splitArchivePath("/w/ui/a#b", archive, entry));
     EXPECT_FALSE(FileUtils::splitArchivePath("/w/x.zip#", archive, entry));
+}
+
+TEST_F(FileUtilsTest, FileUtils_EntryWithWrongChecksumIsMissing) {
+    const std::string ui(4000, 'u');
+    const std::string text = "a note no PNG reader checks strictly";
+    const std::string png = pngWithText(text);
+    ASSERT_FALSE(png.empty());
+    writeZip("pkg.zip", {{"good.txt", "fine"}, {"2100.ui", ui}, {"pic.png", png}, {"whole.png", png}}, true);
+    std::string bytes = readBack("pkg.zip");
+    const size_t uiAt = bytes.find(ui), textAt = bytes.find(text);
+    ASSERT_NE(uiAt, std::string::npos);
+    ASSERT_NE(textAt, std::string::npos);  // the first copy, in pic.png
+    bytes[uiAt + 1000] = 'X';
+    bytes[textAt + 3] ^= 0x20;
+    writeFile("pkg.zip", bytes);
+
+    FileUtils* fu = FileUtils::getInstance();
+    for (const char* entry : {"2100.ui", "pic.png"}) {
+        SCOPED_TRACE(entry);
+        clearLog();
+        unsigned long size = 7;
+        EXPECT_EQ(fu->readFile(root + "pkg.zip#" + entry, "rb", &size), nullptr);
+        EXPECT_EQ(size, 0u);
+        EXPECT_EQ(logLinesWith("damaged"), 1u);
+        EXPECT_EQ(logLinesWith(std::string("entry ") + entry + " of " + root + "pkg.zip"), 1u);
+    }
+    clearLog();
+    Image image;
+    EXPECT_FALSE(image.initWithFile(root + "pkg.zip#pic.png"));
+    EXPECT_EQ(logLinesWith("damaged"), 1u);
+    EXPECT_FALSE(image.isValid());
+
+    // The undamaged entries of the same archive still read.
+    std::string out;
+    EXPECT_TRUE(fu->readFile(root + "pkg.zip#good.txt", out));
+    EXPECT_EQ(out, "fine");
+    ASSERT_TRUE(image.initWithFile(root + "pkg.zip#whole.png"));
+    EXPECT_EQ(image.getWidth(), 2);
+    EXPECT_EQ(image.getPixel(1, 1), Color4B(30, 40, 250, 255));
+}
+
+TEST_F(FileUtilsTest, FileUtils_ArchiveHoldingOneNameTwiceIsRefused) {
+    // libzip will not write one name twice, so the second name is overwritten in the bytes.
+    writeZip("twice.zip", {{"2100.ui", "first"}, {"2101.ui", "second"}, {"other.txt", "x"}});
+    std::string bytes = readBack("twice.zip");
+    for (size_t at = bytes.find("2101.ui"); at != std::string::npos; at = bytes.find("2101.ui", at + 1))
+        bytes.replace(at, 7, "2100.ui");
+    writeFile("twice.zip", bytes);
+    FileUtils* fu = FileUtils::getInstance();
+    for (const char* entry : {"2100.ui", "other.txt"}) {
+        SCOPED_TRACE(entry);
+        clearLog();
+        const std::string path = root + "twice.zip#" + entry;
+        std::string out;
+        EXPECT_FALSE(fu->readFile(path, out));
+        EXPECT_EQ(logLinesWith(root + "twice.zip holds one entry name twice"), 1u);
+        EXPECT_FALSE(fu->exists(path));
+    }
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <unordered_set>
 
 #include "scene2d/FilePtr.h"
 #include "scene2d/Log.h"
@@ -19,22 +20,36 @@ constexpr unsigned long kMaxFileBytes = 512ul * 1024 * 1024;
 struct ArchiveCloser {
     void operator()(zip_t* z) const { zip_discard(z); }
 };
-struct EntryCloser {
-    void operator()(zip_file_t* f) const { zip_fclose(f); }
-};
 
-// Opens the archive and finds the entry; false (no log) when either is missing.
+// True when two entries of the archive carry one name: a lookup by name would see only one of them.
+bool hasNameTwice(zip_t* z) {
+    const zip_int64_t count = zip_get_num_entries(z, 0);
+    std::unordered_set<std::string> names;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(z, static_cast<zip_uint64_t>(i), 0);
+        if (name && !names.insert(name).second) return true;
+    }
+    return false;
+}
+
+// Opens the archive and finds the entry; false (no log) when either is missing. An archive holding
+// one name twice is refused whole.
 bool statEntry(const std::string& archive, const std::string& entry, std::unique_ptr<zip_t, ArchiveCloser>& z,
                zip_stat_t& st) {
     if (entry.empty() || entry.back() == '/') return false;  // directories are not files
     int err = 0;
     z.reset(zip_open(archive.c_str(), ZIP_RDONLY, &err));
     if (!z) return false;
+    if (hasNameTwice(z.get())) {
+        log("FileUtils: %s holds one entry name twice, refused", archive.c_str());
+        return false;
+    }
     zip_stat_init(&st);
     if (zip_stat(z.get(), entry.c_str(), 0, &st) != 0) return false;
     return (st.valid & ZIP_STAT_SIZE) != 0;
 }
 
+// Reads the entry to its end, so that libzip checks its CRC, and treats damage as a missing file.
 unsigned char* readArchiveEntry(const std::string& path, const std::string& archive, const std::string& entry,
                                 unsigned long* size) {
     std::unique_ptr<zip_t, ArchiveCloser> z;
@@ -44,27 +59,42 @@ unsigned char* readArchiveEntry(const std::string& path, const std::string& arch
         log("FileUtils: entry too large: %s", path.c_str());
         return nullptr;
     }
-    std::unique_ptr<zip_file_t, EntryCloser> f(zip_fopen(z.get(), entry.c_str(), 0));
+    zip_file_t* f = zip_fopen(z.get(), entry.c_str(), 0);
     if (!f) {
         log("FileUtils: cannot open entry: %s", path.c_str());
         return nullptr;
     }
     const auto n = static_cast<unsigned long>(st.size);
-    auto* data = new unsigned char[n + 1];
+    std::unique_ptr<unsigned char[]> data(new unsigned char[n + 1]);
     unsigned long got = 0;
-    while (got < n) {
-        zip_int64_t r = zip_fread(f.get(), data + got, n - got);
-        if (r <= 0) break;
+    std::string why;
+    for (;;) {
+        unsigned char extra;
+        unsigned char* to = got < n ? data.get() + got : &extra;  // one byte past the size must meet the end
+        const zip_int64_t r = zip_fread(f, to, got < n ? n - got : 1);
+        if (r < 0) {
+            why = zip_error_strerror(zip_file_get_error(f));
+            break;
+        }
+        if (r == 0) {
+            if (got != n) why = "shorter than its size";
+            break;
+        }
+        if (got >= n) {
+            why = "longer than its size";
+            break;
+        }
         got += static_cast<unsigned long>(r);
     }
-    if (got != n) {
-        log("FileUtils: cannot read entry: %s", path.c_str());
-        delete[] data;
+    const int closed = zip_fclose(f);
+    if (why.empty() && closed != 0) why = zip_error_strerror(zip_get_error(z.get()));
+    if (!why.empty()) {
+        log("FileUtils: entry %s of %s is damaged (%s)", entry.c_str(), archive.c_str(), why.c_str());
         return nullptr;
     }
     data[n] = 0;
     if (size) *size = n;
-    return data;
+    return data.release();
 }
 
 bool isRegularFile(const std::string& path) {

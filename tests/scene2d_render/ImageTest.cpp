@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 #include <png.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "scene2d/Draw.h"
 #include "scene2d/GLView.h"
 #include "scene2d/Image.h"
+#include "scene2d/Log.h"
 #include "scene2d/RenderContext.h"
 #include "scene2d/Texture2D.h"
 #include "scene2d/TextureCache.h"
@@ -45,7 +48,9 @@ bool writePng(const std::string& file, int w, int h, int colourType, int depth,
     return std::fclose(fp) == 0;
 }
 
-bool writeJpeg(const std::string& file, int w, int h, unsigned char r, unsigned char g, unsigned char b) {
+// `pattern` fills (x, y) with an RGB colour; a solid colour when not given.
+bool writeJpeg(const std::string& file, int w, int h, unsigned char r, unsigned char g, unsigned char b,
+               Color4B (*pattern)(int x, int y) = nullptr) {
     FILE* fp = std::fopen(file.c_str(), "wb");
     if (!fp) return false;
     jpeg_compress_struct cinfo;
@@ -67,6 +72,13 @@ bool writeJpeg(const std::string& file, int w, int h, unsigned char r, unsigned 
         row[x * 3 + 2] = b;
     }
     while (cinfo.next_scanline < cinfo.image_height) {
+        if (pattern)
+            for (int x = 0; x < w; ++x) {
+                const Color4B c = pattern(x, int(cinfo.next_scanline));
+                row[x * 3] = c.r;
+                row[x * 3 + 1] = c.g;
+                row[x * 3 + 2] = c.b;
+            }
         JSAMPROW rp = row.data();
         jpeg_write_scanlines(&cinfo, &rp, 1);
     }
@@ -83,6 +95,37 @@ std::vector<unsigned char> readBytes(const std::string& file) {
 void writeBytes(const std::string& file, const std::vector<unsigned char>& bytes) {
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// A colour pattern with detail everywhere, so that every part of the file carries pixels.
+Color4B busy(int x, int y) {
+    return Color4B(static_cast<unsigned char>(x * 37 + y * 11), static_cast<unsigned char>((x ^ y) * 29),
+                   static_cast<unsigned char>(x * y * 7 + 90), 255);
+}
+
+// A smooth picture whose colour still differs at every pixel.
+Color4B gradient(int x, int y) {
+    return Color4B(static_cast<unsigned char>(x * 2), static_cast<unsigned char>(y * 2),
+                   static_cast<unsigned char>(255 - (x + y) / 2), 255);
+}
+
+// A chunk with its length and CRC.
+std::vector<unsigned char> pngChunk(const char* type, const std::vector<unsigned char>& data) {
+    std::vector<unsigned char> c;
+    const auto n = static_cast<uint32_t>(data.size());
+    for (int i = 3; i >= 0; --i) c.push_back(static_cast<unsigned char>(n >> (8 * i)));
+    c.insert(c.end(), type, type + 4);
+    c.insert(c.end(), data.begin(), data.end());
+    const uLong crc = crc32(0, c.data() + 4, static_cast<uInt>(c.size() - 4));
+    for (int i = 3; i >= 0; --i) c.push_back(static_cast<unsigned char>(crc >> (8 * i)));
+    return c;
+}
+
+// Log lines holding the text.
+size_t logLinesWith(const std::string& text) {
+    const auto lines = recentLogLines();
+    return static_cast<size_t>(std::count_if(lines.begin(), lines.end(),
+                                             [&](const std::string& l) { return l.find(text) != std::string::npos; }));
 }
 
 using SceneRenderImage = RenderFixture;
@@ -294,6 +337,106 @@ TEST_F(SceneRenderImage, SceneRender_ReloadAllTexturesAfterContextLoss) {
     EXPECT_EQ(glPixel(after, 25, 5), Color4B(0, 255, 0, 255));
     fromPixels->release();
     label->release();
+}
+
+TEST_F(SceneRenderImage, SceneRender_CutOrDamagedPngIsRefused) {
+    std::vector<std::vector<unsigned char>> rows(16, std::vector<unsigned char>(16 * 3));
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const Color4B c = busy(x, y);
+            rows[y][x * 3] = c.r, rows[y][x * 3 + 1] = c.g, rows[y][x * 3 + 2] = c.b;
+        }
+    ASSERT_TRUE(writePng(path("whole.png"), 16, 16, PNG_COLOR_TYPE_RGB, 8, rows));
+    const std::vector<unsigned char> png = readBytes(path("whole.png"));
+    const size_t ihdrEnd = 8 + 25, iendAt = png.size() - 12;
+    ASSERT_EQ(std::string(png.begin() + iendAt + 4, png.begin() + iendAt + 8), "IEND");
+    Image whole;
+    ASSERT_TRUE(whole.initWithData(png.data(), png.size()));
+    EXPECT_EQ(whole.getPixel(5, 9), busy(5, 9));
+
+    auto cut = [&](size_t n) { return std::vector<unsigned char>(png.begin(), png.begin() + n); };
+    auto inserted = [&](size_t at, const std::vector<unsigned char>& chunk) {
+        std::vector<unsigned char> b(png.begin(), png.begin() + at);
+        b.insert(b.end(), chunk.begin(), chunk.end());
+        b.insert(b.end(), png.begin() + at, png.end());
+        return b;
+    };
+    std::vector<unsigned char> badEnd = png;
+    badEnd.back() ^= 0x01;
+    std::vector<unsigned char> longEnd = cut(iendAt);
+    const std::vector<unsigned char> iendWithData = pngChunk("IEND", {0});
+    longEnd.insert(longEnd.end(), iendWithData.begin(), iendWithData.end());
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> bytes;
+    };
+    const std::vector<Case> cases = {
+        {"cut after the header", cut(ihdrEnd)},
+        {"cut inside the data", cut((ihdrEnd + iendAt) / 2)},
+        {"cut before the end chunk", cut(iendAt)},
+        {"cut inside the end chunk's type", cut(iendAt + 6)},
+        {"cut inside the end chunk's CRC", cut(png.size() - 1)},
+        {"end chunk with a wrong CRC", badEnd},
+        {"end chunk with data", longEnd},
+        {"empty zTXt chunk", inserted(ihdrEnd, pngChunk("zTXt", {}))},
+        {"empty pHYs chunk", inserted(ihdrEnd, pngChunk("pHYs", {}))},
+        {"empty iTXt chunk after the data", inserted(iendAt, pngChunk("iTXt", {}))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearLog();
+        Image img;
+        EXPECT_FALSE(img.initWithData(c.bytes.data(), c.bytes.size()));
+        EXPECT_FALSE(img.isValid());
+        writeBytes(path("bad.png"), c.bytes);
+        EXPECT_FALSE(img.initWithFile(path("bad.png")));
+        EXPECT_EQ(logLinesWith("Image: cannot decode " + path("bad.png") + ": PNG: "), 1u);
+        EXPECT_EQ(TextureCache::getInstance()->addImage(path("bad.png")), nullptr);
+    }
+    // A well-formed ancillary chunk is no reason to refuse.
+    const auto withText = inserted(ihdrEnd, pngChunk("tEXt", {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 'o', 'k'}));
+    Image img;
+    ASSERT_TRUE(img.initWithData(withText.data(), withText.size()));
+    EXPECT_EQ(img.getPixel(5, 9), busy(5, 9));
+}
+
+TEST_F(SceneRenderImage, SceneRender_CutJpegIsRefused) {
+    ASSERT_TRUE(writeJpeg(path("whole.jpg"), 128, 128, 0, 0, 0, gradient));
+    const std::vector<unsigned char> jpg = readBytes(path("whole.jpg"));
+    const unsigned char startOfScan[] = {0xff, 0xda};
+    const size_t scanAt = size_t(std::search(jpg.begin(), jpg.end(), startOfScan, startOfScan + 2) - jpg.begin());
+    ASSERT_LT(scanAt, jpg.size() / 4);  // every cut below falls inside the picture data
+    Image whole;
+    clearLog();
+    ASSERT_TRUE(whole.initWithData(jpg.data(), jpg.size()));
+    EXPECT_EQ(whole.getWidth(), 128);
+    for (int y : {0, 70, 127}) EXPECT_TRUE(sameColour(whole.getPixel(20, y), gradient(20, y), 8)) << y;
+    EXPECT_EQ(logLinesWith("Image:"), 0u);
+
+    struct Case {
+        const char* name;
+        size_t keep;  // bytes kept from the start
+    };
+    const Case cases[] = {
+        {"a quarter", jpg.size() / 4},
+        {"a half", jpg.size() / 2},
+        {"three quarters", jpg.size() * 3 / 4},
+        {"all but the end marker", jpg.size() - 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<unsigned char> bytes(jpg.begin(), jpg.begin() + c.keep);
+        clearLog();
+        Image img;
+        EXPECT_FALSE(img.initWithData(bytes.data(), bytes.size()));
+        EXPECT_FALSE(img.isValid());
+        EXPECT_EQ(logLinesWith("JPEG: corrupt or missing data"), 1u);
+        writeBytes(path("cut.jpg"), bytes);
+        clearLog();
+        EXPECT_FALSE(img.initWithFile(path("cut.jpg")));
+        EXPECT_EQ(logLinesWith("Image: cannot decode " + path("cut.jpg") + ": JPEG: corrupt or missing data"), 1u);
+        EXPECT_EQ(recentLogLines().size(), 1u);
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "scene2d/FilePtr.h"
 #include "scene2d/FileUtils.h"
@@ -34,17 +35,23 @@ struct PngSource {
 
 void pngRead(png_structp png, png_bytep out, png_size_t len) {
     auto* src = static_cast<PngSource*>(png_get_io_ptr(png));
-    if (len > src->size - src->pos) png_error(png, "truncated");
+    if (len > src->size - src->pos) png_error(png, "cut short");
     std::memcpy(out, src->data + src->pos, len);
     src->pos += len;
 }
 
 void pngWarning(png_structp, png_const_charp) {}
-[[noreturn]] void pngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+// The reader's error pointer is the string that takes the message.
+[[noreturn]] void pngError(png_structp png, png_const_charp message) {
+    if (auto* why = static_cast<std::string*>(png_get_error_ptr(png))) *why = std::string("PNG: ") + message;
+    png_longjmp(png, 1);
+}
 
-bool decodePng(const unsigned char* data, std::size_t size, std::vector<unsigned char>& pixels, int& width,
-               int& height) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
+// Reads to IEND; errors libpng calls benign (an empty or misplaced ancillary chunk, for one) refuse
+// the file too.
+bool decodePng(const unsigned char* data, std::size_t size, std::vector<unsigned char>& pixels, int& width, int& height,
+               std::string& why) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &why, pngError, pngWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {
@@ -58,6 +65,7 @@ bool decodePng(const unsigned char* data, std::size_t size, std::vector<unsigned
         return false;
     }
     png_set_read_fn(png, &src, pngRead);
+    png_set_benign_errors(png, 0);
     png_set_user_limits(png, kMaxSide, kMaxSide);
     png_read_info(png, info);
     png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
@@ -76,6 +84,7 @@ bool decodePng(const unsigned char* data, std::size_t size, std::vector<unsigned
     rows.resize(h);
     for (png_uint_32 y = 0; y < h; ++y) rows[y] = pixels.data() + std::size_t(y) * w * 4;
     png_read_image(png, rows.data());
+    png_read_end(png, info);
     png_destroy_read_struct(&png, &info, nullptr);
     width = int(w);
     height = int(h);
@@ -87,21 +96,34 @@ bool decodePng(const unsigned char* data, std::size_t size, std::vector<unsigned
 struct JpegError {
     jpeg_error_mgr mgr;
     std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];  // the error, or else the first warning
 };
 
-void jpegFail(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1); }
-void jpegMessage(j_common_ptr) {}
+void jpegFail(j_common_ptr cinfo) {
+    auto* err = reinterpret_cast<JpegError*>(cinfo->err);
+    err->mgr.format_message(cinfo, err->message);
+    std::longjmp(err->jump, 1);
+}
+// Warnings (level -1: corrupt or missing data) are counted and the first one kept; trace is dropped.
+void jpegEmit(j_common_ptr cinfo, int level) {
+    auto* err = reinterpret_cast<JpegError*>(cinfo->err);
+    if (level >= 0) return;
+    if (err->mgr.num_warnings++ == 0) err->mgr.format_message(cinfo, err->message);
+}
 
+// A picture the decoder warned about (a premature end, corrupt data) is refused.
 bool decodeJpeg(const unsigned char* data, std::size_t size, std::vector<unsigned char>& pixels, int& width,
-                int& height) {
+                int& height, std::string& why) {
     jpeg_decompress_struct cinfo;
     JpegError err;
     cinfo.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = jpegFail;
-    err.mgr.output_message = jpegMessage;
+    err.mgr.emit_message = jpegEmit;
+    err.message[0] = 0;
     std::vector<unsigned char> row;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
+        why = std::string("JPEG: ") + err.message;
         return false;
     }
     jpeg_create_decompress(&cinfo);
@@ -133,10 +155,23 @@ bool decodeJpeg(const unsigned char* data, std::size_t size, std::vector<unsigne
         }
     }
     jpeg_finish_decompress(&cinfo);
+    const long warnings = err.mgr.num_warnings;
     jpeg_destroy_decompress(&cinfo);
+    if (warnings > 0) {
+        why = "JPEG: corrupt or missing data, " + std::to_string(warnings) + " warning(s), first: " + err.message;
+        return false;
+    }
     width = int(w);
     height = int(h);
     return true;
+}
+
+bool decode(const unsigned char* data, std::size_t size, std::vector<unsigned char>& pixels, int& w, int& h,
+            std::string& why) {
+    if (!data || size < 8) return false;
+    if (png_sig_cmp(data, 0, 8) == 0) return decodePng(data, size, pixels, w, h, why);
+    if (data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff) return decodeJpeg(data, size, pixels, w, h, why);
+    return false;
 }
 
 }  // namespace
@@ -148,24 +183,27 @@ bool Image::initWithFile(const std::string& path) {
         log("Image: cannot read %s", path.c_str());
         return false;
     }
-    if (!initWithData(bytes.get(), size)) {
-        log("Image: cannot decode %s", path.c_str());
+    std::vector<unsigned char> pixels;
+    int w = 0, h = 0;
+    std::string why;
+    if (!decode(bytes.get(), size, pixels, w, h, why)) {
+        log("Image: cannot decode %s%s%s", path.c_str(), why.empty() ? "" : ": ", why.c_str());
         return false;
     }
+    width_ = w;
+    height_ = h;
+    data_ = std::move(pixels);
     return true;
 }
 
 bool Image::initWithData(const unsigned char* data, std::size_t size) {
-    if (!data || size < 8) return false;
     std::vector<unsigned char> pixels;
     int w = 0, h = 0;
-    bool ok = false;
-    if (png_sig_cmp(data, 0, 8) == 0) {
-        ok = decodePng(data, size, pixels, w, h);
-    } else if (data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff) {
-        ok = decodeJpeg(data, size, pixels, w, h);
+    std::string why;
+    if (!decode(data, size, pixels, w, h, why)) {
+        if (!why.empty()) log("Image: cannot decode %zu bytes: %s", size, why.c_str());
+        return false;
     }
-    if (!ok) return false;
     width_ = w;
     height_ = h;
     data_ = std::move(pixels);

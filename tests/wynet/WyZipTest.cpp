@@ -8,6 +8,7 @@
 
 #include "WyNetTestSupport.h"
 #include "WyZip.h"
+#include "scene2d/Log.h"
 
 using namespace wynet;
 using scene2d::test::pumpUntil;
@@ -65,6 +66,13 @@ void patchDeclaredSize(const std::string& path, uint32_t size) {
     put(bytes.find("PK\x03\x04") + 22);
     put(bytes.find("PK\x01\x02") + 24);
     writeFile(path, bytes);
+}
+
+// Little-endian bytes of a value.
+std::string le(uint64_t v, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xff);
+    return out;
 }
 
 }  // namespace
@@ -292,4 +300,71 @@ TEST_F(WyZipTest, EntryNamesReadFromArchiveBytes) {
     EXPECT_TRUE(names.empty());
     EXPECT_FALSE(WyZip::readEntryNames("junk", 4, names));
     EXPECT_FALSE(WyZip::readEntryNames(nullptr, 0, names));
+}
+
+TEST_F(WyZipTest, DeclaredEntryCountOverTheLimitIsRefusedBeforeTheDirectory) {
+    // Only end records: a directory of that many entries is never there to be parsed.
+    const uint64_t over = WyZip::kMaxEntries + 1;
+    const std::string plain =
+        std::string("PK\x05\x06") + le(0, 4) + le(over, 2) + le(over, 2) + le(over * 46, 4) + le(0, 4) + le(0, 2);
+    const std::string zip64Record = std::string("PK\x06\x06") + le(44, 8) + le(45, 2) + le(45, 2) + le(0, 8) +
+                                    le(133000, 8) + le(133000, 8) + le(133000ull * 46, 8) + le(0, 8);
+    const std::string zip64 = zip64Record + std::string("PK\x06\x07") + le(0, 4) + le(0, 8) + le(1, 4) +
+                              std::string("PK\x05\x06") + le(0, 4) + le(0xffff, 2) + le(0xffff, 2) + le(0xffffffff, 4) +
+                              le(0xffffffff, 4) + le(0, 2);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {{"end record", plain}, {"zip64 end record", zip64}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> names{"stale"};
+        EXPECT_FALSE(WyZip::readEntryNames(c.bytes.data(), c.bytes.size(), names));
+        EXPECT_TRUE(names.empty());
+        const std::string archive = root() + "declared.zip";
+        writeFile(archive, c.bytes);
+        rec = ZipRecorder();
+        scene2d::clearLog();
+        zip.uncompressFile(archive.c_str(), out.c_str());
+        ASSERT_TRUE(pumpUntil([&] { return finished(); }));
+        EXPECT_EQ(rec.calls, (std::vector<std::string>{"begin", "error"}));
+        EXPECT_TRUE(scene2d::logContains("unzip " + archive + ": more than 10000 entries declared"));
+        EXPECT_FALSE(scene2d::logContains("unreadable"));
+        EXPECT_TRUE(filesUnder(out).empty());
+    }
+}
+
+TEST_F(WyZipTest, OneNameTwiceIsRefusedBeforeAnythingIsWritten) {
+    struct Case {
+        const char* name;
+        std::vector<ZipEntry> entries;
+        std::string rename;  // overwritten in the bytes by the first entry's name
+    };
+    const Case cases[] = {
+        {"the same bytes", {{"ui/a.txt", "first"}, {"ui/b.txt", "second"}}, "ui/b.txt"},
+        {"the same path", {{"ui/a.txt", "first"}, {"ui/./a.txt", "second"}}, ""},
+        {"the same directory", {{"ui/", ""}, {"ui//", ""}, {"ui/a.txt", "x"}}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string archive = root() + "twice.zip";
+        ASSERT_TRUE(buildZip(archive, c.entries, true));
+        std::string bytes = readFile(archive);
+        if (!c.rename.empty())
+            for (size_t at = bytes.find(c.rename); at != std::string::npos; at = bytes.find(c.rename, at + 1))
+                bytes.replace(at, c.rename.size(), c.entries[0].name);
+        writeFile(archive, bytes);
+        std::vector<std::string> names{"stale"};
+        EXPECT_FALSE(WyZip::readEntryNames(bytes.data(), bytes.size(), names));
+        EXPECT_TRUE(names.empty());
+        rec = ZipRecorder();
+        scene2d::clearLog();
+        zip.uncompressFile(archive.c_str(), out.c_str());
+        ASSERT_TRUE(pumpUntil([&] { return finished(); }));
+        EXPECT_EQ(rec.calls, (std::vector<std::string>{"begin", "error"}));
+        EXPECT_TRUE(rec.progress.empty());
+        EXPECT_TRUE(scene2d::logContains("unzip " + archive + ": one name twice refused"));
+        EXPECT_TRUE(snapshot(out).empty());
+    }
 }

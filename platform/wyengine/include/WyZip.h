@@ -1,7 +1,7 @@
 // Unpacks a zip archive into a directory on a worker thread, whole or not at all: every entry is
-// checked before anything is written, written into a staging directory inside the target and moved
-// into place at the end; no link inside the target is followed. The delegate hears about it on the
-// engine thread.
+// checked before anything is written (an archive naming one path twice is refused), written into a
+// staging directory inside the target and moved into place at the end; no link inside the target
+// is followed. The delegate hears about it on the engine thread.
 #pragma once
 #include <cstddef>
 #include <memory>
@@ -45,8 +45,8 @@ public:
     // letter, backslash or control byte).
     static bool isSafeEntryName(const std::string& name);
     // The entry names of an archive held in memory, read from its central directory as the unpack
-    // reads them; false (and no names) when the directory is unreadable, an entry name is unsafe or
-    // there are more than kMaxEntries.
+    // reads them; false (and no names) when the directory is unreadable, an entry name is unsafe,
+    // two names unpack to one path or the end record declares more than kMaxEntries.
     static bool readEntryNames(const void* archive, size_t size, std::vector<std::string>& names);
 
 private:

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -41,52 +42,98 @@ bool readAt(FILE* f, uint64_t offset, uint8_t* out, size_t n) {
     return fseeko(f, static_cast<off_t>(offset), SEEK_SET) == 0 && std::fread(out, 1, n, f) == n;
 }
 
+enum class Walk { ok, unreadable, tooMany, refused };
+
 // Walks the central directory of an archive of `size` bytes, read through `readAt(offset, out, n)`,
-// handing each entry's raw name bytes to `onName`; false when the directory is unreadable or
-// `onName` refuses a name.
+// handing each entry's raw name bytes to `onName`. The entry count of the end record is checked
+// against `maxEntries` before the directory itself is read.
 template <class ReadAt, class OnName>
-bool walkCentralDirectory(uint64_t size, ReadAt readAt, OnName onName) {
+Walk walkCentralDirectory(uint64_t size, ReadAt readAt, uint64_t maxEntries, OnName onName) {
     const size_t tailLen = static_cast<size_t>(std::min<uint64_t>(size, 22 + 65535));
     std::vector<uint8_t> tail(tailLen);
-    if (tailLen < 22 || !readAt(size - tailLen, tail.data(), tailLen)) return false;
+    if (tailLen < 22 || !readAt(size - tailLen, tail.data(), tailLen)) return Walk::unreadable;
     size_t eocd = tailLen - 22;
     while (std::memcmp(&tail[eocd], "PK\x05\x06", 4) != 0) {
-        if (eocd == 0) return false;
+        if (eocd == 0) return Walk::unreadable;
         --eocd;
     }
     const uint8_t* e = &tail[eocd];
     uint64_t count = le(e + 10, 2), cdSize = le(e + 12, 4), cdOffset = le(e + 16, 4);
+    const bool zip64 = eocd >= 20 && std::memcmp(e - 20, "PK\x06\x07", 4) == 0;
     if (count == 0xffff || cdSize == 0xffffffff || cdOffset == 0xffffffff) {
         uint8_t rec[56];
-        if (eocd < 20 || std::memcmp(e - 20, "PK\x06\x07", 4) != 0) return false;
-        if (!readAt(le(e - 20 + 8, 8), rec, sizeof rec) || std::memcmp(rec, "PK\x06\x06", 4) != 0) return false;
+        if (!zip64) return count > maxEntries ? Walk::tooMany : Walk::unreadable;
+        if (!readAt(le(e - 20 + 8, 8), rec, sizeof rec) || std::memcmp(rec, "PK\x06\x06", 4) != 0)
+            return Walk::unreadable;
         count = le(rec + 32, 8);
         cdSize = le(rec + 40, 8);
         cdOffset = le(rec + 48, 8);
     }
-    if (cdSize > 16 * 1024 * 1024 || cdOffset > size || cdSize > size - cdOffset) return false;
+    if (count > maxEntries) return Walk::tooMany;
+    if (cdSize > 16 * 1024 * 1024 || cdOffset > size || cdSize > size - cdOffset) return Walk::unreadable;
     std::vector<uint8_t> cd(static_cast<size_t>(cdSize));
-    if (cdSize && !readAt(cdOffset, cd.data(), cd.size())) return false;
+    if (cdSize && !readAt(cdOffset, cd.data(), cd.size())) return Walk::unreadable;
     size_t pos = 0;
     for (uint64_t i = 0; i < count; ++i) {
-        if (cd.size() - pos < 46 || std::memcmp(&cd[pos], "PK\x01\x02", 4) != 0) return false;
+        if (cd.size() - pos < 46 || std::memcmp(&cd[pos], "PK\x01\x02", 4) != 0) return Walk::unreadable;
         const size_t n = le(&cd[pos + 28], 2), m = le(&cd[pos + 30], 2), k = le(&cd[pos + 32], 2);
-        if (cd.size() - pos - 46 < n + m + k) return false;
-        if (!onName(reinterpret_cast<const char*>(&cd[pos + 46]), n)) return false;
+        if (cd.size() - pos - 46 < n + m + k) return Walk::unreadable;
+        if (!onName(reinterpret_cast<const char*>(&cd[pos + 46]), n)) return Walk::refused;
         pos += 46 + n + m + k;
     }
-    return true;
+    return Walk::ok;
 }
 
-// libzip shows a NUL in an entry name as a space, so the raw central directory is read to find it.
-bool rawNamesHaveNoNul(const std::string& archive) {
+// The path components of an entry name ("" and "." dropped).
+std::vector<std::string> components(const std::string& name) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t slash = name.find('/', start);
+        if (slash == std::string::npos) slash = name.size();
+        std::string part = name.substr(start, slash - start);
+        if (!part.empty() && part != ".") parts.push_back(std::move(part));
+        start = slash + 1;
+    }
+    return parts;
+}
+
+// The path an entry name unpacks to: names with one key write one path.
+std::string pathKey(const std::string& name) {
+    std::string key;
+    for (const std::string& part : components(name)) key += part + '/';
+    if (!key.empty() && (name.empty() || name.back() != '/')) key.pop_back();
+    return key;
+}
+
+// Reads the raw central directory before libzip does: the declared entry count is checked first,
+// so an archive declaring too many entries is refused before its directory is parsed; then every
+// name is checked for a NUL, which libzip would show as a space.
+bool checkRawDirectory(const std::string& archive) {
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(archive.c_str(), "rb"), &std::fclose);
     FILE* f = file.get();
-    if (!f || fseeko(f, 0, SEEK_END) != 0) return false;
+    if (!f || fseeko(f, 0, SEEK_END) != 0) {
+        scene2d::log("unzip %s: cannot open", archive.c_str());
+        return false;
+    }
     const uint64_t size = static_cast<uint64_t>(ftello(f));
-    return walkCentralDirectory(
+    const Walk walk = walkCentralDirectory(
         size, [f](uint64_t offset, uint8_t* out, size_t n) { return readAt(f, offset, out, n); },
-        [](const char* name, size_t n) { return !std::memchr(name, 0, n); });
+        static_cast<uint64_t>(WyZip::kMaxEntries), [](const char* name, size_t n) { return !std::memchr(name, 0, n); });
+    switch (walk) {
+        case Walk::ok:
+            return true;
+        case Walk::tooMany:
+            scene2d::log("unzip %s: more than %d entries declared, refused", archive.c_str(), WyZip::kMaxEntries);
+            return false;
+        case Walk::unreadable:
+            scene2d::log("unzip %s: unreadable directory", archive.c_str());
+            return false;
+        case Walk::refused:
+            scene2d::log("unzip %s: NUL in an entry name", archive.c_str());
+            return false;
+    }
+    return false;
 }
 
 // Reads the directory and refuses the whole archive when one entry is unsafe or the limits are passed.
@@ -96,10 +143,7 @@ bool checkEntries(zip_t* za, const std::string& archive, std::vector<Entry>& out
         scene2d::log("unzip %s: %lld entries refused", archive.c_str(), static_cast<long long>(count));
         return false;
     }
-    if (!rawNamesHaveNoNul(archive)) {
-        scene2d::log("unzip %s: unreadable directory or NUL in an entry name", archive.c_str());
-        return false;
-    }
+    std::unordered_set<std::string> paths;
     unsigned long long total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
@@ -129,6 +173,10 @@ bool checkEntries(zip_t* za, const std::string& archive, std::vector<Entry>& out
                 scene2d::log("unzip %s: link or special entry refused", archive.c_str());
                 return false;
             }
+        }
+        if (!paths.insert(pathKey(e.name)).second) {
+            scene2d::log("unzip %s: one name twice refused", archive.c_str());
+            return false;
         }
         e.directory = e.name.back() == '/';
         if (e.directory && e.size != 0) {
@@ -170,20 +218,6 @@ private:
 UniqueFd openDirAt(int parent, const std::string& name, bool create) {
     if (create && ::mkdirat(parent, name.c_str(), 0755) != 0 && errno != EEXIST) return UniqueFd();
     return UniqueFd(::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-}
-
-// The path components of an entry name ("" and "." dropped).
-std::vector<std::string> components(const std::string& name) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t slash = name.find('/', start);
-        if (slash == std::string::npos) slash = name.size();
-        std::string part = name.substr(start, slash - start);
-        if (!part.empty() && part != ".") parts.push_back(std::move(part));
-        start = slash + 1;
-    }
-    return parts;
 }
 
 // Writes one entry below the staging directory; a name met twice fails (the file exists already).
@@ -303,6 +337,7 @@ struct WyZip::Shared : WyJobThread<WyZip::Shared, WyZip, WyZipDelegate, ZipJob> 
         auto fail = [&] {
             post(self, gen, [archive](WyZip* z, WyZipDelegate* d) { d->onZipUncompressError(z, archive.c_str()); });
         };
+        if (!checkRawDirectory(archive)) return fail();
         int err = 0;
         zip_t* za = zip_open(archive.c_str(), ZIP_RDONLY, &err);
         if (!za) {
@@ -387,13 +422,15 @@ bool WyZip::readEntryNames(const void* archive, size_t size, std::vector<std::st
         std::memcpy(out, bytes + offset, n);
         return true;
     };
-    auto onName = [&names](const char* name, size_t n) {
+    std::unordered_set<std::string> paths;
+    auto onName = [&names, &paths](const char* name, size_t n) {
         std::string entry(name, n);
-        if (names.size() >= static_cast<size_t>(kMaxEntries) || !isSafeEntryName(entry)) return false;
+        if (!isSafeEntryName(entry) || !paths.insert(pathKey(entry)).second) return false;
         names.push_back(std::move(entry));
         return true;
     };
-    if (bytes && walkCentralDirectory(size, readAt, onName)) return true;
+    if (bytes && walkCentralDirectory(size, readAt, static_cast<uint64_t>(kMaxEntries), onName) == Walk::ok)
+        return true;
     names.clear();
     return false;
 }

@@ -225,3 +225,17 @@ TEST_F(FileUtilsTest, FileUtils_ArchiveHoldingOneNameTwiceIsRefused) {
         EXPECT_FALSE(fu->exists(path));
     }
 }
+
+TEST_F(FileUtilsTest, FileUtils_EntriesFollowTheCentralDirectoryOverLocalHeaders) {
+    writeZip("local.zip", {{"2100.ui", "first"}, {"2101.ui", "second"}}, true);
+    std::string bytes = readBack("local.zip");
+    const size_t local = bytes.find("2101.ui");  // the local header comes before the directory
+    ASSERT_LT(local, bytes.find("PK\x01\x02"));
+    bytes.replace(local, 7, "2100.ui");
+    writeFile("local.zip", bytes);
+    std::string out;
+    EXPECT_TRUE(FileUtils::getInstance()->readFile(root + "local.zip#2101.ui", out));
+    EXPECT_EQ(out, "second");
+    EXPECT_TRUE(FileUtils::getInstance()->readFile(root + "local.zip#2100.ui", out));
+    EXPECT_EQ(out, "first");
+}

@@ -104,7 +104,7 @@ TEST_F(WyZipTest, HostileArchivesFailWholeAndWriteNothing) {
         {"parent at the end", {"ui/..", "x"}},      {"absolute", {"/tmp/evil.txt", "x"}},
         {"drive letter", {"C:evil.txt", "x"}},      {"backslash", {"ui\\..\\evil.txt", "x"}},
         {"control byte", {"a\x01.txt", "x"}},       {"symlink", {"link", "/etc/passwd", S_IFLNK | 0777}},
-        {"device", {"dev", "", S_IFCHR | 0600}},
+        {"device", {"dev", "", S_IFCHR | 0600}},    {"fifo", {"pipe", "", S_IFIFO | 0644}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -367,4 +367,19 @@ TEST_F(WyZipTest, OneNameTwiceIsRefusedBeforeAnythingIsWritten) {
         EXPECT_TRUE(scene2d::logContains("unzip " + archive + ": one name twice refused"));
         EXPECT_TRUE(snapshot(out).empty());
     }
+}
+
+TEST_F(WyZipTest, LocalHeaderNamesGiveWayToTheCentralDirectory) {
+    const std::string archive = root() + "local.zip";
+    ASSERT_TRUE(buildZip(archive, {{"ui/a.txt", "first"}, {"ui/b.txt", std::string(3000, 'b')}}, true));
+    std::string bytes = readFile(archive);
+    const size_t local = bytes.find("ui/b.txt");  // the local header comes before the directory
+    ASSERT_LT(local, bytes.find("PK\x01\x02"));
+    bytes.replace(local, 8, "ui/a.txt");
+    writeFile(archive, bytes);
+    zip.uncompressFile(archive.c_str(), out.c_str());
+    ASSERT_TRUE(pumpUntil([&] { return finished(); }));
+    EXPECT_EQ(rec.calls.back(), "completed");
+    EXPECT_EQ(readFile(out + "ui/a.txt"), "first");
+    EXPECT_EQ(readFile(out + "ui/b.txt"), std::string(3000, 'b'));
 }

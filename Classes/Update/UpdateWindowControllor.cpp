@@ -133,7 +133,9 @@ void UpdateWindowControllor::buildVersionLabels() {
 }
 
 void UpdateWindowControllor::buildUnZipNode() {
-    if (!m_pDownloadGroup || !m_pDownloadGroup->getParent()) return;
+    // Beside the group, so that hiding the group leaves it shown.
+    auto* parent = m_pDownloadGroup ? dynamic_cast<WyEngine::WyNode*>(m_pDownloadGroup->getParent()) : nullptr;
+    if (!parent) return;
     m_pUnZipNode = animationNode();
     if (!m_pUnZipNode) return;
     // The group's centre in its parent's space.
@@ -157,7 +159,7 @@ void UpdateWindowControllor::buildUnZipNode() {
         caption->setPosition(Point(own.width / 2, own.height / 2 - below));
         m_pUnZipNode->addChild(caption);
     }
-    m_pDownloadGroup->getParent()->addChild(m_pUnZipNode);
+    parent->addChild(m_pUnZipNode);
 }
 
 void UpdateWindowControllor::buildWaitingNode() {

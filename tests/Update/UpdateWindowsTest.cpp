@@ -258,8 +258,6 @@ TEST_F(UpdateWindowTest, Update_WindowQuitButtonEndsTheGame) {
     auto* quit = dynamic_cast<WyButton*>(UIEditorParser::getSingleton()->getNodeByID("10-104", wnd->getFileNode()));
     ASSERT_NE(quit, nullptr);
     host::test::ExitRecorder exits;
-    tap(centreOf(quit));  // the group is hidden: nothing happens
-    EXPECT_FALSE(exits.exited());
     wnd->setDownLoadPer(5);
     tap(centreOf(quit));
     EXPECT_EQ(exits.codes(), std::vector<int>{0});

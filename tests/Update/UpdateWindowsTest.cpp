@@ -153,8 +153,11 @@ TEST_F(UpdateWindowTest, Update_WindowTakesItsPartsFromItsFile) {
         EXPECT_EQ(std::string(label->getText()), t.text);
         EXPECT_TRUE(sameColour(label->getColor(), kHighlight));
     }
+    ASSERT_NE(labelOf(wnd, "10-101"), nullptr);
     EXPECT_TRUE(sameColour(labelOf(wnd, "10-101")->getColor(), kHighlight));
     // The value labels stand 30 x 1.5 points right of their place in the file (x 120 design units).
+    ASSERT_NE(wnd->getNewVersionLabel(), nullptr);
+    ASSERT_NE(wnd->getLocalVersionLabel(), nullptr);
     ASSERT_EQ(wnd->getNewVersionLabel(), labelOf(wnd, "4"));
     ASSERT_EQ(wnd->getLocalVersionLabel(), labelOf(wnd, "3"));
     EXPECT_FLOAT_EQ(wnd->getNewVersionLabel()->getPosition().x, 120 * 1.5f + 45);
@@ -214,6 +217,7 @@ TEST_F(UpdateWindowTest, Update_BarIsCutToThePercentage) {
     UpdateWindowControllor* wnd = showWindow();
     ASSERT_NE(wnd, nullptr);
     ASSERT_NE(wnd->getBar(), nullptr);
+    ASSERT_NE(wnd->getUnZipNode(), nullptr);
     struct Case {
         int percent;
         int units;
@@ -232,6 +236,9 @@ TEST_F(UpdateWindowTest, Update_BarIsCutToThePercentage) {
 TEST_F(UpdateWindowTest, Update_WindowShowsVersionsTextAndUnpacking) {
     UpdateWindowControllor* wnd = showWindow();
     ASSERT_NE(wnd, nullptr);
+    for (const char* path : {"3", "4", "10-102"}) ASSERT_NE(labelOf(wnd, path), nullptr) << path;
+    ASSERT_NE(wnd->getUnZipNode(), nullptr);
+    ASSERT_NE(wnd->getWaitingNode(), nullptr);
     wnd->setVerInfo(3, 12);
     EXPECT_STREQ(labelOf(wnd, "3")->getText(), "3");
     EXPECT_STREQ(labelOf(wnd, "4")->getText(), "12");

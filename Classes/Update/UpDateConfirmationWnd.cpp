@@ -44,18 +44,14 @@ WyEngine::WyButton* makeDialogButton(const std::string& label, int tag, float x,
 }
 
 UpDateConfirmationWnd* UpDateConfirmationWnd::newUpDateConfirmationWnd(const char* buttons, const char* message) {
-    UpDateConfirmationWnd* wnd = new UpDateConfirmationWnd();
-    wnd->autorelease();
-    if (!wnd->init()) return nullptr;
-    wnd->createBtn(buttons);
-    wnd->createTestBox();
-    wnd->setMsg(message);
-    return wnd;
+    return build(new UpDateConfirmationWnd(), buttons, message);
 }
 
-bool UpDateConfirmationWnd::init() {
+bool UpDateConfirmationWnd::init() { return initWithSize(kWidth, kHeight); }
+
+bool UpDateConfirmationWnd::initWithSize(float w, float h) {
     if (!TipWindow::init()) return false;
-    setNodeContentSize(this, kWidth, kHeight);
+    setNodeContentSize(this, w, h);
     setAnchorPoint(Point(0.5f, 0.5f));
     setNodePostion(this, kCentreX, kCentreY);
     setOutSpaceClose(false);
@@ -87,16 +83,19 @@ void UpDateConfirmationWnd::createBtn(const char* buttons) {
 }
 
 void UpDateConfirmationWnd::createTestBox() {
+    makeTextBox(m_nBtnCount > 2 ? kWideTextWidth : kTextWidth, kTextHeight, 0);
+}
+
+void UpDateConfirmationWnd::makeTextBox(float w, float h, float raise) {
     auto box = scene2d::adoptRef(new WyEngine::WyTextBox());
-    const float width = m_nBtnCount > 2 ? kWideTextWidth : kTextWidth;
-    setWyTextWithWidthHeightFont(box.get(), static_cast<int>(width), static_cast<int>(kTextHeight), "Arial",
+    setWyTextWithWidthHeightFont(box.get(), static_cast<int>(w), static_cast<int>(h), "Arial",
                                  static_cast<float>(gFontSizeMake(12)));
     if (!box->getTextControl()) return;
     box->setParserDelegate(TextParser::getSingleton());
     box->setScrollHorizontal(false);
     box->setAnchorPoint(Point(0.5f, 0.5f));
     const scene2d::Size& size = getContentSize();
-    box->setPosition(Point(size.width / 2, size.height / 2));
+    box->setPosition(Point(size.width / 2, size.height / 2 + setPoint(0, raise).y));
     if (m_pTextBox) removeChild(m_pTextBox, true);
     m_pTextBox = box.get();
     addChild(m_pTextBox);

@@ -41,22 +41,40 @@ public:
     // 250 x 160 design units centred on the design screen; a touch outside does not close it.
     bool init() override;
     // Nothing for a null text; buttons for the first three labels, two for four or more.
-    void createBtn(const char* buttons);
-    void createTestBox();
-    void setMsg(const char* text);
+    virtual void createBtn(const char* buttons);
+    virtual void createTestBox();
+    virtual void setMsg(const char* text);
     // Centred over the text box; nothing when the image is missing.
     void setTitleImg(const char* path);
     void setBtnSelector(scene2d::Ref* target, scene2d::NodeFn selector);
     void addToCurScene();
-    void onClickReturn(scene2d::Node* button);
+    virtual void onClickReturn(scene2d::Node* button);
 
     WyEngine::WyTextBox* getTextBox() const { return m_pTextBox; }
     int getBtnCount() const { return m_nBtnCount; }
     WyEngine::WyNode* getTitleImg() const { return m_pTitleImg; }
 
-private:
+protected:
+    // What both dialogs' factories do with a new dialog.
+    template <class T>
+    static T* build(T* wnd, const char* buttons, const char* message) {
+        wnd->autorelease();
+        if (!wnd->init()) return nullptr;
+        wnd->createBtn(buttons);
+        wnd->createTestBox();
+        wnd->setMsg(message);
+        return wnd;
+    }
+    // The tip's frame at w x h design units, centred on the design screen, staying on outside touches.
+    bool initWithSize(float w, float h);
+    // A rich-text box of w x h design units without horizontal scrolling, centred `raise` units
+    // above the dialog's centre; it replaces an earlier one.
+    void makeTextBox(float w, float h, float raise);
+
     WyEngine::WyTextBox* m_pTextBox = nullptr;  // a child of the dialog
-    WyEngine::WyNode* m_pTitleImg = nullptr;    // a child of the dialog
     int m_nBtnCount = 0;                        // the labels of the button text
     WyEngine::WyHandler m_callback;
+
+private:
+    WyEngine::WyNode* m_pTitleImg = nullptr;  // a child of the dialog
 };

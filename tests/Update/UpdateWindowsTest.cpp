@@ -410,14 +410,19 @@ TEST_F(UpdateWindowTest, Update_DialogReportsThePressedIndexThenCloses) {
 
         scene2d::RefPtr<UpDateConfirmationWnd> hold(wnd);
         WyDetectLog::getInstance()->reset();
+        WyDetectLog::getInstance()->setRecording(true);
         tap(centreOf(buttonsOf(wnd)[pressed]));
         EXPECT_EQ(journal(), std::vector<std::string>{"dialog " + std::to_string(pressed)});
         EXPECT_EQ(wnd->getTag(), pressed);
         EXPECT_EQ(wnd->getParent(), nullptr);
-        bool logged = false;
-        for (const std::string& line : WyDetectLog::getInstance()->recorded())
-            logged = logged || line.find("Classes/Update/UpDateConfirmationWnd") != std::string::npos;
+        bool traced = false, logged = false;
+        for (const std::string& line : WyDetectLog::getInstance()->recorded()) {
+            traced = traced || line.find("Classes/Update/UpDateConfirmationWnd") != std::string::npos;
+            logged = logged || line.find("onClickReturn  ok") != std::string::npos;
+        }
+        EXPECT_TRUE(traced);
         EXPECT_TRUE(logged);
+        WyDetectLog::getInstance()->reset();
     }
 }
 

@@ -18,6 +18,7 @@ namespace {
 // The tag paths (from the window's root) that each window's code looks up; each window's own work
 // adds its rows.
 const std::map<int, std::vector<const char*>> kLookedUp = {
+    {2668, {"1", "2", "3", "4", "10", "10-101", "10-102", "10-103", "10-104", "100"}},
     {3000, {"12", "12-4", "20", "22", "23", "24"}},
     {3600, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "17", "10826"}},
 };

@@ -222,7 +222,8 @@ TEST_F(UpdateWindowTest, Update_BarIsCutToThePercentage) {
         int percent;
         int units;
     };
-    for (const Case& c : {Case{24, 68}, Case{1, 2}, Case{50, 142}, Case{99, 281}, Case{100, 284}, Case{150, 284}}) {
+    for (const Case& c : {Case{24, 68}, Case{0, 0}, Case{-5, 0}, Case{1, 2}, Case{50, 142}, Case{99, 281},
+                          Case{100, 284}, Case{150, 284}}) {
         SCOPED_TRACE(c.percent);
         wnd->setUnZipPer(3);
         wnd->setDownLoadPer(c.percent);

@@ -124,6 +124,13 @@ TEST(Game, NodeIgnoresEngineNodesAsChildren) {
     EXPECT_EQ(node->getChildrenCount(), 0);
     EXPECT_EQ(engineNode->getParent(), nullptr);
 
+    // A toolkit node offered through the engine forms is a toolkit node all the same.
+    WyNode* viaEngine = WyNode::node();
+    asEngine->addChild(viaEngine, 5, 77);
+    EXPECT_EQ(node->getChildByTag(77), viaEngine);
+    EXPECT_EQ(viaEngine->getZOrder(), 5);
+    node->removeChildByTag(77, true);
+
     WyNode* child = WyNode::node();
     child->setTag(42);
     node->addChild(child);

@@ -86,11 +86,18 @@ int WyNode::getTag() const { return scene2d::Node::getTag(); }
 
 void WyNode::setTag(int tag) { scene2d::Node::setTag(tag); }
 
-void WyNode::addChild(scene2d::Node*) {}
+// A toolkit node reached through its engine type (a parent from getParent, say) is still added.
+void WyNode::addChild(scene2d::Node* child) {
+    if (auto* node = dynamic_cast<WyNode*>(child)) addChild(node);
+}
 
-void WyNode::addChild(scene2d::Node*, int) {}
+void WyNode::addChild(scene2d::Node* child, int z) {
+    if (auto* node = dynamic_cast<WyNode*>(child)) addChild(node, z);
+}
 
-void WyNode::addChild(scene2d::Node*, int, int) {}
+void WyNode::addChild(scene2d::Node* child, int z, int tag) {
+    if (auto* node = dynamic_cast<WyNode*>(child)) addChild(node, z, tag);
+}
 
 void WyNode::removeAllChildrenWithCleanup(bool cleanup) { scene2d::Node::removeAllChildrenWithCleanup(cleanup); }
 

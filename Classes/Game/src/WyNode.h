@@ -47,7 +47,7 @@ public:
     void setContentSize(const scene2d::Size& size) override;
     int getTag() const override;
     void setTag(int tag) override;
-    // Children of a WyNode are WyNodes: engine nodes offered here are not added.
+    // Children of a WyNode are WyNodes: engine nodes offered here are not added (a WyNode is).
     void addChild(scene2d::Node* child) override;
     void addChild(scene2d::Node* child, int z) override;
     void addChild(scene2d::Node* child, int z, int tag) override;

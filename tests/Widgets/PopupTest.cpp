@@ -133,10 +133,12 @@ public:
         return tip;
     }
 
+    // Declared first so it outlives the harness: a tip still on the stage reports to it when the
+    // harness takes the scene down.
+    Recorder m_recorder{"tip"};
     scene2d::test::Harness m_harness;
     scene2d::test::TouchInjector m_touch;
     WyEngine::WyBaseScene* m_scene = nullptr;
-    Recorder m_recorder{"tip"};
 };
 
 }  // namespace

@@ -561,3 +561,56 @@ TEST_F(MarkupLuaTest, Widgets_MarkupScriptsReachTheParser) {
     EXPECT_EQ(control->getRuns()->count(), 8u);
     TextParser::_singleton = before;
 }
+
+namespace {
+
+// A script test with the game connection to a dev server.
+class MarkupLuaLinkTest : public widgets_test::WidgetsScriptTest {
+protected:
+    void SetUp() override {
+        WidgetsScriptTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(m_server.load(json::parse(R"({"game": []})"), "", &error)) << error;
+        ASSERT_TRUE(m_server.start(0, 0, &error)) << error;
+        WyDataTransThread* conn = WyDataTransThread::getInstance();
+        conn->setParams("127.0.0.1", m_server.gamePort());
+        conn->run();
+        ASSERT_TRUE(scene2d::test::pumpUntil([&] { return conn->getSocketConnection() != nullptr; }));
+    }
+    void TearDown() override {
+        WyDataTransThread::resetForTest();
+        m_server.stop();
+        WidgetsScriptTest::TearDown();
+    }
+    devserver::DevServer m_server;
+};
+
+}  // namespace
+
+TEST_F(MarkupLuaLinkTest, Widgets_MarkupScriptClickOfALinkSendsItsMessage) {
+    // A control with an item link and a route link, the buttons tagged so a script can reach them.
+    WyEngine::WyText* control = WyEngine::WyText::textWithWidthFont(300, "Arial", 16);
+    TextParser::getSingleton()->Parser(control, "#(5,1032007,42,9)Sword*0@(1145000,3,12,34)Go");
+    std::vector<WyEngine::WyButton*> buttons = buttonsOf(control);
+    ASSERT_EQ(buttons.size(), 2u);
+    buttons[0]->setTag(7);
+    buttons[1]->setTag(8);
+    control->setTag(60);
+    m_scene->getUINode()->addChild(control);
+    ASSERT_TRUE(script(R"(
+        local control = WyBaseScene:getRunningScene():getUINode():getChildByTag(60)
+        local parser = TextParser:getSingleton()
+        parser:onScriptButtonClicked(tolua.cast(control:getChildByTag(8), "WyButton"))
+        parser:onScriptButtonClicked(tolua.cast(control:getChildByTag(7), "WyButton"))
+        parser:onScriptButtonClicked(WyButton:button())
+    )"));
+    auto received = [](const json& e, int id, const char* payload) {
+        return e.value("event", "") == "received" && e.value("id", 0) == id && e.value("payload", "") == payload;
+    };
+    ASSERT_TRUE(m_server.waitForEvent([&](const json& e) { return received(e, 1032, "070000002a00000009"); }));
+    std::vector<std::string> frames;
+    for (const json& e : m_server.events())
+        if (e.value("event", "") == "received")
+            frames.push_back(std::to_string(e.value("id", 0)) + " " + e.value("payload", std::string()));
+    EXPECT_EQ(frames, (std::vector<std::string>{"1145 0000000000030c22", "1032 070000002a00000009"}));
+}

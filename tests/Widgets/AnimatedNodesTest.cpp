@@ -17,6 +17,7 @@
 #include "WyRole.h"
 #include "WyTile.h"
 #include "scene2d/AutoreleasePool.h"
+#include "scene2d/GLView.h"
 #include "scene2d/RefPtr.h"
 
 using namespace widgets_test;
@@ -34,6 +35,8 @@ namespace {
 
 class AnimatedNodesTest : public WidgetsTest {
 protected:
+    explicit AnimatedNodesTest(bool drawing = false) : WidgetsTest(drawing) {}
+
     // A group of one-frame animations, frame i of size sizes[i], its foot `foot` pixels above the
     // picture's bottom edge.
     static void defineGroup(int group, const std::vector<Size>& sizes, int foot = 0) {
@@ -342,4 +345,76 @@ TEST_F(AnimatedNodesTest, DigitNode_FlightsWithAndWithoutATarget) {
         EXPECT_EQ(rec->calls, c.calls);
         if (n->getParent()) n->removeFromParentAndCleanup(true);
     }
+}
+
+namespace {
+
+class AnimatedNodesDrawingTest : public AnimatedNodesTest {
+protected:
+    AnimatedNodesDrawingTest() : AnimatedNodesTest(true) {}
+
+    // One opaque 40 x 10 picture from the red bar's strip, its foot on the picture's bottom edge.
+    static WyAnimation* strip() {
+        WyAnimationFactory::GroupData data;
+        data.groupId = 9003;
+        data.image = "kernal/red-mid.png";
+        WyAnimationData a;
+        a.key = 1;
+        a.flags = WyAnimationData::kFlagLoop;
+        WyAnimationFrameData f;
+        f.rectW = 40;
+        f.rectH = 10;
+        f.offsetX = -20;
+        f.offsetY = -10;
+        f.durationMs = 100;
+        a.frames.push_back(f);
+        data.animations.push_back(a);
+        EXPECT_TRUE(WyAnimationFactory::getInstance()->defineGroupForTest(9003, data));
+        return animation(9003, 0);
+    }
+    scene2d::Image shoot() {
+        frame();
+        scene2d::Image shot;
+        EXPECT_TRUE(scene2d::GLView::shared()->readPixels(shot));
+        return shot;
+    }
+};
+
+}  // namespace
+
+// Both hosts draw their element in their own box, the picture standing on the node's bottom edge,
+// wherever the node stands; without an element nothing is drawn.
+TEST_F(AnimatedNodesDrawingTest, AnimationAndRoleNodesDrawThePictureInTheirOwnBox) {
+    const scene2d::Color4B red(220, 40, 40, 255);
+    const scene2d::Color4B ground = glPixel(shoot(), 5, 5);
+    RefPtr<WyRole> role = scene2d::adoptRef(new WyRole());
+    role->setAnimation(strip());
+    struct Case {
+        const char* what;
+        RefPtr<WyEngine::WyNode> node;
+    };
+    const Case cases[] = {{"animation", RefPtr<WyEngine::WyNode>(WyAnimationNode::nodeWithAnimation(strip()))},
+                          {"role", RefPtr<WyEngine::WyNode>(WyRoleNode::nodeWithRole(role.get()))}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.node, nullptr);
+        EXPECT_EQ(c.node->getContentSize(), Size(40, 10));
+        for (const Point& at : {Point(100, 200), Point(30, 60)}) {
+            c.node->setPosition(at);
+            if (!c.node->getParent()) ui()->addChild(c.node.get());
+            const Point o = c.node->toWorld(Point(0, 0));
+            const int x = static_cast<int>(o.x), y = static_cast<int>(o.y);
+            const scene2d::Image shot = shoot();
+            for (const Point& in : {Point(1, 1), Point(20, 5), Point(38, 8)})
+                EXPECT_TRUE(nearColour(glPixel(shot, x + int(in.x), y + int(in.y)), red)) << in.x << "," << in.y;
+            for (const Point& out : {Point(20, -3), Point(20, 13), Point(-3, 5), Point(43, 5)})
+                EXPECT_EQ(glPixel(shot, x + int(out.x), y + int(out.y)), ground) << out.x << "," << out.y;
+        }
+        c.node->removeFromParentAndCleanup(true);
+    }
+    WyRoleNode* empty = WyRoleNode::node();
+    ASSERT_NE(empty, nullptr);
+    empty->setPosition(Point(100, 200));
+    ui()->addChild(empty);
+    EXPECT_EQ(glPixel(shoot(), 120, 205), ground);
 }

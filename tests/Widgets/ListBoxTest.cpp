@@ -370,3 +370,27 @@ TEST_F(ListBoxScriptTest, Widgets_ListBoxBuiltAndDrivenByAScript) {
         assert(l2:getWidth() == 60 and l2:getHeight() == 50)
     )"));
 }
+
+// The offset and the extent a script reads are the box's own: read once, they show every later
+// move and resize.
+TEST_F(ListBoxScriptTest, Widgets_ScrollBoxOffsetAndExtentReadByAScriptFollowTheBox) {
+    ASSERT_TRUE(script(R"(
+        function Size(w, h)
+            local s = WyNode:node():getContentSize()
+            s.width, s.height = w, h
+            return s
+        end
+        box = WyScrollBox:boxWithWidthHeight(120, 80)
+        WyBaseScene:getRunningScene():getUINode():addChild(box)
+        box:setContentSize(Size(300, 400))
+        offset, extent = box:getOffset(), box:getContentSize()
+        assert(offset.x == 0 and offset.y == 0 and extent.width == 300 and extent.height == 400)
+        box:setOffset(Point(50, 60))
+    )"));
+    run(0.5f);
+    ASSERT_TRUE(script(R"(
+        assert(offset.x == 50 and offset.y == 60, offset.x .. "," .. offset.y)
+        box:setContentSize(Size(500, 600))
+        assert(extent.width == 500 and extent.height == 600, extent.width .. "," .. extent.height)
+    )"));
+}

@@ -27,7 +27,9 @@ namespace {
 // A standard handler behind the widgets that counts moves.
 class MoveProbe : public scene2d::StandardTouchDelegate {
 public:
-    MoveProbe() { scene2d::TouchDispatcher::getInstance()->addStandardDelegate(this, 0); }
+    explicit MoveProbe(int priority = 0) {
+        scene2d::TouchDispatcher::getInstance()->addStandardDelegate(this, priority);
+    }
     ~MoveProbe() override { scene2d::TouchDispatcher::getInstance()->removeDelegate(this); }
     void touchesMoved(scene2d::TouchSet* t) override { moved += t->count(); }
     int moved = 0;
@@ -160,6 +162,18 @@ TEST_F(ScrollBoxTest, Widgets_ScrollBoxDragFollowsTheFingerAndSwallowsMoves) {
     m_touch.moved(3, Point(20, 190));
     EXPECT_EQ(probe.moved, 1);
     m_touch.ended(3, Point(20, 190));
+}
+
+// The box hears touches in the standard band at -128: a handler just before it sees the moves it
+// swallows, one just after it does not.
+TEST_F(ScrollBoxTest, Widgets_ScrollBoxHandlesTouchesAtPriorityMinus128) {
+    MoveProbe before(-129), after(-127);
+    placeBox(Size(400, 300));
+    m_touch.began(1, Point(150, 150));
+    m_touch.moved(1, Point(140, 170));
+    m_touch.ended(1, Point(140, 170));
+    EXPECT_EQ(before.moved, 1);
+    EXPECT_EQ(after.moved, 0);
 }
 
 TEST_F(ScrollBoxTest, Widgets_ScrollBoxFlickDeceleratesFramebyFrame) {

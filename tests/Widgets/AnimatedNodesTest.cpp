@@ -6,11 +6,22 @@
 #include <vector>
 
 #include "Game/src/CountDownNode.h"
+#include "Game/src/DynamicProgressBar.h"
+#include "Game/src/ProgressBarEx.h"
 #include "Game/src/WyAnimationNode.h"
+#include "Game/src/WyCheckBox.h"
 #include "Game/src/WyDigitNode.h"
 #include "Game/src/WyImage.h"
 #include "Game/src/WyLabel.h"
+#include "Game/src/WyLoadBar.h"
+#include "Game/src/WyMultiPage.h"
+#include "Game/src/WyPageHint.h"
+#include "Game/src/WyProgressBar.h"
+#include "Game/src/WyRadioButton.h"
+#include "Game/src/WyRadioGroup.h"
 #include "Game/src/WyRoleNode.h"
+#include "Game/src/WyScrollBox.h"
+#include "Game/src/WySlider.h"
 #include "Game/src/WyTimerAnimation.h"
 #include "WidgetsTestSupport.h"
 #include "WyAnimation.h"
@@ -417,4 +428,49 @@ TEST_F(AnimatedNodesDrawingTest, AnimationAndRoleNodesDrawThePictureInTheirOwnBo
     empty->setPosition(Point(100, 200));
     ui()->addChild(empty);
     EXPECT_EQ(glPixel(shoot(), 120, 205), ground);
+}
+
+// Every widget made by its factory answers with its own run-time record, or with its base's when
+// it has none of its own.
+TEST_F(AnimatedNodesTest, Widgets_EachWidgetAnswersWithItsRunTimeRecord) {
+    using namespace WyEngine;
+    RefPtr<WyTimerAnimation> timer = scene2d::adoptRef(new WyTimerAnimation());
+    ASSERT_TRUE(timer->init(5));
+    RefPtr<WyLoadBar> load = scene2d::adoptRef(new WyLoadBar());
+    ASSERT_TRUE(load->init());
+    WyScrollBox* box = WyScrollBox::boxWithWidthHeight(100, 100);
+    ASSERT_NE(box, nullptr);
+    struct Case {
+        const char* what;
+        WyNode* node;
+        const WyRuntimeClass* record;
+        const WyRuntimeClass* base;
+    };
+    const Case cases[] = {
+        {"check box", WyCheckBox::box(), &WyCheckBox::classWyCheckBox, &WyNode::classWyNode},
+        {"radio button", WyRadioButton::button(), &WyRadioButton::classWyRadioButton, &WyNode::classWyNode},
+        {"radio group", WyRadioGroup::group(), &WyRadioGroup::classWyRadioGroup, &WyNode::classWyNode},
+        {"slider", box->getHorizontalSlider(), &WySlider::classWySlider, &WyNode::classWyNode},
+        {"page hint", WyPageHint::hintWithType(EnumPageHintTypeHorizontal), &WyPageHint::classWyPageHint,
+         &WyNode::classWyNode},
+        {"role node", WyRoleNode::node(), &WyRoleNode::classWyRoleNode, &WyNode::classWyNode},
+        {"progress bar", WyProgressBar::barWithType(EnumProgressBarTypeRed), &WyProgressBar::classWyProgressBar,
+         &WyNode::classWyNode},
+        {"thin bar", ProgressBarEx::getProgressBarEx(EnumProgressBarTypeRed), &WyDragNode::classWyDragNode,
+         &WyNode::classWyNode},
+        {"dynamic bar", DynamicProgressBar::getDynamicProgressBar(EnumProgressBarTypeRed), &WyNode::classWyNode,
+         &WyNode::classWyNode},
+        {"load bar", load.get(), &WyNode::classWyNode, &WyNode::classWyNode},
+        {"timer", timer.get(), &WyNode::classWyNode, &WyNode::classWyNode},
+        {"digit node", WyDigitNode::getDigitNode(WyString("1"), 0, false, 20, 24), &WyNode::classWyNode,
+         &WyNode::classWyNode},
+        {"countdown", CountDownNode::getCountDownNode(12, 0, 5), &WyNode::classWyNode, &WyNode::classWyNode},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.node, nullptr);
+        EXPECT_EQ(c.node->getRuntimeClass(), c.record);
+        EXPECT_TRUE(c.node->isKindOfClass(c.base));
+        EXPECT_FALSE(c.node->isKindOfClass(&WyMultiPage::classWyMultiPage));
+    }
 }

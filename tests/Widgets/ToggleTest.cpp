@@ -587,3 +587,34 @@ TEST_F(ToggleScriptTest, Toggle_ScriptDrivesARadioGroupAndACheckBox) {
     EXPECT_FALSE(m_lua->isFunctionHandler(soloOwn));
     EXPECT_TRUE(m_lua->isFunctionHandler(onClick));
 }
+
+// A description set without a colour is white, also after one given in a colour, in every form a
+// script reaches.
+TEST_F(ToggleScriptTest, Toggle_DescriptionWithoutAColourTurnsWhite) {
+    ASSERT_TRUE(script(R"(
+        cb = WyCheckBox:boxWithDescribe("A", "Arial", 12, colorRed())
+        rb = WyRadioButton:buttonWithDescribe("A", "Arial", 12, colorRed())
+        g = WyRadioGroup:group()
+        g:setRowAndColumnCount(1, 1)
+        g:setDescribe(0, "A", "Arial", 12, colorRed())
+    )"));
+    auto* box = global<WyCheckBox>("cb");
+    auto* radio = global<WyRadioButton>("rb");
+    auto* group = global<WyRadioGroup>("g");
+    ASSERT_TRUE(box && radio && group);
+    const Color4B red = box->getColor();
+    ASSERT_NE(red, Color4B(255, 255, 255, 255));
+    EXPECT_EQ(radio->getColor(), red);
+    EXPECT_EQ(group->getButton(0)->getColor(), red);
+    ASSERT_TRUE(script(R"(
+        cb:setDescribe("B", "Arial", 12)
+        rb:setDescribe("B", "Arial", 12)
+        g:setDescribe(0, "B", "Arial", 12)
+    )"));
+    for (WyEngine::WyToggleNode* toggle :
+         {static_cast<WyEngine::WyToggleNode*>(box), static_cast<WyEngine::WyToggleNode*>(radio),
+          static_cast<WyEngine::WyToggleNode*>(group->getButton(0))}) {
+        EXPECT_EQ(toggle->getColor(), Color4B(255, 255, 255, 255));
+        EXPECT_STREQ(toggle->getDescribe().getData(), "B");
+    }
+}

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Game/src/CountDownNode.h"
+#include "Game/src/DesignScale.h"
 #include "Game/src/DynamicProgressBar.h"
 #include "Game/src/ProgressBarEx.h"
 #include "Game/src/WyImage.h"
@@ -16,6 +17,7 @@
 #include "WyTile.h"
 #include "scene2d/GLView.h"
 #include "scene2d/Image.h"
+#include "scene2d/RefPtr.h"
 
 using namespace widgets_test;
 using scene2d::Color4B;
@@ -273,4 +275,32 @@ TEST_F(BarsTest, Widgets_WindowWithBarsAndCountdownDraws) {
     EXPECT_TRUE(bright);
     const std::string png = m_harness.tempRoot() + "window-with-bars.png";
     ASSERT_TRUE(scene2d::GLView::shared()->saveFrameToPng(png));
+}
+
+// The fill starts where the device type says, in design units.
+TEST(Bars, LoadBar_FillStandsWhereTheDeviceTypeSays) {
+    struct Case {
+        float w, h;
+        int type;
+        Point at;
+    };
+    const Case cases[] = {
+        {640, 960, 0, {20, 28}},  {480, 800, 1, {12, 15}},  {540, 960, 2, {20, 28}}, {720, 1280, 3, {16, 20}},
+        {800, 1280, 4, {16, 20}}, {640, 1136, 5, {20, 28}}, {320, 480, 6, {20, 28}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        scene2d::test::Harness::Options o;
+        o.frameWidth = c.w;
+        o.frameHeight = c.h;
+        scene2d::test::Harness harness(o);
+        resetGame();
+        useResourceTree(harness.tempRoot());
+        ASSERT_EQ(currentDeviceType(), c.type);
+        scene2d::RefPtr<WyLoadBar> bar = scene2d::adoptRef(new WyLoadBar());
+        ASSERT_TRUE(bar->init());
+        EXPECT_EQ(bar->getFillImage()->getPosition(), setPoint(c.at));
+        bar = nullptr;
+        resetGame();
+    }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Game/src/CountDownNode.h"
+#include "Game/src/DesignScale.h"
 #include "Game/src/DynamicProgressBar.h"
 #include "Game/src/ProgressBarEx.h"
 #include "Game/src/WyAnimationNode.h"
@@ -472,5 +473,43 @@ TEST_F(AnimatedNodesTest, Widgets_EachWidgetAnswersWithItsRunTimeRecord) {
         EXPECT_EQ(c.node->getRuntimeClass(), c.record);
         EXPECT_TRUE(c.node->isKindOfClass(c.base));
         EXPECT_FALSE(c.node->isKindOfClass(&WyMultiPage::classWyMultiPage));
+    }
+}
+
+// Text sizes follow the design scale and the content scale on every device type but 6: a
+// countdown's size as given, a text digit node's 15 truncated.
+TEST(AnimatedNodes, CountDownAndDigitTextScaleWithTheScreen) {
+    struct Case {
+        float w, h, contentScale;
+        int type;
+        float countdown;
+        int digit;
+    };
+    const Case cases[] = {
+        {320, 480, 1, 6, 12.5f, 15},
+        {640, 960, 1, 0, 25, 30},
+        {640, 960, 2, 0, 25, 30},
+        {480, 800, 1, 1, 18.75f, 22},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " at " << c.contentScale);
+        scene2d::test::Harness::Options o;
+        o.frameWidth = c.w;
+        o.frameHeight = c.h;
+        o.contentScale = c.contentScale;
+        scene2d::test::Harness harness(o);
+        resetGame();
+        useResourceTree(harness.tempRoot());
+        ASSERT_EQ(currentDeviceType(), c.type);
+        CountDownNode* countdown = CountDownNode::getCountDownNode(12.5f, 0, 5);
+        ASSERT_NE(countdown, nullptr);
+        EXPECT_FLOAT_EQ(countdown->getLabel()->getFontSize(), c.countdown);
+        WyDigitNode* digit = WyDigitNode::getDigitNode("12", scene2d::Color4B(255, 255, 255, 255));
+        ASSERT_NE(digit, nullptr);
+        auto* label = static_cast<WyEngine::WyLabel*>(digit->getChildren()->at(0));
+        EXPECT_EQ(label->getFontSize(), c.digit);
+        EXPECT_EQ(digit->getContentSize(), label->getContentSize());
+        scene2d::AutoreleasePool::drain();
+        resetGame();
     }
 }

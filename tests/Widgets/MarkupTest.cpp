@@ -12,6 +12,7 @@
 #include "Game/src/WyText.h"
 #include "Game/src/WyTextBox.h"
 #include "Game/src/WyWindow.h"
+#include "GameServerSupport.h"
 #include "Social/ChatController.h"
 #include "Social/ChatProcessor.h"
 #include "WidgetsTestSupport.h"
@@ -290,17 +291,10 @@ class MarkupLinkTest : public MarkupTest {
 protected:
     void SetUp() override {
         MarkupTest::SetUp();
-        std::string error;
-        ASSERT_TRUE(m_server.load(json::parse(R"({"game": []})"), "", &error)) << error;
-        ASSERT_TRUE(m_server.start(0, 0, &error)) << error;
-        WyDataTransThread* conn = WyDataTransThread::getInstance();
-        conn->setParams("127.0.0.1", m_server.gamePort());
-        conn->run();
-        ASSERT_TRUE(scene2d::test::pumpUntil([&] { return conn->getSocketConnection() != nullptr; }));
+        ASSERT_TRUE(m_game.start());
     }
     void TearDown() override {
-        WyDataTransThread::resetForTest();
-        m_server.stop();
+        m_game.stop();
         MarkupTest::TearDown();
     }
 
@@ -338,7 +332,8 @@ protected:
     static constexpr const char* kMarkerBytes =
         "03e70000000102"
         "03";
-    devserver::DevServer m_server;
+    widgets_test::RecordingGameServer m_game;
+    devserver::DevServer& m_server = m_game.server;
 };
 
 }  // namespace
@@ -569,20 +564,14 @@ class MarkupLuaLinkTest : public widgets_test::WidgetsScriptTest {
 protected:
     void SetUp() override {
         WidgetsScriptTest::SetUp();
-        std::string error;
-        ASSERT_TRUE(m_server.load(json::parse(R"({"game": []})"), "", &error)) << error;
-        ASSERT_TRUE(m_server.start(0, 0, &error)) << error;
-        WyDataTransThread* conn = WyDataTransThread::getInstance();
-        conn->setParams("127.0.0.1", m_server.gamePort());
-        conn->run();
-        ASSERT_TRUE(scene2d::test::pumpUntil([&] { return conn->getSocketConnection() != nullptr; }));
+        ASSERT_TRUE(m_game.start());
     }
     void TearDown() override {
-        WyDataTransThread::resetForTest();
-        m_server.stop();
+        m_game.stop();
         WidgetsScriptTest::TearDown();
     }
-    devserver::DevServer m_server;
+    widgets_test::RecordingGameServer m_game;
+    devserver::DevServer& m_server = m_game.server;
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "Game/src/WyText.h"
 #include "Game/src/WyTextBox.h"
 #include "Game/src/WyTextParserDelegate.h"
+#include "GameServerSupport.h"
 #include "WidgetsTestSupport.h"
 #include "World/TextParser.h"
 #include "WyAnimationFactory.h"
@@ -249,17 +250,10 @@ class MessageBoxLinkTest : public MessageBoxTextTest {
 protected:
     void SetUp() override {
         MessageBoxTextTest::SetUp();
-        std::string error;
-        ASSERT_TRUE(m_server.load(json::parse(R"({"game": []})"), "", &error)) << error;
-        ASSERT_TRUE(m_server.start(0, 0, &error)) << error;
-        WyDataTransThread* conn = WyDataTransThread::getInstance();
-        conn->setParams("127.0.0.1", m_server.gamePort());
-        conn->run();
-        ASSERT_TRUE(scene2d::test::pumpUntil([&] { return conn->getSocketConnection() != nullptr; }));
+        ASSERT_TRUE(m_game.start());
     }
     void TearDown() override {
-        WyDataTransThread::resetForTest();
-        m_server.stop();
+        m_game.stop();
         MessageBoxTextTest::TearDown();
     }
     // Every 1145 frame the server received until one with the payload arrived.
@@ -273,7 +267,8 @@ protected:
                 out.push_back(std::to_string(e.value("id", 0)) + " " + e.value("payload", std::string()));
         return out;
     }
-    devserver::DevServer m_server;
+    widgets_test::RecordingGameServer m_game;
+    devserver::DevServer& m_server = m_game.server;
 };
 
 }  // namespace

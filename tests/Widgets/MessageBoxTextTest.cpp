@@ -296,29 +296,6 @@ TEST_F(MessageBoxLinkTest, Widgets_MessageBoxTappedTextLinkSendsTheRoute) {
               (std::vector<std::string>{"1145 0000000000030c22", "1145 03e7000000010203"}));
 }
 
-namespace {
-
-// A one-frame 32 x 20 arrow of the group.
-bool defineGuideArrow(int group) {
-    WyAnimationFactory::GroupData arrow;
-    arrow.groupId = group;
-    arrow.image = "img/ani/100.png";
-    WyAnimationData data;
-    data.key = 1;
-    data.flags = WyAnimationData::kFlagLoop;
-    WyAnimationFrameData f;
-    f.rectW = 32;
-    f.rectH = 20;
-    f.offsetX = -16;
-    f.offsetY = -20;
-    f.durationMs = 100;
-    data.frames.push_back(f);
-    arrow.animations.push_back(data);
-    return WyAnimationFactory::getInstance()->defineGroupForTest(group, arrow);
-}
-
-}  // namespace
-
 TEST_F(MessageBoxTextTest, Widgets_GuidePanelShowsItsTextAsMarkupInColourThree) {
     ASSERT_TRUE(defineGuideArrow(7161));
     WyEngine::WyEventFilterNode* filter = WyEngine::WyEventFilterNode::node();

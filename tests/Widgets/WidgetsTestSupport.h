@@ -217,4 +217,23 @@ protected:
     WyEngine::WyBaseScene* m_scene = nullptr;
 };
 
+// A one-frame 32 x 20 arrow of the group.
+inline bool defineGuideArrow(int group) {
+    WyAnimationFactory::GroupData arrow;
+    arrow.groupId = group;
+    arrow.image = "img/ani/100.png";
+    WyAnimationData data;
+    data.key = 1;
+    data.flags = WyAnimationData::kFlagLoop;
+    WyAnimationFrameData f;
+    f.rectW = 32;
+    f.rectH = 20;
+    f.offsetX = -16;
+    f.offsetY = -20;
+    f.durationMs = 100;
+    data.frames.push_back(f);
+    arrow.animations.push_back(data);
+    return WyAnimationFactory::getInstance()->defineGroupForTest(group, arrow);
+}
+
 }  // namespace widgets_test

@@ -215,25 +215,6 @@ TEST_F(WindowTest, Widgets_EventFilterPassesOnlyItsRectangle) {
 
 namespace {
 
-// A one-frame 32 x 20 arrow animation in the group.
-bool defineGuideArrow(int group) {
-    WyAnimationFactory::GroupData arrow;
-    arrow.groupId = group;
-    arrow.image = "img/ani/100.png";
-    WyAnimationData data;
-    data.key = 1;
-    data.flags = WyAnimationData::kFlagLoop;
-    WyAnimationFrameData f;
-    f.rectW = 32;
-    f.rectH = 20;
-    f.offsetX = -16;
-    f.offsetY = -20;
-    f.durationMs = 100;
-    data.frames.push_back(f);
-    arrow.animations.push_back(data);
-    return WyAnimationFactory::getInstance()->defineGroupForTest(group, arrow);
-}
-
 void copyGuidePanel(const std::string& upd) {
     std::filesystem::create_directories(upd + "img");
     std::filesystem::copy_file(res("img/btn_normal.png"), upd + "img/guide.png");  // a 96 x 32 panel

@@ -17,18 +17,6 @@ using scene2d::Point;
 using scene2d::Rect;
 using scene2d::Size;
 
-namespace {
-
-scene2d::test::Harness::Options frame(float w, float h, float scale = 1) {
-    scene2d::test::Harness::Options o;
-    o.frameWidth = w;
-    o.frameHeight = h;
-    o.contentScale = scale;
-    return o;
-}
-
-}  // namespace
-
 TEST(World, DeviceTypeTable) {
     struct Case {
         float s, l;

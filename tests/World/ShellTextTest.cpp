@@ -24,13 +24,6 @@ using scene2d::Size;
 
 namespace {
 
-scene2d::test::Harness::Options frame(float w, float h) {
-    scene2d::test::Harness::Options o;
-    o.frameWidth = w;
-    o.frameHeight = h;
-    return o;
-}
-
 WyEngine::WyBaseScene* runBaseScene(int tag = 0) {
     WyEngine::WyBaseScene* scene = WyEngine::WyBaseScene::scene();
     scene->setTag(tag);

@@ -25,13 +25,6 @@ using scene2d::Point;
 
 namespace {
 
-scene2d::test::Harness::Options frame(float w, float h) {
-    scene2d::test::Harness::Options o;
-    o.frameWidth = w;
-    o.frameHeight = h;
-    return o;
-}
-
 WyEngine::WyBaseScene* runBaseScene() {
     WyEngine::WyBaseScene* scene = WyEngine::WyBaseScene::scene();
     scene2d::Director::getInstance()->runScene(scene);

@@ -14,6 +14,15 @@
 #include "host/Testing.h"
 #include "scene2d/Testing.h"
 
+// Harness options for a frame of w x h pixels at a content scale.
+inline scene2d::test::Harness::Options frame(float w, float h, float scale = 1) {
+    scene2d::test::Harness::Options o;
+    o.frameWidth = w;
+    o.frameHeight = h;
+    o.contentScale = scale;
+    return o;
+}
+
 class WorldFixture {
 public:
     explicit WorldFixture(const scene2d::test::Harness::Options& options = {}) : m_harness(options) {

@@ -349,7 +349,12 @@ void UIEditorParser::purgeSingleton() {
     s_parser = nullptr;
 }
 
-void UIEditorParser::forgetSingleton() { s_parser = nullptr; }
+void UIEditorParser::forgetSingleton() {
+    // Forgotten parsers stay alive, and reachable, until the program ends.
+    static std::vector<std::unique_ptr<UIEditorParser>> forgotten;
+    if (s_parser) forgotten.emplace_back(s_parser);
+    s_parser = nullptr;
+}
 
 WyEngine::WyNode* UIEditorParser::getUIWithFile(int a) {
     WyDetectLogObject trace(kTracePath, __PRETTY_FUNCTION__, __LINE__);

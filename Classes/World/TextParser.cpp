@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "Game/src/LanguageTextParser.h"
 #include "Game/src/WyButton.h"
@@ -23,7 +24,12 @@ TextParser* TextParser::getSingleton() {
     return _singleton;
 }
 
-void TextParser::purgeSingleton() { _singleton = nullptr; }
+void TextParser::purgeSingleton() {
+    // Forgotten parsers stay alive, and reachable, until the program ends: boxes may still hold one.
+    static std::vector<std::unique_ptr<TextParser>> forgotten;
+    if (_singleton) forgotten.emplace_back(_singleton);
+    _singleton = nullptr;
+}
 
 namespace {
 

@@ -146,7 +146,8 @@ TEST_F(WindowBuilderTest, WindowBuilder_EveryElementTypeRoundTripsIntoItsWidget)
              ASSERT_EQ(size, sizeof(UIEditScrollRecord));
              const auto* r = static_cast<const UIEditScrollRecord*>(data);
              EXPECT_EQ(r->scroll, 1);
-             EXPECT_EQ(r->offset, 120);
+             // A packed field: read it by value, not by reference.
+             EXPECT_EQ(int32_t(r->offset), 120);
          }},
         {"edit null text", R"({"id": 8, "type": "edit", "text": "null"})",
          [](WyNode* n) {

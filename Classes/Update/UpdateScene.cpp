@@ -4,6 +4,7 @@
 #include "Game/src/WyImage.h"
 #include "Game/src/WyNode.h"
 #include "Game/src/WyWindow.h"
+#include "Update/UpdateProcessor.h"
 #include "World/ShellHelpers.h"
 #include "WyPath.h"
 #include "scene2d/Director.h"
@@ -13,7 +14,8 @@ using scene2d::Point;
 
 namespace {
 UpdateScene::UpdateWndFactory s_updateWndFactory = nullptr;
-UpdateScene::UpdateStarter s_updateStarter = nullptr;
+void startProcessor() { UpdateProcessor::getInstance()->startUpdate(); }
+UpdateScene::UpdateStarter s_updateStarter = startProcessor;
 }  // namespace
 
 void UpdateScene::setUpdateWndFactory(UpdateWndFactory factory) { s_updateWndFactory = factory; }

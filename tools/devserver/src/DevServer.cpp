@@ -505,6 +505,7 @@ private:
             HttpRule& rule = rules[i];
             if (rule.on != req.id) continue;
             if (rule.times >= 0 && srv_.ruleUses[i] >= rule.times) continue;
+            if (!rule.fields.empty() && !requestMatches(rule, req)) continue;
             ++srv_.ruleUses[i];
             if (rule.stall) {
                 json ev = base("sent");
@@ -535,6 +536,15 @@ private:
         ev["id"] = req.id;
         srv_.emit(ev);
         respond(404, {}, keepAlive_);
+    }
+
+    // A rule with fields answers only the requests whose payload matches them.
+    static bool requestMatches(const HttpRule& rule, const Frame& req) {
+        std::vector<FieldSpec> specs;
+        std::vector<std::string> got;
+        std::string why;
+        if (!parseFields(rule.fields, specs, &why)) return false;
+        return matchPayload(specs, req.payload.data(), req.payload.size(), got, why);
     }
 
     void onFile(const std::string& name) {

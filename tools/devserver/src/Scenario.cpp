@@ -92,6 +92,7 @@ bool Scenario::parse(const json& root, const std::string& baseDir, std::string* 
             const std::string where = "http rule " + std::to_string(http.size()) + ": ";
             if (!r.is_object() || !r.contains("on") || !readId(r["on"], rule.on))
                 return fail(error, where + "needs \"on\": message id");
+            if (!readFields(r, rule.fields, false, error)) return fail(error, where + *error);
             int64_t n = rule.times;
             if (!readInt(r, "times", n, error)) return fail(error, where + *error);
             rule.times = static_cast<int>(n);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <mutex>
 #include <string>
@@ -13,7 +14,8 @@
 namespace {
 
 void usage() {
-    std::fprintf(stderr, "usage: zerithol-devserver [--game-port N] [--http-port N] (--demo | scenario.json)\n");
+    std::fprintf(stderr,
+                 "usage: zerithol-devserver [--game-port N] [--http-port N] [--files DIR] (--demo | scenario.json)\n");
 }
 
 bool readPort(const char* text, uint16_t& port) {
@@ -29,7 +31,7 @@ bool readPort(const char* text, uint16_t& port) {
 int main(int argc, char** argv) {
     uint16_t gamePort = 0, httpPort = 0;
     bool demo = false;
-    std::string scenarioPath;
+    std::string scenarioPath, filesDir;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--demo")) {
             demo = true;
@@ -37,6 +39,8 @@ int main(int argc, char** argv) {
             if (!readPort(argv[++i], gamePort)) return usage(), 2;
         } else if (!std::strcmp(argv[i], "--http-port") && i + 1 < argc) {
             if (!readPort(argv[++i], httpPort)) return usage(), 2;
+        } else if (!std::strcmp(argv[i], "--files") && i + 1 < argc) {
+            filesDir = argv[++i];
         } else if (argv[i][0] != '-' && scenarioPath.empty()) {
             scenarioPath = argv[i];
         } else {
@@ -51,8 +55,23 @@ int main(int argc, char** argv) {
 
     devserver::DevServer server;
     std::string error;
-    bool loaded = demo ? server.load(nlohmann::json::parse(devserver::DevServer::demoScenario()), ".", &error)
-                       : server.loadFile(scenarioPath, &error);
+    nlohmann::json scenario;
+    std::string baseDir = ".";
+    if (demo) {
+        scenario = nlohmann::json::parse(devserver::DevServer::demoScenario());
+    } else {
+        std::ifstream in(scenarioPath);
+        scenario = nlohmann::json::parse(in, nullptr, false);
+        if (!in || scenario.is_discarded()) {
+            std::fprintf(stderr, "zerithol-devserver: %s is not readable JSON\n", scenarioPath.c_str());
+            return 1;
+        }
+        size_t cut = scenarioPath.find_last_of('/');
+        if (cut != std::string::npos) baseDir = scenarioPath.substr(0, cut);
+    }
+    // --files replaces the scenario's file directory (relative to the working directory).
+    if (!filesDir.empty()) scenario["files"] = filesDir;
+    bool loaded = server.load(scenario, filesDir.empty() ? baseDir : ".", &error);
     if (!loaded) {
         std::fprintf(stderr, "zerithol-devserver: %s\n", error.c_str());
         return 1;

@@ -21,8 +21,9 @@ struct ReplyFrame {
 };
 
 struct HttpRule {
-    int on = 0;      // request message id
-    int times = -1;  // -1: unlimited
+    int on = 0;                       // request message id
+    std::vector<std::string> fields;  // "fields": the request must match them (none: any request)
+    int times = -1;                   // -1: unlimited
     int status = 200;
     std::vector<ReplyFrame> reply;
     std::vector<uint8_t> replyBytes;  // "reply_bytes": a body sent as it stands (after the frames)

@@ -290,6 +290,44 @@ TEST(DevServer_Http, RulesMatchByIdInOrderWithTimes) {
     EXPECT_TRUE(hasEvent(s, "mismatch", [](const json& e) { return e["reason"] == "no rule for message 1"; }));
 }
 
+TEST(DevServer_Http, RulesWithFieldsAnswerOnlyMatchingRequests) {
+    DevServer s;
+    ASSERT_TRUE(s.load(json::parse(R"({"http": [
+        {"on": 1504, "fields": ["u8:1", "str:*", "i32:5", "i32:0"], "reply": [{"id": 1504, "fields": ["u8:7"]}]},
+        {"on": 1504, "fields": ["u8:1", "str:*", "i32:7", "..."], "reply": [{"id": 1504, "fields": ["u8:8"]}]},
+        {"on": 1504, "status": 500}]})")));
+    ASSERT_TRUE(s.start());
+    struct Case {
+        const char* payload;  // u8 1, str "A", i32 version, i32 0
+        int status;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"05e0"
+         "01000141"
+         "0000000500000000",
+         200, "0000000305e007"},
+        {"05e0"
+         "01000141"
+         "0000000700000000",
+         200, "0000000305e008"},
+        {"05e0"
+         "01000141"
+         "0000000900000000",
+         500, ""},
+        {"05e0"
+         "01000141"
+         "00000005",
+         500, ""},  // cut short: only the rule without fields takes it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.payload);
+        auto answer = devtest::httpRequest(s.httpPort(), "POST", "/", frame(c.payload));
+        EXPECT_EQ(answer.status, c.status);
+        EXPECT_EQ(answer.body, hex(c.body));
+    }
+}
+
 TEST(DevServer_Http, ServesConfinedFiles) {
     auto dir = tempDir("files");
     std::filesystem::create_directories(dir / "packages");
@@ -346,6 +384,7 @@ TEST(DevServer_Load, BadScenariosAreRefusedWithAReason) {
         R"({"http": [{"on": 1, "status": 42}]})",
         R"({"http": [{"on": 1, "reply": [{"fields": []}]}]})",
         R"({"http": [{"on": 1, "stall": "yes"}]})",
+        R"({"http": [{"on": 1, "fields": ["q:1"]}]})",
         R"({"throttle_bps": -1})",
     };
     for (const char* text : bad) {

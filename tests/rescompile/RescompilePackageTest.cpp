@@ -159,6 +159,38 @@ TEST(Rescompile_Package, StopsAtTheFirstError) {
     EXPECT_EQ(err.file, "ui/2300");
 }
 
+TEST(Rescompile_UpdatePackage, HoldsTheCompiledResourceNames) {
+    TempTree t;
+    t.png("img/p.png", 4, 4);
+    t.write("ui/2100/2100.json", R"({"elements": [{"id": 2100, "type": "window"},
+        {"id": 3, "type": "image", "parent": 2100, "image": "p.png"}]})");
+    t.write("zh-cn.txt", "\"sorry\" = \"x\"\n");
+    t.write("version.txt", "resVer 7\n");
+    std::string zipPath = (t.root() / "update.zip").string();
+    RunResult pkg = run("update-package --src " + t.src().string() + " --out " + zipPath);
+    ASSERT_EQ(pkg.status, 0) << pkg.output;
+    CompileError err;
+    ASSERT_TRUE(t.build(err)) << err.toString();
+
+    std::map<std::string, std::string> entries = zipEntries(zipPath);
+    std::set<std::string> names;
+    for (const auto& e : entries) names.insert(e.first);
+    EXPECT_EQ(names, (std::set<std::string>{"img/p.png", "ui/2100/2100.ui", "version.txt", "zh-cn.txt"}));
+    EXPECT_EQ(entries["ui/2100/2100.ui"], asText(t.output("ui/2100/2100.ui")));
+    EXPECT_EQ(entries["version.txt"], "resVer 7\n");
+    EXPECT_FALSE(std::filesystem::exists(zipPath + ".partial"));
+    EXPECT_FALSE(std::filesystem::exists(zipPath + ".build"));
+
+    // A source that does not compile writes no archive.
+    std::string badPath = (t.root() / "bad.zip").string();
+    t.write("ui/2100/2100.json", R"({"elements": [{"id": 1, "type": "image", "image": "gone.png"}]})");
+    RunResult bad = run("update-package --src " + t.src().string() + " --out " + badPath);
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.output.find("ui/2100/2100.json"), std::string::npos) << bad.output;
+    EXPECT_FALSE(std::filesystem::exists(badPath));
+    EXPECT_EQ(run("update-package --src " + t.src().string()).status, 2);
+}
+
 TEST(Rescompile_CommandLine, ReportsFileAndField) {
     TempTree t;
     t.write("ui/1/1.json", R"({"elements": [{"id": 1, "type": "label"}]})");

@@ -1,5 +1,6 @@
 // rescompile <resources> <out>
 // rescompile package --window N --src DIR --version V --out FILE
+// rescompile update-package --src DIR --out FILE
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,7 +14,8 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: rescompile <resources> <out>\n"
-                 "       rescompile package --window N --src DIR --version V --out FILE\n");
+                 "       rescompile package --window N --src DIR --version V --out FILE\n"
+                 "       rescompile update-package --src DIR --out FILE\n");
     return 2;
 }
 
@@ -53,10 +55,28 @@ int package(int argc, char** argv) {
     return 0;
 }
 
+int updatePackage(int argc, char** argv) {
+    const char* src = nullptr;
+    const char* out = nullptr;
+    for (int i = 2; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--src"))
+            src = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--out"))
+            out = argv[i + 1];
+        else
+            return usage();
+    }
+    if (argc != 6 || !src || !out) return usage();
+    CompileError err;
+    if (!buildUpdatePackage(src, out, err)) return fail(err);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 2 && !std::strcmp(argv[1], "package")) return package(argc, argv);
+    if (argc >= 2 && !std::strcmp(argv[1], "update-package")) return updatePackage(argc, argv);
     if (argc != 3) return usage();
     ResourceCompiler compiler(argv[1], argv[2]);
     CompileError err;

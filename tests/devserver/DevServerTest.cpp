@@ -328,6 +328,28 @@ TEST(DevServer_Http, RulesWithFieldsAnswerOnlyMatchingRequests) {
     }
 }
 
+TEST(DevServer_Http, DemoOffersOnePackageToVersionOneOnly) {
+    DevServer s;
+    ASSERT_TRUE(s.load(json::parse(DevServer::demoScenario())));
+    ASSERT_TRUE(s.start());
+    auto offer = devtest::httpRequest(s.httpPort(), "POST", "/",
+                                      frame("05e0"
+                                            "01000141"
+                                            "0000000100000000"));
+    std::vector<devserver::Frame> frames;
+    ASSERT_TRUE(devserver::splitFrames(offer.body.data(), offer.body.size(), frames, nullptr));
+    ASSERT_EQ(frames.size(), 1u);
+    ASSERT_FALSE(frames[0].payload.empty());
+    EXPECT_EQ(frames[0].payload[0], 1);
+    std::string payload(frames[0].payload.begin(), frames[0].payload.end());
+    EXPECT_NE(payload.find("demo-update.zip"), std::string::npos);
+    auto current = devtest::httpRequest(s.httpPort(), "POST", "/",
+                                        frame("05e0"
+                                              "01000141"
+                                              "0000000200000000"));
+    EXPECT_EQ(current.body, hex("0000000305e002"));
+}
+
 TEST(DevServer_Http, ServesConfinedFiles) {
     auto dir = tempDir("files");
     std::filesystem::create_directories(dir / "packages");

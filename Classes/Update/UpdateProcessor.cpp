@@ -7,6 +7,7 @@
 #include "Game/src/LanguageTextParser.h"
 #include "World/GameSingletons.h"
 #include "World/HostCalls.h"
+#include "World/PreLoading.h"
 #include "World/ReturnMainMenu.h"
 #include "World/ShellHelpers.h"
 #include "World/TextFormat.h"
@@ -25,7 +26,6 @@ const char* const kTracePath = "Classes/Update/UpdateProcessor";
 
 UpdateProcessor* s_instance = nullptr;
 UpdateWindows* s_windows = nullptr;
-UpdateProcessor::PreloadHooks s_preload;
 
 const char* text(const char* key) { return LanguageTextParser::getSingleton()->valueOfKey(key); }
 
@@ -69,6 +69,7 @@ void UpdateProcessor::purgeInstance() {
     UpdateProcessor* gone = s_instance;
     s_instance = nullptr;
     WyMessageCenter::getInstance()->unregistCommandForTarget(gone);
+    PreLoading::setPreLoadingOkHook(nullptr);
     setUpdateRealIPSource(nullptr);
     mainMenuSeams().isPreLoadingOver = nullptr;
     mainMenuSeams().updateCompleted = nullptr;
@@ -77,10 +78,10 @@ void UpdateProcessor::purgeInstance() {
 
 void UpdateProcessor::setWindows(UpdateWindows* windows) { s_windows = windows; }
 UpdateWindows* UpdateProcessor::getWindows() { return s_windows; }
-void UpdateProcessor::setPreloadHooks(const PreloadHooks& hooks) { s_preload = hooks; }
 
 UpdateProcessor::UpdateProcessor() {
     m_clientInfo.appName = WyString(getAppName());
+    PreLoading::setPreLoadingOkHook([](bool over) { getInstance()->setPreLoadingOk(over); });
     setUpdateRealIPSource([] { return getInstance()->getRealIP(); });
     MainMenuSeams& seams = mainMenuSeams();
     seams.isPreLoadingOver = [] { return getInstance()->isPreLoadingOver(); };
@@ -355,10 +356,7 @@ void UpdateProcessor::requestFailed() {
 void UpdateProcessor::updateCompleted() {
     WyDetectLogObject trace(kTracePath, __PRETTY_FUNCTION__, 0);
     upDateApk();
-    if (s_preload.preLoading)
-        s_preload.preLoading();
-    else
-        wyLog("updateCompleted: no preload");
+    PreLoading::getSingleton()->preLoading();
 }
 
 void UpdateProcessor::releaseWorkers() {
@@ -375,7 +373,7 @@ void UpdateProcessor::setPreLoadingOk(bool over) {
     m_preLoadingOver = over;
     LanguageTextParser::reload();
     initialization();
-    if (s_preload.loadLua) s_preload.loadLua();
+    PreLoading::getSingleton()->loadLua();
     releaseWorkers();
     MainMenuSeams& seams = mainMenuSeams();
     scene2d::Scene* login = seams.createLoginScene ? seams.createLoginScene() : nullptr;

@@ -79,12 +79,6 @@ public:
 
     static void setWindows(UpdateWindows* windows);
     static UpdateWindows* getWindows();
-    // The preload's start and its start-up scripts.
-    struct PreloadHooks {
-        void (*preLoading)() = nullptr;
-        void (*loadLua)() = nullptr;
-    };
-    static void setPreloadHooks(const PreloadHooks& hooks);
 
     ~UpdateProcessor() override;
 

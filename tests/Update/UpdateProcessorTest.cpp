@@ -16,6 +16,7 @@
 #include "Game/src/WyBaseScene.h"
 #include "Game/src/WyMessageBox.h"
 #include "Update/UpdateProcessor.h"
+#include "World/PreLoading.h"
 #include "World/ReturnMainMenu.h"
 #include "World/ShellHelpers.h"
 #include "WorldTestSupport.h"
@@ -24,6 +25,7 @@
 #include "WyNetTestSupport.h"
 #include "WyPath.h"
 #include "devserver/DevServer.h"
+#include "host/HostBridge.h"
 #include "scene2d/Director.h"
 
 namespace fs = std::filesystem;
@@ -80,8 +82,15 @@ public:
     std::function<void()> onProgress;
 };
 
-int s_preloads = 0;
 int s_loginScenes = 0;
+
+// The update step's end tells the host first, then starts the preload.
+int updateEnds() {
+    int n = 0;
+    for (const auto& c : host::HostBridge::instance().calls())
+        if (c.name == "upDateApk" && c.kind == host::HostBridge::Call::Lookup) ++n;
+    return n;
+}
 
 // One client on an update scene with its resources, its update directory and a dev server.
 class UpdateRig {
@@ -101,10 +110,8 @@ public:
 
         UpdateProcessor::purgeInstance();
         UpdateProcessor::setWindows(&windows);
-        UpdateProcessor::PreloadHooks hooks;
-        hooks.preLoading = [] { ++s_preloads; };
-        UpdateProcessor::setPreloadHooks(hooks);
-        s_preloads = s_loginScenes = 0;
+        host::HostBridge::instance().clearCalls();
+        s_loginScenes = 0;
         mainMenuSeams().createLoginScene = []() -> scene2d::Scene* {
             ++s_loginScenes;
             return gametest::newLoginScene();
@@ -115,7 +122,6 @@ public:
     ~UpdateRig() {
         UpdateProcessor::purgeInstance();
         UpdateProcessor::setWindows(nullptr);
-        UpdateProcessor::setPreloadHooks({});
         mainMenuSeams().createLoginScene = nullptr;
         WyHttpClient::setLimitsForTest(WyHttpClient::Limits());
         server.stop();
@@ -271,7 +277,7 @@ TEST(Update, TwoPackagesInOrderThenReloadAndLogin) {
     EXPECT_EQ(offer.title, "img/img2002.png");
 
     rig.processor()->onDialogChoice(offer.id, 0);
-    ASSERT_TRUE(pumpUntil([] { return s_preloads == 1; }));
+    ASSERT_TRUE(pumpUntil([] { return updateEnds() == 1; }));
     EXPECT_EQ(rig.windows.dialogs.size(), 1u);
     ASSERT_FALSE(seenWhileFetching.empty());
     for (const auto& seen : seenWhileFetching) EXPECT_EQ(seen.second, seen.first == 1) << seen.first;
@@ -286,7 +292,9 @@ TEST(Update, TwoPackagesInOrderThenReloadAndLogin) {
 
     // The preload ends: texts reloaded from the update, login scene, the reply's account server.
     EXPECT_FALSE(rig.processor()->isPreLoadingOver());
-    rig.processor()->setPreLoadingOk(true);
+    PreLoading::getSingleton()->onPreLoadingDatEnd(nullptr);
+    EXPECT_EQ(s_loginScenes, 0);
+    PreLoading::getSingleton()->onPreLoadingImgEnd(nullptr);
     scene2d::test::tick(0);
     EXPECT_TRUE(rig.processor()->isPreLoadingOver());
     EXPECT_EQ(s_loginScenes, 1);
@@ -306,7 +314,7 @@ TEST(Update, NoUpdateOrSameVersionGoesStraightToThePreload) {
         UpdateRig rig;
         rig.start(json::array({answerVersion(5, reply)}));
         rig.processor()->startUpdate();
-        ASSERT_TRUE(pumpUntil([] { return s_preloads == 1; }));
+        ASSERT_TRUE(pumpUntil([] { return updateEnds() == 1; }));
         EXPECT_TRUE(rig.windows.dialogs.empty());
         EXPECT_EQ(rig.eventCount("file_served"), 0);
     }
@@ -398,7 +406,7 @@ TEST(Update, FailuresShowTheirDialogAndLeaveTheUpdateDirectory) {
         EXPECT_STREQ(WyPath::getInstance()->getResourceFile("", "keep.txt").getData(),
                      (rig.update() + "keep.txt").c_str());
         EXPECT_STREQ(LanguageTextParser::getSingleton()->valueOfKey("sorry"), "抱歉");
-        EXPECT_EQ(s_preloads, 0);
+        EXPECT_EQ(updateEnds(), 0);
 
         if (c.dialog == kUnreachable) {
             // Retry asks the server again and fails again the same way.
@@ -451,7 +459,7 @@ TEST(Update, SkipAndQuit) {
         rig.processor()->onDialogChoice(rig.windows.dialogs[0].id, c.choice);
         scene2d::test::tick(0);  // an end takes effect at the next frame
         EXPECT_EQ(scene2d::Director::getInstance()->isEnded(), c.ends);
-        EXPECT_EQ(s_preloads, c.ends ? 0 : 1);
+        EXPECT_EQ(updateEnds(), c.ends ? 0 : 1);
         EXPECT_EQ(rig.eventCount("file_served"), 0);
     }
 }
@@ -556,6 +564,15 @@ TEST(Update, KindZeroOpensTheUrlOnly) {
     EXPECT_TRUE(rig.windows.waiting);
     ASSERT_TRUE(pumpUntil([&] { return !rig.windows.waiting; }));  // the reply was handled
     EXPECT_TRUE(rig.windows.dialogs.empty());
-    EXPECT_EQ(s_preloads, 0);
+    EXPECT_EQ(updateEnds(), 0);
     EXPECT_FALSE(rig.windows.waiting);
+}
+
+TEST(Update, ReturnMainMenuBeforeThePreloadEndsTheUpdateStepAgain) {
+    UpdateRig rig;
+    rig.processor();
+    returnMainMenu(WyString("x"));
+    EXPECT_EQ(updateEnds(), 1);
+    EXPECT_FALSE(rig.processor()->isPreLoadingOver());
+    EXPECT_EQ(s_loginScenes, 0);
 }

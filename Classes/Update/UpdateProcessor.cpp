@@ -70,7 +70,6 @@ void UpdateProcessor::purgeInstance() {
     s_instance = nullptr;
     WyMessageCenter::getInstance()->unregistCommandForTarget(gone);
     PreLoading::setPreLoadingOkHook(nullptr);
-    setUpdateRealIPSource(nullptr);
     mainMenuSeams().isPreLoadingOver = nullptr;
     mainMenuSeams().updateCompleted = nullptr;
     gone->release();
@@ -82,7 +81,6 @@ UpdateWindows* UpdateProcessor::getWindows() { return s_windows; }
 UpdateProcessor::UpdateProcessor() {
     m_clientInfo.appName = WyString(getAppName());
     PreLoading::setPreLoadingOkHook([](bool over) { getInstance()->setPreLoadingOk(over); });
-    setUpdateRealIPSource([] { return getInstance()->getRealIP(); });
     MainMenuSeams& seams = mainMenuSeams();
     seams.isPreLoadingOver = [] { return getInstance()->isPreLoadingOver(); };
     seams.updateCompleted = [] { getInstance()->updateCompleted(); };

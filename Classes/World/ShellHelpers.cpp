@@ -27,6 +27,7 @@
 #include "ScriptSupport/UIEditorParser.h"
 #include "Skills/SkillStudyUI.h"
 #include "Skills/SkillSystem.h"
+#include "Update/UpdateProcessor.h"
 #include "World/ControllerFactory.h"
 #include "World/ReturnMainMenu.h"
 #include "World/StringList.h"
@@ -44,11 +45,9 @@
 
 namespace {
 
-UpdateRealIPSource s_realIPSource = nullptr;
-
 float contentScale() { return scene2d::Director::getInstance()->getContentScaleFactor(); }
 
-WyString updateRealIP() { return s_realIPSource ? s_realIPSource() : WyString(); }
+WyString updateRealIP() { return UpdateProcessor::getInstance()->getRealIP(); }
 
 }  // namespace
 
@@ -194,8 +193,6 @@ int getBaoUserID() {
     if (!out.saveToFile(path.c_str())) wyLog("User_BaoId could not be stored");
     return id;
 }
-
-void setUpdateRealIPSource(UpdateRealIPSource source) { s_realIPSource = source; }
 
 WyString getAccountServerIp() {
     WyString address = updateRealIP();

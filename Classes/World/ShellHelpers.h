@@ -63,10 +63,8 @@ int getFenBaoID();
 // The persistent client id kept in "User_BaoId" in the writable directory.
 int getBaoUserID();
 
-// Where the account-server address of the last update reply comes from (host and port joined by
-// "_"); the update processor installs its getRealIP here. Without one the address is empty.
-using UpdateRealIPSource = WyString (*)();
-void setUpdateRealIPSource(UpdateRealIPSource source);
+// The account server: the address of the last update reply (host and port joined by "_"), else the
+// update table's OrvaneAddr and OrvanePort.
 WyString getAccountServerIp();
 int getAccountServerPort();
 

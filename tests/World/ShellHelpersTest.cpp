@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "Update/UpdateProcessor.h"
 #include "World/ShellHelpers.h"
 #include "WorldTestSupport.h"
+#include "WyDataTransStream.h"
 #include "WyDetectLog.h"
 #include "WyInputStream.h"
+#include "WyMessageCenter.h"
 #include "WyOutputStream.h"
 #include "scene2d/Director.h"
 #include "scene2d/GLView.h"
@@ -264,18 +267,12 @@ TEST(World, BaoUserIdIsMadeOnceAndKept) {
     EXPECT_EQ(again.readInt(), fresh);
 }
 
-namespace {
-WyString s_realIP;
-WyString realIP() { return s_realIP; }
-}  // namespace
-
 TEST(World, AccountServerAddress) {
     WorldFixture world;
     WorldFixture::writeFile(world.resources() + "srv.txt",
                             "\"OrvaneAddr\" = \"127.0.0.1\"\n\"OrvanePort\" = \"18081\"\n");
     EXPECT_EQ(getAccountServerIp(), WyString("127.0.0.1"));  // no update processor yet
     EXPECT_EQ(getAccountServerPort(), 18081);
-    setUpdateRealIPSource(realIP);
     struct Case {
         const char* reply;
         const char* ip;
@@ -287,7 +284,15 @@ TEST(World, AccountServerAddress) {
         {"10.0.0.5_", "10.0.0.5", 0},
     };
     for (const Case& c : cases) {
-        s_realIP = c.reply;
+        // An update reply naming the address, handled as the update server's answer is.
+        std::vector<WyField> fields = {{WyFieldType::u8, 1, ""},       {WyFieldType::str, 0, "http://h/"},
+                                       {WyFieldType::i32, 2, ""},      {WyFieldType::u8, 0, ""},
+                                       {WyFieldType::str, 0, ""},      {WyFieldType::u8, 0, ""},
+                                       {WyFieldType::str, 0, c.reply}, {WyFieldType::str, 0, ""}};
+        WyDataTransStream* reply = WyDataTransStream::fromFields(1504, fields);
+        UpdateProcessor::getInstance();
+        WyMessageCenter::getInstance()->dispatch(reply);
+        reply->release();
         EXPECT_EQ(getAccountServerIp(), WyString(c.ip)) << c.reply;
         EXPECT_EQ(getAccountServerPort(), c.port) << c.reply;
     }

@@ -8,6 +8,7 @@
 #include "Game/src/LanguageTextParser.h"
 #include "Game/src/WyTextParserDelegate.h"
 #include "GameTestSupport.h"
+#include "Update/UpdateProcessor.h"
 #include "World/ShellHelpers.h"
 #include "WyPath.h"
 #include "WyTesting.h"
@@ -51,7 +52,7 @@ private:
         host::test::resetHost();
         if (LanguageTextParser::_singleton) LanguageTextParser::_singleton->release();
         resetShellHelperCaches();
-        setUpdateRealIPSource(nullptr);
+        UpdateProcessor::purgeInstance();
         WyEngine::setSharedTextParserSource(nullptr);
     }
 

@@ -312,7 +312,7 @@ void UpdateProcessor::onZipUncompressError(WyZip*, const char* archive) {
 }
 
 void UpdateProcessor::pcUpdate() {
-    WyDetectLogObject trace(kTracePath, __PRETTY_FUNCTION__, 0);
+    WyDetectLogObject trace(kTracePath, __PRETTY_FUNCTION__, __LINE__);
     WyString name = fileNameOf(m_info.packagePath);
     wyLog("getFileName:%s", name.getData());
     if (!isConfinedName(name)) {
@@ -352,7 +352,7 @@ void UpdateProcessor::requestFailed() {
 }
 
 void UpdateProcessor::updateCompleted() {
-    WyDetectLogObject trace(kTracePath, __PRETTY_FUNCTION__, 0);
+    WyDetectLogObject trace(kTracePath, __PRETTY_FUNCTION__, __LINE__);
     upDateApk();
     PreLoading::getSingleton()->preLoading();
 }
@@ -367,7 +367,7 @@ void UpdateProcessor::releaseWorkers() {
 }
 
 void UpdateProcessor::setPreLoadingOk(bool over) {
-    WyDetectLogObject trace(kTracePath, __PRETTY_FUNCTION__, 0);
+    WyDetectLogObject trace(kTracePath, __PRETTY_FUNCTION__, __LINE__);
     m_preLoadingOver = over;
     LanguageTextParser::reload();
     initialization();

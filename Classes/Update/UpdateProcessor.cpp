@@ -225,14 +225,18 @@ bool UpdateProcessor::isConfinedName(const WyString& name) {
     return !name.isEmpty() && name.find("/") < 0 && name.find("\\") < 0 && name.find("..") < 0;
 }
 
+void UpdateProcessor::refuseName(const WyString& name) {
+    wyLog("update: package name refused: %s", name.getData());
+    showMessage(text("str2024"));
+    showDialog(kDialogDownloadFailed, "str2016", text("str2002"), "");
+}
+
 void UpdateProcessor::mobileUpdateRes() {
     makeHttpClient();
     if (m_index >= m_info.count) return;
     const WyString& name = m_info.names[m_index];
     if (!isConfinedName(name)) {
-        wyLog("update: package name refused: %s", name.getData());
-        showMessage(text("str2024"));
-        showDialog(kDialogDownloadFailed, "str2016", text("str2002"), "");
+        refuseName(name);
         return;
     }
     WyString url = m_info.baseUrl;
@@ -316,9 +320,7 @@ void UpdateProcessor::pcUpdate() {
     WyString name = fileNameOf(m_info.packagePath);
     wyLog("getFileName:%s", name.getData());
     if (!isConfinedName(name)) {
-        wyLog("update: package name refused: %s", name.getData());
-        showMessage(text("str2024"));
-        showDialog(kDialogDownloadFailed, "str2016", text("str2002"), "");
+        refuseName(name);
         return;
     }
     std::string path =

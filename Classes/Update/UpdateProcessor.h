@@ -131,6 +131,8 @@ private:
     void makeHttpClient();
     void makeUnpacker();
     void requestFailed();
+    // A name from the reply that would leave its directory: told, and the download-failed dialog.
+    void refuseName(const WyString& name);
     void showDialog(int dialog, const char* buttonsKey, const std::string& message, const char* titleImage);
     void endDirector();
     void releaseWorkers();

@@ -34,11 +34,15 @@ using scene2d::test::pumpUntil;
 
 namespace {
 
-const char* const kUnreachableButtons = "重试_跳过_退出";
-const char* const kUnreachableText = "无法连接更新服务器。";
-const char* const kQuitButton = "退出";
-const char* const kDownloadFailedText = "下载更新失败，请检查网络后重新启动游戏。";
-const char* const kUnzipFailedText = "解压更新包失败，请重新启动游戏。";
+// Texts and button labels (joined by "_") come from the shipped text table the rig loads.
+std::string tr(const char* key) { return LanguageTextParser::getSingleton()->valueOfKey(key); }
+
+// A table text with its one "%s" replaced by `arg` as plain text.
+std::string trWith(const char* key, const std::string& arg) {
+    std::string t = tr(key);
+    const size_t at = t.find("%s");
+    return at == std::string::npos ? t : t.replace(at, 2, arg);
+}
 
 struct Dialog {
     int id;
@@ -272,7 +276,7 @@ TEST(Update, TwoPackagesInOrderThenReloadAndLogin) {
     EXPECT_EQ(rig.windows.next, 7);
     const Dialog& offer = rig.windows.dialogs[0];
     EXPECT_EQ(offer.id, UpdateProcessor::kDialogUpdateAvailable);
-    EXPECT_EQ(offer.buttons, "下载_SD卡更新_跳过");
+    EXPECT_EQ(offer.buttons, tr("str2008"));
     EXPECT_EQ(offer.message, "新的资源");
     EXPECT_EQ(offer.title, "img/img2002.png");
 
@@ -392,12 +396,12 @@ TEST(Update, FailuresShowTheirDialogAndLeaveTheUpdateDirectory) {
         EXPECT_EQ(shown.id, c.dialog);
         EXPECT_EQ(shown.title, "");
         if (c.dialog == kUnreachable) {
-            EXPECT_EQ(shown.buttons, kUnreachableButtons);
-            EXPECT_EQ(shown.message, kUnreachableText);
+            EXPECT_EQ(shown.buttons, tr("str2011"));
+            EXPECT_EQ(shown.message, tr("str2012"));
             EXPECT_FALSE(rig.windows.waiting);
         } else {
-            EXPECT_EQ(shown.buttons, kQuitButton);
-            EXPECT_EQ(shown.message, c.dialog == kDownload ? kDownloadFailedText : kUnzipFailedText);
+            EXPECT_EQ(shown.buttons, tr("str2016"));
+            EXPECT_EQ(shown.message, tr(c.dialog == kDownload ? "str2002" : "str2018"));
         }
         EXPECT_EQ(rig.eventCount("file_served") > 0, c.fetched);
         EXPECT_EQ(rig.updateDir(), before);  // no archive, no staging, no half-applied package
@@ -454,7 +458,7 @@ TEST(Update, SkipAndQuit) {
         rig.processor()->startUpdate();
         ASSERT_TRUE(rig.waitDialogs(1));
         if (!c.unreachable) {
-            EXPECT_EQ(rig.windows.dialogs[0].buttons, c.mandatory ? "下载_SD卡更新_退出" : "下载_SD卡更新_跳过");
+            EXPECT_EQ(rig.windows.dialogs[0].buttons, tr(c.mandatory ? "str2007" : "str2008"));
         }
         rig.processor()->onDialogChoice(rig.windows.dialogs[0].id, c.choice);
         scene2d::test::tick(0);  // an end takes effect at the next frame
@@ -487,16 +491,17 @@ TEST(Update, SdCardPackageMissingOrUnsafe) {
     struct Case {
         std::string path;
         int dialog;
-        std::string buttons, message, title;
+        const char *buttonsKey, *messageKey;
+        bool withPath;  // the message carries the path
+        std::string title;
     };
     std::vector<Case> cases = {
-        {"/mnt/sdcard/none.zip", UpdateProcessor::kDialogSdPackageMissing, "下载_退出",
-         "SD卡上没有找到更新包：/mnt/sdcard/none.zip", "img/img2001.png"},
+        {"/mnt/sdcard/none.zip", UpdateProcessor::kDialogSdPackageMissing, "str2010", "str2013", true,
+         "img/img2001.png"},
         // A path with a "%s" of its own is text, never a format.
-        {"/mnt/%s%n/none.zip", UpdateProcessor::kDialogSdPackageMissing, "下载_退出",
-         "SD卡上没有找到更新包：/mnt/%s%n/none.zip", "img/img2001.png"},
-        {"/mnt/sdcard/..", UpdateProcessor::kDialogDownloadFailed, kQuitButton, kDownloadFailedText, ""},
-        {"/mnt/sdcard/", UpdateProcessor::kDialogDownloadFailed, kQuitButton, kDownloadFailedText, ""},
+        {"/mnt/%s%n/none.zip", UpdateProcessor::kDialogSdPackageMissing, "str2010", "str2013", true, "img/img2001.png"},
+        {"/mnt/sdcard/..", UpdateProcessor::kDialogDownloadFailed, "str2016", "str2002", false, ""},
+        {"/mnt/sdcard/", UpdateProcessor::kDialogDownloadFailed, "str2016", "str2002", false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -509,8 +514,8 @@ TEST(Update, SdCardPackageMissingOrUnsafe) {
         ASSERT_EQ(rig.windows.dialogs.size(), 2u);
         const Dialog& shown = rig.windows.dialogs[1];
         EXPECT_EQ(shown.id, c.dialog);
-        EXPECT_EQ(shown.buttons, c.buttons);
-        EXPECT_EQ(shown.message, c.message);
+        EXPECT_EQ(shown.buttons, tr(c.buttonsKey));
+        EXPECT_EQ(shown.message, c.withPath ? trWith(c.messageKey, c.path) : tr(c.messageKey));
         EXPECT_EQ(shown.title, c.title);
         EXPECT_FALSE(rig.processor()->isSdCardMode());
         EXPECT_EQ(rig.updateDir(), before);
@@ -548,8 +553,8 @@ TEST(Update, VersionNotesOverTheGameConnection) {
     conn->setSelectorOnSuccess(nullptr, nullptr);
 
     ASSERT_EQ(rig.windows.notes.size(), 2u);
-    EXPECT_EQ(rig.windows.notes[0].buttons, "确定");
-    EXPECT_EQ(rig.windows.notes[0].message, "版本3.2更新内容：");
+    EXPECT_EQ(rig.windows.notes[0].buttons, tr("str2019"));
+    EXPECT_EQ(rig.windows.notes[0].message, trWith("str2020", "3.2"));
     EXPECT_EQ(rig.windows.notes[0].lines, (std::vector<std::string>{"新的地图", "新的任务"}));
     EXPECT_EQ(rig.windows.notes[1].buttons, "");
     EXPECT_EQ(rig.windows.notes[1].message, "维护中");

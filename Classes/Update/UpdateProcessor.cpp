@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "Game/src/LanguageTextParser.h"
+#include "Update/SceneUpdateWindows.h"
 #include "World/GameSingletons.h"
 #include "World/HostCalls.h"
 #include "World/PreLoading.h"
@@ -78,6 +79,11 @@ void UpdateProcessor::purgeInstance() {
 void UpdateProcessor::setWindows(UpdateWindows* windows) { s_windows = windows; }
 UpdateWindows* UpdateProcessor::getWindows() { return s_windows; }
 
+namespace {
+// The windows set by hand, else the real ones.
+UpdateWindows* windows() { return s_windows ? s_windows : SceneUpdateWindows::instance(); }
+}  // namespace
+
 UpdateProcessor::UpdateProcessor() {
     m_clientInfo.appName = WyString(getAppName());
     PreLoading::setPreLoadingOkHook([](bool over) { getInstance()->setPreLoadingOk(over); });
@@ -92,7 +98,7 @@ UpdateProcessor::UpdateProcessor() {
 UpdateProcessor::~UpdateProcessor() = default;
 
 void UpdateProcessor::showWaitingAni(bool show) {
-    if (s_windows && scene2d::Director::getInstance()->getRunningScene()) s_windows->showWaitingAni(show);
+    if (scene2d::Director::getInstance()->getRunningScene()) windows()->showWaitingAni(show);
 }
 
 void UpdateProcessor::startUpdate() {
@@ -160,7 +166,7 @@ void UpdateProcessor::processUpdateMsg(WyDataTransStream* stream) {
     }
     m_info = info;
     if (!scene2d::Director::getInstance()->getRunningScene()) return;
-    if (s_windows) s_windows->setVerInfo(m_clientInfo.resVersion, m_info.newVersion);
+    windows()->setVerInfo(m_clientInfo.resVersion, m_info.newVersion);
     WyDataTransThread::getInstance()->stop();
     checkUpdate();
 }
@@ -176,11 +182,7 @@ void UpdateProcessor::checkUpdate() {
 
 void UpdateProcessor::showDialog(int dialog, const char* buttonsKey, const std::string& message,
                                  const char* titleImage) {
-    if (!s_windows) {
-        wyLog("update dialog %d: no windows", dialog);
-        return;
-    }
-    s_windows->showConfirmation(dialog, text(buttonsKey), message.c_str(), titleImage);
+    windows()->showConfirmation(dialog, text(buttonsKey), message.c_str(), titleImage);
 }
 
 void UpdateProcessor::endDirector() { scene2d::Director::getInstance()->end(); }
@@ -264,8 +266,7 @@ std::string UpdateProcessor::progressText(int total, int done, int speed, const 
 
 void UpdateProcessor::onHttpGetting(WyHttpClient*, const char*, int total, int done) {
     showWaitingAni(false);
-    if (!s_windows) return;
-    s_windows->setDownloadProgress(progressPercent(total, done),
+    windows()->setDownloadProgress(progressPercent(total, done),
                                    progressText(total, done, m_speed, text("str2006"), text("str2014")));
 }
 
@@ -289,13 +290,11 @@ void UpdateProcessor::unZip(const char* name) {
 
 void UpdateProcessor::onZipUncompressBegin(WyZip*, const char*) {}
 
-void UpdateProcessor::onZipUncompressing(WyZip*, const char*, int percent) {
-    if (s_windows) s_windows->setUnzipProgress(percent);
-}
+void UpdateProcessor::onZipUncompressing(WyZip*, const char*, int percent) { windows()->setUnzipProgress(percent); }
 
 void UpdateProcessor::onZipUncompressCompleted(WyZip*, const char* archive) {
     if (archive && *archive) WyFile::deleteFile(archive);
-    if (s_windows) s_windows->hideUnzip();
+    windows()->hideUnzip();
     if (m_sdCardMode) {
         // The server is asked again with the version the package brought.
         m_sdCardMode = false;
@@ -394,7 +393,7 @@ void UpdateProcessor::proscessVerInfo(WyDataTransStream* stream) {
     if (code == 1 || code == 2) {
         WyString notes = stream->readString();
         if (stream->failed()) return (void)wyLog("1527: cut short");
-        if (s_windows) s_windows->showVersionNotes("", notes.getData(), {});
+        windows()->showVersionNotes("", notes.getData(), {});
     } else if (code == 4 || code == 5) {
         stream->readByte();
         int count = stream->readByte();
@@ -402,6 +401,6 @@ void UpdateProcessor::proscessVerInfo(WyDataTransStream* stream) {
         for (int i = 0; i < count; ++i) lines.push_back(stream->readString());
         if (stream->failed()) return (void)wyLog("1527: cut short");
         std::string message = TextFormat::format(text("str2020"), {"3.2"});
-        if (s_windows) s_windows->showVersionNotes(text("str2019"), message.c_str(), lines);
+        windows()->showVersionNotes(text("str2019"), message.c_str(), lines);
     }
 }

@@ -5,22 +5,13 @@
 #include "Game/src/WyNode.h"
 #include "Game/src/WyWindow.h"
 #include "Update/UpdateProcessor.h"
+#include "Update/UpdateWindowControllor.h"
 #include "World/ShellHelpers.h"
 #include "WyPath.h"
 #include "scene2d/Director.h"
 #include "scene2d/MessageBox.h"
 
 using scene2d::Point;
-
-namespace {
-UpdateScene::UpdateWndFactory s_updateWndFactory = nullptr;
-void startProcessor() { UpdateProcessor::getInstance()->startUpdate(); }
-UpdateScene::UpdateStarter s_updateStarter = startProcessor;
-}  // namespace
-
-void UpdateScene::setUpdateWndFactory(UpdateWndFactory factory) { s_updateWndFactory = factory; }
-
-void UpdateScene::setUpdateStarter(UpdateStarter starter) { s_updateStarter = starter; }
 
 UpdateScene* UpdateScene::node() {
     UpdateScene* scene = new UpdateScene();
@@ -74,8 +65,9 @@ void UpdateScene::closePlatformWnd(float) {
 }
 
 bool UpdateScene::buildUpdateWindowControllor() {
-    WyEngine::WyNode* wnd = s_updateWndFactory ? s_updateWndFactory() : nullptr;
-    if (!wnd) {
+    // Without its window file the installation is broken.
+    UpdateWindowControllor* wnd = UpdateWindowControllor::createUpdateWndCtrl();
+    if (!wnd || !wnd->getFileNode()) {
         wyLog("UpdateScene: no update window");
         LanguageTextParser* texts = LanguageTextParser::getSingleton();
         scene2d::MessageBox::show(texts->valueOfKey("installing program error"), texts->valueOfKey("sorry"));
@@ -83,7 +75,7 @@ bool UpdateScene::buildUpdateWindowControllor() {
     }
     wnd->setTag(kUpdateWndTag);
     getUINode()->addChild(wnd);
-    if (s_updateStarter) s_updateStarter();
+    UpdateProcessor::getInstance()->startUpdate();
     return true;
 }
 

@@ -16,14 +16,6 @@ public:
     static constexpr float kSplashSeconds = 3.0f;
     static constexpr const char* kSplashImage = "img/platformIcon.png";
 
-    // Makes the update window (autoreleased), null when it cannot be made.
-    using UpdateWndFactory = WyEngine::WyNode* (*)();
-    // Starts asking the update server, once the update window is on the UI node.
-    using UpdateStarter = void (*)();
-    // Installed by the update window's code; null hooks leave the scene without an update window.
-    static void setUpdateWndFactory(UpdateWndFactory factory);
-    static void setUpdateStarter(UpdateStarter starter);
-
     // Autoreleased and initialised; null when init fails.
     static UpdateScene* node();
 
@@ -34,8 +26,8 @@ public:
     // False when the splash image is missing; otherwise the splash is shown and its close scheduled.
     bool showPlatformWnd();
     void closePlatformWnd(float dt);
-    // Puts the update window on the UI node and starts the update; false (and the native message
-    // box) when the window cannot be made.
+    // Puts the update window (window file 2668) on the UI node and starts the update processor;
+    // false (and the native message box) when the window or its file is missing.
     bool buildUpdateWindowControllor();
     WyEngine::WyNode* getUpdateWnd();
 

@@ -14,8 +14,12 @@
 
 #include "Game/src/LanguageTextParser.h"
 #include "Game/src/WyBaseScene.h"
+#include "Game/src/WyButton.h"
+#include "Game/src/WyLabel.h"
 #include "Game/src/WyMessageBox.h"
+#include "Update/UpDateConfirmationWnd.h"
 #include "Update/UpdateProcessor.h"
+#include "Update/UpdateWindowControllor.h"
 #include "World/PreLoading.h"
 #include "World/ReturnMainMenu.h"
 #include "World/ShellHelpers.h"
@@ -27,6 +31,7 @@
 #include "devserver/DevServer.h"
 #include "host/HostBridge.h"
 #include "scene2d/Director.h"
+#include "scene2d/Testing.h"
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
@@ -244,6 +249,49 @@ TEST(Update, ProgressTextAndBar) {
         EXPECT_EQ(UpdateProcessor::progressText(c.total, c.done, c.speed, downloading, perSecond), c.text);
         EXPECT_EQ(UpdateProcessor::progressPercent(c.total, c.done), c.percent);
     }
+}
+
+// The update dialog shown on the scene by default, answered by a touch on its first button.
+TEST(Update, TheRealWindowsTakeTheChoiceFromATouch) {
+    UpdateRig rig;
+    const std::string shipped = std::string(ZERITHOL_BINARY_DIR) + "/res/";
+    fs::copy(shipped + "ui", rig.resources() + "ui", fs::copy_options::recursive);
+    fs::copy(shipped + "img", rig.resources() + "img", fs::copy_options::recursive);
+    UpdateProcessor::setWindows(nullptr);
+    auto* scene = dynamic_cast<WyEngine::WyBaseScene*>(scene2d::Director::getInstance()->getRunningScene());
+    ASSERT_NE(scene, nullptr);
+    UpdateWindowControllor* wnd = UpdateWindowControllor::createUpdateWndCtrl();
+    ASSERT_NE(wnd, nullptr);
+    ASSERT_NE(wnd->getFileNode(), nullptr);
+    scene->getUINode()->addChild(wnd, 0, 888);
+    wynet::writeFile(rig.files() + "a.zip", zipBytes({{"a.txt", std::string(4000, 'a')}}, rig.sd() + "x.zip"));
+    rig.start(json::array({answerVersion(5, updateReply({"a.zip"}))}));
+
+    UpdateProcessor::getInstance()->startUpdate();
+    UpDateConfirmationWnd* offer = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        for (scene2d::Node* child : *scene->getUINode()->getChildren())
+            if ((offer = dynamic_cast<UpDateConfirmationWnd*>(child))) return true;
+        return false;
+    }));
+    EXPECT_NE(offer->getTitleImg(), nullptr);
+    auto* download = dynamic_cast<WyEngine::WyButton*>(offer->getChildByTag(0));
+    ASSERT_NE(download, nullptr);
+    const scene2d::Size& size = download->getContentSize();
+    scene2d::test::TouchInjector touch;
+    scene2d::test::tick(0);
+    const scene2d::Point centre = download->toWorld(scene2d::Point(size.width / 2, size.height / 2));
+    touch.began(1, centre);
+    touch.ended(1, centre);
+    scene2d::test::tick(0);
+
+    ASSERT_TRUE(pumpUntil([] { return updateEnds() == 1; }));
+    EXPECT_EQ(offer->getParent(), nullptr);
+    EXPECT_EQ(wynet::readFile(rig.update() + "a.txt"), std::string(4000, 'a'));
+    ASSERT_NE(wnd->getDesLabel(), nullptr);
+    EXPECT_NE(std::string(wnd->getDesLabel()->getText()).find(tr("str2006")), std::string::npos);
+    ASSERT_NE(wnd->getLocalVersionLabel(), nullptr);
+    EXPECT_STREQ(wnd->getLocalVersionLabel()->getText(), "5");
 }
 
 TEST(Update, TwoPackagesInOrderThenReloadAndLogin) {

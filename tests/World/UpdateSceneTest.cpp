@@ -8,7 +8,9 @@
 #include "Game/src/WyNode.h"
 #include "Game/src/WyWindow.h"
 #include "NativeEntry.h"
+#include "Update/UpdateProcessor.h"
 #include "Update/UpdateScene.h"
+#include "Update/UpdateWindowControllor.h"
 #include "WorldTestSupport.h"
 #include "host/HostBridge.h"
 #include "scene2d/Director.h"
@@ -20,24 +22,29 @@ using WyEngine::WyNode;
 
 namespace {
 
-const char* const kErrorText = "安装程序出错，请重新安装游戏";
-const char* const kErrorTitle = "抱歉";
 const float kFrame = 1.0f / 24;
 
-int s_windowsMade = 0;
-int s_starts = 0;
-WyNode* s_lastWindow = nullptr;
+// Counts the update processor's starts (its waiting animation) while the real windows stay out.
+class CountingWindows : public UpdateWindows {
+public:
+    void showWaitingAni(bool show) override { starts += show ? 1 : 0; }
+    void setVerInfo(int, int) override {}
+    void setDownloadProgress(int, const std::string&) override {}
+    void setUnzipProgress(int) override {}
+    void hideUnzip() override {}
+    void showConfirmation(int, const char*, const char*, const char*) override {}
+    void showVersionNotes(const char*, const char*, const std::vector<WyString>&) override {}
+    int starts = 0;
+};
+CountingWindows s_windows;
 
-WyNode* makeWindow() {
-    ++s_windowsMade;
-    s_lastWindow = WyNode::node();
-    return s_lastWindow;
+// The scene's update window: the real one, tagged 888, on the UI node.
+void expectUpdateWindow(UpdateScene* scene) {
+    WyNode* wnd = scene->getUpdateWnd();
+    ASSERT_NE(dynamic_cast<UpdateWindowControllor*>(wnd), nullptr);
+    EXPECT_EQ(wnd->getTag(), 888);
+    EXPECT_EQ(wnd->getParent(), scene->getUINode());
 }
-WyNode* makeNoWindow() {
-    ++s_windowsMade;
-    return nullptr;
-}
-void startUpdate() { ++s_starts; }
 
 // A resource root with the shipped window images and text table, with or without the splash image.
 class UpdateWorld {
@@ -46,19 +53,23 @@ public:
         const std::string shipped = std::string(ZERITHOL_BINARY_DIR) + "/res/";
         const std::string& res = m_world.resources();
         std::filesystem::create_directories(res + "img");
+        std::filesystem::create_directories(res + "ui");
         std::filesystem::copy(shipped + "kernal", res + "kernal", std::filesystem::copy_options::recursive);
         std::filesystem::copy_file(shipped + "zh-cn.txt", res + "zh-cn.txt");
+        std::filesystem::copy(shipped + "ui/2668", res + "ui/2668", std::filesystem::copy_options::recursive);
         if (withSplash)
             std::filesystem::copy_file(shipped + UpdateScene::kSplashImage, res + UpdateScene::kSplashImage);
         resetHooks();
     }
-    ~UpdateWorld() { resetHooks(); }
+    ~UpdateWorld() {
+        resetHooks();
+        UpdateProcessor::setWindows(nullptr);
+    }
 
     static void resetHooks() {
-        UpdateScene::setUpdateWndFactory(nullptr);
-        UpdateScene::setUpdateStarter(nullptr);
-        s_windowsMade = s_starts = 0;
-        s_lastWindow = nullptr;
+        UpdateProcessor::purgeInstance();
+        s_windows.starts = 0;
+        UpdateProcessor::setWindows(&s_windows);
         scene2d::MessageBox::clearShown();
     }
 
@@ -72,15 +83,9 @@ private:
     WorldFixture m_world;
 };
 
-void expectFailureBox() {
-    ASSERT_EQ(scene2d::MessageBox::shown().size(), 1u);
-    EXPECT_EQ(scene2d::MessageBox::shown()[0].text, kErrorText);
-    EXPECT_EQ(scene2d::MessageBox::shown()[0].title, kErrorTitle);
-}
-
 }  // namespace
 
-TEST(World, UpdateSceneSplashClosesAfterThreeSecondsThenReportsTheMissingUpdateWindow) {
+TEST(World, UpdateSceneSplashClosesAfterThreeSecondsThenShowsTheUpdateWindow) {
     UpdateWorld world(true);
     UpdateScene* scene = UpdateScene::node();
     ASSERT_NE(scene, nullptr);
@@ -116,65 +121,38 @@ TEST(World, UpdateSceneSplashClosesAfterThreeSecondsThenReportsTheMissingUpdateW
 
     scene2d::test::advance(0.2f, kFrame);
     EXPECT_EQ(scene->getPlatformWnd(), nullptr);
-    EXPECT_EQ(scene->getUINode()->getChildren()->count(), 0);
-    EXPECT_EQ(scene->getUpdateWnd(), nullptr);
-    expectFailureBox();
+    EXPECT_EQ(scene->getUINode()->getChildren()->count(), 1);
+    expectUpdateWindow(scene);
+    const int starts = s_windows.starts;
+    EXPECT_GT(starts, 0);
 
     // Once only.
     scene2d::test::advance(5.0f, kFrame);
-    EXPECT_EQ(scene2d::MessageBox::shown().size(), 1u);
+    EXPECT_EQ(s_windows.starts, starts);
+    EXPECT_EQ(scene->getUINode()->getChildren()->count(), 1);
+    EXPECT_TRUE(scene2d::MessageBox::shown().empty());
 }
 
 TEST(World, UpdateSceneWithoutSplashBuildsTheUpdateWindowAtOnce) {
-    struct Case {
-        const char* name;
-        UpdateScene::UpdateWndFactory factory;
-        bool made;
-    };
-    const Case cases[] = {
-        {"no factory", nullptr, false},
-        {"factory without window", makeNoWindow, false},
-        {"factory with window", makeWindow, true},
-    };
-    for (const Case& c : cases) {
-        UpdateWorld world(false);
-        UpdateScene::setUpdateWndFactory(c.factory);
-        UpdateScene::setUpdateStarter(startUpdate);
-        UpdateScene* scene = UpdateScene::node();
-        EXPECT_EQ(s_windowsMade, c.factory ? 1 : 0) << c.name;
-        if (!c.made) {
-            EXPECT_EQ(scene, nullptr) << c.name;
-            EXPECT_EQ(s_starts, 0) << c.name;
-            expectFailureBox();
-            continue;
-        }
-        ASSERT_NE(scene, nullptr) << c.name;
-        EXPECT_EQ(scene->getPlatformWnd(), nullptr) << c.name;
-        EXPECT_TRUE(scene2d::MessageBox::shown().empty()) << c.name;
-        EXPECT_EQ(s_starts, 1) << c.name;
-        ASSERT_NE(s_lastWindow, nullptr);
-        EXPECT_EQ(scene->getUpdateWnd(), s_lastWindow) << c.name;
-        EXPECT_EQ(s_lastWindow->getTag(), UpdateScene::kUpdateWndTag) << c.name;
-        EXPECT_EQ(s_lastWindow->getParent(), scene->getUINode()) << c.name;
-    }
-}
-
-TEST(World, UpdateSceneSplashHandsOverToTheInstalledUpdateWindow) {
-    UpdateWorld world(true);
-    UpdateScene::setUpdateWndFactory(makeWindow);
-    UpdateScene::setUpdateStarter(startUpdate);
+    UpdateWorld world(false);
     UpdateScene* scene = UpdateWorld::run(UpdateScene::node());
     ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(s_windowsMade, 0);  // not before the splash ends
-    EXPECT_EQ(scene->getUpdateWnd(), nullptr);
+    EXPECT_EQ(scene->getPlatformWnd(), nullptr);
+    EXPECT_TRUE(scene2d::MessageBox::shown().empty());
+    expectUpdateWindow(scene);
+}
+
+TEST(World, UpdateSceneSplashHandsOverToTheUpdateWindow) {
+    UpdateWorld world(true);
+    UpdateScene* scene = UpdateWorld::run(UpdateScene::node());
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->getUpdateWnd(), nullptr);  // not before the splash ends
+    EXPECT_EQ(s_windows.starts, 0);
 
     scene2d::test::advance(3.05f, kFrame);
     EXPECT_EQ(scene->getPlatformWnd(), nullptr);
-    EXPECT_EQ(s_windowsMade, 1);
-    EXPECT_EQ(s_starts, 1);
-    ASSERT_NE(s_lastWindow, nullptr);
-    EXPECT_EQ(scene->getUpdateWnd(), s_lastWindow);
-    EXPECT_EQ(s_lastWindow->getTag(), 888);
+    EXPECT_GT(s_windows.starts, 0);
+    expectUpdateWindow(scene);
     EXPECT_EQ(scene->getUINode()->getChildren()->count(), 1);
     EXPECT_TRUE(scene2d::MessageBox::shown().empty());
 }
@@ -192,7 +170,7 @@ TEST(World, UpdateSceneIsTheFirstSceneAndShowsTheSplash) {
     EXPECT_EQ(scene->getPlatformWnd()->getParent(), scene->getUINode());
     scene2d::test::advance(3.05f, kFrame);
     EXPECT_EQ(scene->getPlatformWnd(), nullptr);
-    expectFailureBox();
+    expectUpdateWindow(scene);
 }
 
 TEST(World, UpdateSceneThatCannotBeMadeLeavesTheLaunchWithoutScene) {

@@ -5,6 +5,9 @@
 #include <sstream>
 
 #include "Game/src/LanguageTextParser.h"
+#include "Game/src/WyBaseScene.h"
+#include "Game/src/WyNode.h"
+#include "ScriptSupport/UIEditorParser.h"
 #include "Update/SceneUpdateWindows.h"
 #include "World/GameSingletons.h"
 #include "World/HostCalls.h"
@@ -82,6 +85,20 @@ UpdateWindows* UpdateProcessor::getWindows() { return s_windows; }
 namespace {
 // The windows set by hand, else the real ones.
 UpdateWindows* windows() { return s_windows ? s_windows : SceneUpdateWindows::instance(); }
+
+// Stands in for the login scene until it exists: a scene tagged as the login scene showing its
+// window file.
+constexpr int kLoginWindowFile = 3600;
+scene2d::Scene* loginStandIn() {
+    WyEngine::WyBaseScene* scene = WyEngine::WyBaseScene::scene();
+    if (!scene) return nullptr;
+    scene->setTag(kLoginSceneTag);
+    if (WyEngine::WyNode* wnd = UIEditorParser::getSingleton()->getUIWithFile(kLoginWindowFile))
+        scene->getUINode()->addChild(wnd);
+    else
+        wyLog("login stand-in: window file %d is missing", kLoginWindowFile);
+    return scene;
+}
 }  // namespace
 
 UpdateProcessor::UpdateProcessor() {
@@ -90,6 +107,7 @@ UpdateProcessor::UpdateProcessor() {
     MainMenuSeams& seams = mainMenuSeams();
     seams.isPreLoadingOver = [] { return getInstance()->isPreLoadingOver(); };
     seams.updateCompleted = [] { getInstance()->updateCompleted(); };
+    if (!seams.createLoginScene) seams.createLoginScene = loginStandIn;
     WyMessageCenter* center = WyMessageCenter::getInstance();
     center->registCommand(kUpdateMsg, this, WY_MSGFN(UpdateProcessor::processUpdateMsg));
     center->registCommand(kVersionNotesMsg, this, WY_MSGFN(UpdateProcessor::proscessVerInfo));

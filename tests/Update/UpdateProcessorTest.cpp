@@ -411,6 +411,7 @@ TEST(Update, FailuresShowTheirDialogAndLeaveTheUpdateDirectory) {
         {"404", {}, {}, "none.zip", "", kDownload, Fault::None, true},
         {"cut connection", {}, {{"fail_file_after_bytes", 100}}, "p.zip", good, kDownload, Fault::None, true},
         {"stall", {}, {{"stall_file_after_bytes", 0}}, "p.zip", good, kDownload, Fault::None, true},
+        {"stall after some bytes", {}, {{"stall_file_after_bytes", 100}}, "p.zip", good, kDownload, Fault::None, true},
         {"corrupt zip", {}, {}, "p.zip", std::string(3000, 'z'), kUnzip, Fault::None, true},
         {"truncated zip", {}, {}, "p.zip", good.substr(0, good.size() / 2), kUnzip, Fault::None, true},
         {"zip-slip entry", {}, {}, "p.zip", evil, kUnzip, Fault::None, true},

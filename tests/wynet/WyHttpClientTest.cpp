@@ -185,6 +185,8 @@ TEST_F(WyHttp, DownloadFailuresAreClear) {
         {"confined name", json::object(), "/files/..%2Ff.bin", "a.bin", {}, false},
         {"cut by the server", {{"fail_file_after_bytes", 2000}}, "/files/f.bin", "b.bin", {}, true},
         {"stalled", {{"stall_file_after_bytes", 0}}, "/files/f.bin", "c.bin", slow, true},
+        // Bytes before the stall must not hide it behind an average over several seconds.
+        {"stalled after some bytes", {{"stall_file_after_bytes", 100}}, "/files/f.bin", "g.bin", slow, true},
         {"over the size limit", json::object(), "/files/f.bin", "d.bin", small, false},
         {"not http", json::object(), "ftp://127.0.0.1/f.bin", "e.bin", {}, false},
         {"file url", json::object(), "file:///etc/hostname", "f.bin", {}, false},
@@ -200,7 +202,8 @@ TEST_F(WyHttp, DownloadFailuresAreClear) {
         std::string url = c.url[0] == '/' ? "http://127.0.0.1:" + std::to_string(s.httpPort()) + c.url : c.url;
         std::string target = update + c.target;
         client.getFile(url.c_str(), target.c_str());
-        ASSERT_TRUE(pumpUntil([&] { return !http.calls.empty() && http.calls.back() != "begin"; }, 8));
+        // A 1 s stall limit ends the download well within 4 s.
+        ASSERT_TRUE(pumpUntil([&] { return !http.calls.empty() && http.calls.back() != "begin"; }, 4));
         EXPECT_EQ(http.calls.back(), "getError");
         EXPECT_EQ(http.path, target);
         if (c.partialStays) {

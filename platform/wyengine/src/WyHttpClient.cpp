@@ -220,6 +220,12 @@ struct WyHttpClient::Shared : WyJobThread<WyHttpClient::Shared, WyHttpClient, Wy
         bool progressSent = false;
         Clock::time_point speedStart;
         curl_off_t speedBytes = 0;
+        // curl's low-speed check averages over several seconds, so bytes before a stall hide it:
+        // the time since the last new byte is watched here as well.
+        long stallLimitSec = 0;
+        curl_off_t stallBytes = -1;
+        Clock::time_point stallSince;
+        bool stalled = false;
     };
 
     int totalOf(DownloadState& st) {
@@ -272,6 +278,14 @@ struct WyHttpClient::Shared : WyJobThread<WyHttpClient::Shared, WyHttpClient, Wy
         auto* st = static_cast<DownloadState*>(user);
         Shared* s = st->shared;
         if (s->stale(st->gen)) return 1;
+        const auto seen = Clock::now();
+        if (st->written != st->stallBytes) {
+            st->stallBytes = st->written;
+            st->stallSince = seen;
+        } else if (st->stallLimitSec > 0 && seen - st->stallSince >= std::chrono::seconds(st->stallLimitSec)) {
+            st->stalled = true;
+            return 1;
+        }
         if (!st->began) return 0;  // nothing to report before the download begins
         if (st->written > 0) s->progress(*st, false);
         const auto now = Clock::now();
@@ -303,6 +317,7 @@ struct WyHttpClient::Shared : WyJobThread<WyHttpClient::Shared, WyHttpClient, Wy
         st.url = job.url;
         st.maxBytes = limits.maxFileBytes;
         st.speedStart = Clock::now();
+        st.stallLimitSec = limits.lowSpeedTimeSec;
         st.file = scene2d::openFile(path, "wb");
         if (!st.file) return getError("cannot write the target file");
         char errorBuffer[CURL_ERROR_SIZE] = {0};
@@ -332,6 +347,8 @@ struct WyHttpClient::Shared : WyJobThread<WyHttpClient::Shared, WyHttpClient, Wy
             why = "file over " + std::to_string(limits.maxFileBytes) + " bytes";
         else if (st.writeFailed || !closed)
             why = "cannot write the target file";
+        else if (st.stalled)
+            why = "no data for " + std::to_string(limits.lowSpeedTimeSec) + " s";
         else if (rc != CURLE_OK)
             why = errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc);
         else if (status != 200)

@@ -53,14 +53,6 @@ WyLabel* labelOf(UpdateWindowControllor* wnd, const char* path) {
     return dynamic_cast<WyLabel*>(UIEditorParser::getSingleton()->getNodeByID(path, wnd->getFileNode()));
 }
 
-std::vector<WyButton*> buttonsOf(scene2d::Node* dialog) {
-    std::vector<WyButton*> out;
-    for (scene2d::Node* child : *dialog->getChildren()) {
-        if (auto* b = dynamic_cast<WyButton*>(child)) out.push_back(b);
-    }
-    return out;
-}
-
 // A window of 480 x 720 pixels: the design scale is 1.5 both ways, so design units and points differ.
 class UpdateWindowTest : public ::testing::Test {
 protected:

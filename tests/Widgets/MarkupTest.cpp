@@ -21,6 +21,7 @@
 #include "devserver/DevServer.h"
 
 using json = nlohmann::json;
+using widgets_test::buttonsOf;
 using widgets_test::WidgetsTest;
 
 namespace {
@@ -421,14 +422,6 @@ TEST_F(MarkupTest, Widgets_MarkupNameButtonOpensTheChatMenuWhileChatting) {
 }
 
 namespace {
-
-std::vector<WyEngine::WyButton*> buttonsOf(WyEngine::WyNode* node) {
-    std::vector<WyEngine::WyButton*> out;
-    scene2d::NodeArray* children = node->getChildren();
-    for (int i = 0; children && i < children->count(); ++i)
-        if (auto* b = dynamic_cast<WyEngine::WyButton*>(children->at(i))) out.push_back(b);
-    return out;
-}
 
 int childCount(WyEngine::WyNode* node) { return node->getChildren() ? node->getChildren()->count() : 0; }
 

@@ -34,14 +34,6 @@ using namespace widgets_test;
 
 namespace {
 
-std::vector<WyEngine::WyButton*> buttonsOf(WyEngine::WyNode* node) {
-    std::vector<WyEngine::WyButton*> out;
-    scene2d::NodeArray* children = node->getChildren();
-    for (int i = 0; children && i < children->count(); ++i)
-        if (auto* b = dynamic_cast<WyEngine::WyButton*>(children->at(i))) out.push_back(b);
-    return out;
-}
-
 template <class T>
 T* firstChildOf(WyEngine::WyNode* node) {
     scene2d::NodeArray* children = node->getChildren();

@@ -11,6 +11,7 @@
 #include "AppDelegate.h"
 #include "Game/src/WyActivityIndicator.h"
 #include "Game/src/WyBaseScene.h"
+#include "Game/src/WyButton.h"
 #include "Game/src/WyNode.h"
 #include "World/ShellHelpers.h"
 #include "WyAnimationFactory.h"
@@ -234,6 +235,15 @@ inline bool defineGuideArrow(int group) {
     data.frames.push_back(f);
     arrow.animations.push_back(data);
     return WyAnimationFactory::getInstance()->defineGroupForTest(group, arrow);
+}
+
+// The buttons among a node's children, in child order.
+inline std::vector<WyEngine::WyButton*> buttonsOf(WyEngine::WyNode* node) {
+    std::vector<WyEngine::WyButton*> out;
+    scene2d::NodeArray* children = node->getChildren();
+    for (int i = 0; children && i < children->count(); ++i)
+        if (auto* b = dynamic_cast<WyEngine::WyButton*>(children->at(i))) out.push_back(b);
+    return out;
 }
 
 }  // namespace widgets_test

@@ -535,13 +535,13 @@ WyEngine::WyNode* getTableBoxCellNode(WyEngine::WyTableBox* box, int index, cons
     return cell ? UIEditorParser::getSingleton()->getNodeByID(id ? id : "", cell) : nullptr;
 }
 
-void resetTableBoxPageCount(WyEngine::WyTableBox* box, int pages, const char* spec) {
+void resetTableBoxPageCount(WyEngine::WyTableBox* box, int pages, const char* cellFile) {
     WyEngine::WyTable* first = tableOfPage(box, 0);
     if (!first) return;
     int window = 0, file = 0;
     bool fill = false;
-    if (spec) {
-        const std::map<int, WyString> parts = WyString(spec).split("-");
+    if (cellFile) {
+        const std::map<int, WyString> parts = WyString(cellFile).split("-");
         if (parts.size() == 2) {
             window = int(parts.begin()->second);
             file = int(std::next(parts.begin())->second);

@@ -165,8 +165,8 @@ WyEngine::WyScrollTip* showScrollTip(const char* text, float seconds, int repeat
 // the node at the tag path inside cell `index`, or null.
 WyEngine::WyNode* getTableBoxCellNode(WyEngine::WyTableBox* box, int index, const char* id);
 // Adds pages laid out like the first table until the box has `pages`; never removes one. With a
-// spec "A-B" every new cell holds file B of window A, centred and tagged B; other specs fill none.
-void resetTableBoxPageCount(WyEngine::WyTableBox* box, int pages, const char* spec);
+// cell file "A-B" every new cell holds file B of window A, centred and tagged B; any other fills none.
+void resetTableBoxPageCount(WyEngine::WyTableBox* box, int pages, const char* cellFile);
 
 // Sends 1010 {u32 0, u32 id, u16 x, u16 y, u16 direction, u32 data, u16 action} to the game server.
 void sendActionPacket(int action, uint32_t id, uint16_t x, uint16_t y, uint16_t direction, uint32_t data);

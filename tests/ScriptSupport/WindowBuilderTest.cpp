@@ -482,12 +482,12 @@ TEST_F(WindowBuilderTest, TableBoxCells_CountedAcrossPagesAndPagesAddedFromTheFi
     EXPECT_EQ(filled->getAnchorPoint(), scene2d::Point(0.5f, 0.5f));
     EXPECT_NE(getTableBoxCellNode(box, 17, "71-101"), nullptr);
 
-    for (const char* spec : {"70", "70-71-2", ""}) {
-        resetTableBoxPageCount(box, box->getPageCount() + 1, spec);
-        EXPECT_EQ(getTableBoxCellNode(box, (box->getPageCount() - 1) * 6, "71"), nullptr) << "spec " << spec;
+    for (const char* cellFile : {"70", "70-71-2", ""}) {
+        resetTableBoxPageCount(box, box->getPageCount() + 1, cellFile);
+        EXPECT_EQ(getTableBoxCellNode(box, (box->getPageCount() - 1) * 6, "71"), nullptr) << "cell file " << cellFile;
     }
     resetTableBoxPageCount(box, box->getPageCount() + 1, nullptr);
-    EXPECT_EQ(box->getPageCount(), 7) << "a page is added for every spec; only its cells stay empty";
+    EXPECT_EQ(box->getPageCount(), 7) << "a page is added for every cell file; only its cells stay empty";
 }
 
 TEST_F(WindowBuilderTest, WindowBuilder_DesignUnitsScaleExceptAScrollBoxSize) {

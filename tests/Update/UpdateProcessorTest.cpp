@@ -274,6 +274,8 @@ TEST(Update, TheRealWindowsTakeTheChoiceFromATouch) {
             if ((offer = dynamic_cast<UpDateConfirmationWnd*>(child))) return true;
         return false;
     }));
+    // Held, so the test can see it gone from the scene after the tap closes it.
+    scene2d::RefPtr<UpDateConfirmationWnd> hold(offer);
     EXPECT_NE(offer->getTitleImg(), nullptr);
     auto* download = dynamic_cast<WyEngine::WyButton*>(offer->getChildByTag(0));
     ASSERT_NE(download, nullptr);

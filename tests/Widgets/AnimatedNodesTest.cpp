@@ -367,21 +367,7 @@ protected:
 
     // One opaque 40 x 10 picture from the red bar's strip, its foot on the picture's bottom edge.
     static WyAnimation* strip() {
-        WyAnimationFactory::GroupData data;
-        data.groupId = 9003;
-        data.image = "kernal/red-mid.png";
-        WyAnimationData a;
-        a.key = 1;
-        a.flags = WyAnimationData::kFlagLoop;
-        WyAnimationFrameData f;
-        f.rectW = 40;
-        f.rectH = 10;
-        f.offsetX = -20;
-        f.offsetY = -10;
-        f.durationMs = 100;
-        a.frames.push_back(f);
-        data.animations.push_back(a);
-        EXPECT_TRUE(WyAnimationFactory::getInstance()->defineGroupForTest(9003, data));
+        EXPECT_TRUE(defineOneFrameGroup(9003, "kernal/red-mid.png", 40, 10));
         return animation(9003, 0);
     }
     scene2d::Image shoot() {

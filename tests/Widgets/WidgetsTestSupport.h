@@ -218,24 +218,27 @@ protected:
     WyEngine::WyBaseScene* m_scene = nullptr;
 };
 
-// A one-frame 32 x 20 arrow of the group.
-inline bool defineGuideArrow(int group) {
-    WyAnimationFactory::GroupData arrow;
-    arrow.groupId = group;
-    arrow.image = "img/ani/100.png";
+// A looping group of one w x h frame of the image, its foot at the middle of the frame's bottom.
+inline bool defineOneFrameGroup(int group, const char* image, int w, int h) {
+    WyAnimationFactory::GroupData one;
+    one.groupId = group;
+    one.image = image;
     WyAnimationData data;
     data.key = 1;
     data.flags = WyAnimationData::kFlagLoop;
     WyAnimationFrameData f;
-    f.rectW = 32;
-    f.rectH = 20;
-    f.offsetX = -16;
-    f.offsetY = -20;
+    f.rectW = w;
+    f.rectH = h;
+    f.offsetX = -w / 2;
+    f.offsetY = -h;
     f.durationMs = 100;
     data.frames.push_back(f);
-    arrow.animations.push_back(data);
-    return WyAnimationFactory::getInstance()->defineGroupForTest(group, arrow);
+    one.animations.push_back(data);
+    return WyAnimationFactory::getInstance()->defineGroupForTest(group, one);
 }
+
+// A one-frame 32 x 20 arrow of the group.
+inline bool defineGuideArrow(int group) { return defineOneFrameGroup(group, "img/ani/100.png", 32, 20); }
 
 // The buttons among a node's children, in child order.
 inline std::vector<WyEngine::WyButton*> buttonsOf(WyEngine::WyNode* node) {

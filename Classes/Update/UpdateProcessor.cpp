@@ -74,8 +74,6 @@ void UpdateProcessor::purgeInstance() {
     s_instance = nullptr;
     WyMessageCenter::getInstance()->unregistCommandForTarget(gone);
     PreLoading::setPreLoadingOkHook(nullptr);
-    mainMenuSeams().isPreLoadingOver = nullptr;
-    mainMenuSeams().updateCompleted = nullptr;
     gone->release();
 }
 
@@ -105,8 +103,6 @@ UpdateProcessor::UpdateProcessor() {
     m_clientInfo.appName = WyString(getAppName());
     PreLoading::setPreLoadingOkHook([](bool over) { getInstance()->setPreLoadingOk(over); });
     MainMenuSeams& seams = mainMenuSeams();
-    seams.isPreLoadingOver = [] { return getInstance()->isPreLoadingOver(); };
-    seams.updateCompleted = [] { getInstance()->updateCompleted(); };
     if (!seams.createLoginScene) seams.createLoginScene = loginStandIn;
     WyMessageCenter* center = WyMessageCenter::getInstance();
     center->registCommand(kUpdateMsg, this, WY_MSGFN(UpdateProcessor::processUpdateMsg));

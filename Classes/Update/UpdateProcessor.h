@@ -96,6 +96,8 @@ public:
     void proscessVerInfo(WyDataTransStream* stream);
     WyString getRealIP() const { return m_info.gameServer; }
     bool isPreLoadingOver() const { return m_preLoadingOver; }
+    // Marks the preload as ended (or not) without its hand-over to the login scene.
+    void setPreLoadingOverForTest(bool over) { m_preLoadingOver = over; }
     void showWaitingAni(bool show);
 
     // The button pressed in one of the dialogs.

@@ -1,6 +1,7 @@
 #include "World/NetException.h"
 
 #include "Game/src/LanguageTextParser.h"
+#include "Update/UpdateProcessor.h"
 #include "World/ReturnMainMenu.h"
 #include "WyDataTransThread.h"
 
@@ -21,7 +22,6 @@ NetException::~NetException() {
 }
 
 void NetException::onNetDisconnect(scene2d::Ref*) {
-    const MainMenuSeams& seams = mainMenuSeams();
-    if (!seams.isPreLoadingOver || !seams.isPreLoadingOver()) return;
+    if (!UpdateProcessor::getInstance()->isPreLoadingOver()) return;
     returnMainMenu(LanguageTextParser::getSingleton()->valueOfKey("net disconnect"));
 }

@@ -7,6 +7,7 @@
 #include "Game/src/WyNavigationController.h"
 #include "Game/src/WyNode.h"
 #include "Game/src/WyWindowController.h"
+#include "Update/UpdateProcessor.h"
 #include "World/GameSingletons.h"
 #include "World/ScriptDeferral.h"
 #include "World/ShellHelpers.h"
@@ -56,16 +57,14 @@ MainMenuSeams& mainMenuSeams() {
 
 void returnMainMenu(const WyString& text) {
     if (deferDuringScriptRun([text] { returnMainMenu(text); })) return;
-    const MainMenuSeams& seams = mainMenuSeams();
-    if (!seams.isPreLoadingOver || !seams.updateCompleted) {
-        wyLog("returnMainMenu: no update processor");
-        return;
-    }
     // Before the preload has ended the hand-over to it starts again instead.
-    if (!seams.isPreLoadingOver()) {
-        seams.updateCompleted();
+    UpdateProcessor* update = UpdateProcessor::getInstance();
+    if (!update->isPreLoadingOver()) {
+        update->updateCompleted();
         return;
     }
+
+    const MainMenuSeams& seams = mainMenuSeams();
 
     WyEngine::WyNode* box = seams.createMessageBox ? seams.createMessageBox(text.getData(), 5.0f) : nullptr;
     if (!box) wyLog("returnMainMenu: no message box");

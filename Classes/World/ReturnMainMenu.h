@@ -1,11 +1,11 @@
 // Leaving the running game for the login scene with the game singletons rebuilt.
 //
-// The steps go through MainMenuSeams. The message box, the UI node and the window stack have their
-// toolkit forms installed from the start; the update processor and the login scene are installed
-// by the classes that own them. A step whose seam is not installed is skipped with one log line;
-// without the update processor's two seams nothing is done, since the call cannot tell whether the
-// preload is over. The game singletons are rebuilt by finalization and initialization. Called
-// during a script run, the return waits for the start of the next frame.
+// Before the update processor (made if absent) has ended the preload, the return finishes the update
+// step instead. The other steps go through MainMenuSeams: the message box, the UI node and the
+// window stack have their toolkit forms installed from the start; the login scene is installed by
+// the class that owns it. A step whose seam is not installed is skipped with one log line. The game
+// singletons are rebuilt by finalization and initialization. Called during a script run, the return
+// waits for the start of the next frame.
 #pragma once
 #include "WyString.h"
 
@@ -17,9 +17,6 @@ class WyNode;
 }  // namespace WyEngine
 
 struct MainMenuSeams {
-    // The update processor (created if absent): has the preload ended; finish the update step.
-    bool (*isPreLoadingOver)() = nullptr;
-    void (*updateCompleted)() = nullptr;
     // A message box with the text closing itself after `seconds`; the caller owns one reference.
     WyEngine::WyNode* (*createMessageBox)(const char* text, float seconds) = nullptr;
     // A new login scene (autoreleased).

@@ -22,6 +22,7 @@
 #include "WyDataTransStream.h"
 #include "WyNetProbe.h"
 #include "WyTesting.h"
+#include "host/HostBridge.h"
 #include "host/Testing.h"
 #include "lua.hpp"
 #include "scene2d/Director.h"
@@ -475,21 +476,21 @@ TEST_F(ScriptInterfaceTest, ScriptInterface_PurgingTheShownIndicatorTakesItOffTh
     EXPECT_NE(text.find("invalid 'self' in function 'show'"), std::string::npos) << text;
 }
 
-namespace {
-int s_updateCompleted = 0;
-}  // namespace
-
 TEST_F(ScriptInterfaceTest, ScriptInterface_GlobalsReachTheShellNatives) {
     // Before the preload has ended, returning to the main menu finishes the update step instead.
-    MainMenuSeams saved = mainMenuSeams();
-    s_updateCompleted = 0;
-    mainMenuSeams().isPreLoadingOver = [] { return false; };
-    mainMenuSeams().updateCompleted = [] { ++s_updateCompleted; };
+    // The end of the update step shows as the host's update call.
+    const auto updateCalls = [] {
+        int n = 0;
+        for (const auto& call : host::HostBridge::instance().calls()) n += call.name == "upDateApk" && call.kind == host::HostBridge::Call::CallVoid;
+        return n;
+    };
+    UpdateProcessor::getInstance()->setPreLoadingOverForTest(false);
+    host::HostBridge::instance().clearCalls();
     EXPECT_TRUE(run("returnMainMenu(WyString:stringWithString('net disconnect'))"));
-    EXPECT_EQ(s_updateCompleted, 0);  // called during a script run: at the next frame
+    EXPECT_EQ(updateCalls(), 0);  // called during a script run: at the next frame
     scene2d::test::tick(0);
-    mainMenuSeams() = saved;
-    EXPECT_EQ(s_updateCompleted, 1);
+    EXPECT_EQ(updateCalls(), 1);
+    UpdateProcessor::purgeInstance();
     std::string text = failure("returnMainMenu('plain text')");
     EXPECT_NE(text.find("error in function 'returnMainMenu'."), std::string::npos) << text;
 

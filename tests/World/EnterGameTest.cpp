@@ -36,10 +36,9 @@ TEST(World, EnterGameOverLoopbackAndLoseTheConnection) {
     WyPath::getInstance()->setRoots(ZERITHOL_BINARY_DIR "/res/", "", "");
     Seen seen;
     s_seen = &seen;
-    // The update processor and the login scene stand in as seams.
+    // The login scene stands in as a seam.
+    UpdateProcessor::getInstance()->setPreLoadingOverForTest(true);
     MainMenuSeams& seams = mainMenuSeams();
-    seams.isPreLoadingOver = [] { return true; };
-    seams.updateCompleted = [] {};
     seams.createLoginScene = []() -> scene2d::Scene* {
         ++s_seen->loginScenes;
         return gametest::newLoginScene();

@@ -185,12 +185,11 @@ int openShellFunctions(lua_State* L) {
 TEST_F(GameSingletons, Singletons_CallsDuringAScriptRunWaitForTheNextFrameInCallOrder) {
     std::vector<std::string> journal;
     s_journal = &journal;
-    MainMenuSeams& seams = mainMenuSeams();
-    seams.isPreLoadingOver = [] {
+    UpdateProcessor::getInstance()->setPreLoadingOverForTest(true);
+    mainMenuSeams().createMessageBox = [](const char* text, float seconds) {
         s_journal->push_back(WyMsgRecive::_singleton ? "return, receiver made" : "return, no receiver");
-        return true;
+        return defaultMainMenuSeams().createMessageBox(text, seconds);
     };
-    seams.updateCompleted = [] {};
     scene2d::LuaEngine* lua = scene2d::LuaEngine::create({openShellFunctions});
     ASSERT_NE(lua, nullptr);
     scene2d::ScriptEngineManager::getInstance()->setScriptEngine(lua);
@@ -225,7 +224,6 @@ TEST_F(GameSingletons, Singletons_CallsDuringAScriptRunWaitForTheNextFrameInCall
 namespace {
 
 struct NetStage {
-    bool preloadOver = false;
     int loginScenes = 0;
 };
 NetStage* s_net = nullptr;
@@ -236,8 +234,6 @@ protected:
     NetworkLoss() {
         s_net = &m_stage;
         MainMenuSeams& seams = mainMenuSeams();
-        seams.isPreLoadingOver = [] { return s_net->preloadOver; };
-        seams.updateCompleted = [] {};
         seams.createLoginScene = []() -> scene2d::Scene* {
             ++s_net->loginScenes;
             return gametest::newLoginScene();
@@ -279,7 +275,7 @@ TEST_F(NetworkLoss, NetException_BeforeThePreloadChangesNothing) {
 
 TEST_F(NetworkLoss, NetException_OnTheGameSceneReturnsToTheLoginSceneWithTheText) {
     ASSERT_NE(netDisconnectText(), "net disconnect");  // the shipped table has the text
-    m_stage.preloadOver = true;
+    UpdateProcessor::getInstance()->setPreLoadingOverForTest(true);
     scene2d::Scene* login = gametest::newLoginScene();
     scene2d::Director::getInstance()->runScene(login);
     scene2d::test::tick(0);
@@ -305,7 +301,7 @@ TEST_F(NetworkLoss, NetException_OnTheGameSceneReturnsToTheLoginSceneWithTheText
 }
 
 TEST_F(NetworkLoss, NetException_OnTheLoginSceneUnwindsToTheLoginWindow) {
-    m_stage.preloadOver = true;
+    UpdateProcessor::getInstance()->setPreLoadingOverForTest(true);
     WyEngine::WyBaseScene* login = gametest::newLoginScene();
     scene2d::Director::getInstance()->runScene(login);
     scene2d::test::tick(0);

@@ -29,6 +29,7 @@
 #include "Social/MailSystem.h"
 #include "Social/TeamSystem.h"
 #include "Update/NoticeUpdate.h"
+#include "Update/UpdateProcessor.h"
 #include "World/AutoFindRoad.h"
 #include "World/GameSingletons.h"
 #include "World/Hero.h"
@@ -65,6 +66,7 @@ inline void resetGameSingletons() {
     LuaData::purgeSingleton();
     WyMsgRecive::guideValue = -1;
     MapLayer::serverLine = 0;
+    UpdateProcessor::purgeInstance();
     mainMenuSeams() = defaultMainMenuSeams();
 }
 

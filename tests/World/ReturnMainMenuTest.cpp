@@ -10,12 +10,14 @@
 #include "Game/src/WyNode.h"
 #include "Game/src/WyWindow.h"
 #include "Game/src/WyWindowController.h"
+#include "Update/UpdateProcessor.h"
 #include "World/GameSingletons.h"
 #include "World/ReturnMainMenu.h"
 #include "World/WyMsgRecive.h"
 #include "WorldTestSupport.h"
 #include "WyAnimationFactory.h"
 #include "WyDetectLog.h"
+#include "host/HostBridge.h"
 #include "scene2d/AutoreleasePool.h"
 #include "scene2d/Director.h"
 #include "scene2d/Scene.h"
@@ -26,9 +28,8 @@ using WyEngine::WyNode;
 namespace {
 
 // Stand-ins for the classes that install the seams: a scene with a UI node and a window stack of
-// tags, a preload flag, and a journal of what was called.
+// tags, and a journal of what was called.
 struct Stage {
-    bool preloadOver = true;
     std::vector<std::string> journal;
     std::vector<int> stack;  // window tags on the login scene, top last
     scene2d::Scene* loginScene = nullptr;
@@ -48,8 +49,6 @@ scene2d::Scene* sceneWithUi(int tag) {
 
 void installSeams() {
     MainMenuSeams& seams = mainMenuSeams();
-    seams.isPreLoadingOver = [] { return s_stage->preloadOver; };
-    seams.updateCompleted = [] { s_stage->journal.push_back("updateCompleted"); };
     seams.createMessageBox = [](const char* text, float seconds) -> WyNode* {
         s_stage->journal.push_back("box " + std::to_string(static_cast<int>(seconds)));
         s_stage->boxText = text;
@@ -77,6 +76,7 @@ public:
         s_stage = &m_stage;
         mainMenuSeams() = MainMenuSeams();
         installSeams();
+        UpdateProcessor::getInstance()->setPreLoadingOverForTest(true);
         // finalization tells the scripts; the journal shows where in the return that happens.
         m_scripts = new scene2d::RecordingScriptEngine();
         m_scripts->setOnCall([](const scene2d::RecordingScriptEngine::Call& call) {
@@ -90,6 +90,7 @@ public:
     ~MainMenuWorld() {
         m_receiver->release();
         scene2d::ScriptEngineManager::getInstance()->removeScriptEngine();
+        UpdateProcessor::purgeInstance();
         mainMenuSeams() = defaultMainMenuSeams();
         s_stage = nullptr;
     }
@@ -180,9 +181,16 @@ TEST(World, ReturnMainMenuBeforeThePreloadFinishesTheUpdateStep) {
     MainMenuWorld world;
     MainMenuWorld::run(sceneWithUi(kGameSceneTag));
     defineUnusedAnimationGroup(7003);
-    world.stage().preloadOver = false;
+    UpdateProcessor::getInstance()->setPreLoadingOverForTest(false);
+    host::HostBridge::instance().clearCalls();
     returnMainMenu("net disconnect");
-    EXPECT_EQ(world.stage().journal, std::vector<std::string>{"updateCompleted"});
+    // The update step's end: the host's update call, then the preload scripts.
+    int updateCalls = 0;
+    for (const auto& call : host::HostBridge::instance().calls())
+        updateCalls += call.name == "upDateApk" && call.kind == host::HostBridge::Call::CallVoid;
+    EXPECT_EQ(updateCalls, 1);
+    EXPECT_EQ(world.stage().journal,
+              (std::vector<std::string>{"script preLoadingImg", "script preLoadingDat"}));
     EXPECT_FALSE(world.singletonsRebuilt());
     EXPECT_TRUE(WyAnimationFactory::getInstance()->isGroupLoaded(7003));
     WyAnimationFactory::getInstance()->resetForTest();
@@ -198,18 +206,17 @@ TEST(World, ReturnMainMenuOnAnotherSceneKeepsIt) {
     EXPECT_EQ(uiOf(other)->getChildrenCount(), 1);
 }
 
-TEST(World, ReturnMainMenuWithoutTheUpdateProcessorDoesNothing) {
+TEST(World, ReturnMainMenuWithoutAnUpdateProcessorMakesOneAndFinishesTheUpdateStep) {
     MainMenuWorld world;
-    WyDetectLog::getInstance()->setRecording(true);
-    mainMenuSeams() = MainMenuSeams();
+    UpdateProcessor::purgeInstance();
     MainMenuWorld::run(sceneWithUi(kGameSceneTag));
     returnMainMenu("x");
-    EXPECT_TRUE(world.stage().journal.empty());
+    ASSERT_NE(UpdateProcessor::getInstance(), nullptr);
+    EXPECT_FALSE(UpdateProcessor::getInstance()->isPreLoadingOver());
+    EXPECT_EQ(world.stage().journal,
+              (std::vector<std::string>{"script preLoadingImg", "script preLoadingDat"}));
     EXPECT_FALSE(world.singletonsRebuilt());
     EXPECT_EQ(scene2d::Director::getInstance()->getNextScene(), nullptr);
-    auto lines = WyDetectLog::getInstance()->recorded();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "returnMainMenu: no update processor");
 }
 
 namespace {
@@ -233,10 +240,7 @@ std::vector<int> stackTags(WyEngine::WyNavigationController* stack) {
 TEST(World, ReturnMainMenuUnwindsTheToolkitWindowStack) {
     MainMenuWorld world;
     // Only the seams of the classes still to come stand in; the box, UI node and stack are the toolkit's.
-    MainMenuSeams seams = defaultMainMenuSeams();
-    seams.isPreLoadingOver = mainMenuSeams().isPreLoadingOver;
-    seams.updateCompleted = mainMenuSeams().updateCompleted;
-    mainMenuSeams() = seams;
+    mainMenuSeams() = defaultMainMenuSeams();
     // The windows take their frame images from the compiled resource tree.
     WyPath::getInstance()->setRoots(ZERITHOL_BINARY_DIR "/res/", "", "");
 

@@ -22,7 +22,7 @@ const char* DevServer::demoScenario() {
     {"on": 1067, "reply": [{"id": 1052, "fields": ["u32:1001", "u32:7", "i32:${game_port}", "str:127.0.0.1",
                                                     "u8:1", "u8:2"]}]}
   ],
-  "throttle_bps": 2048
+  "throttle_bps": 1024
 })json";
 }
 

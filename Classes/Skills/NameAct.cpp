@@ -1,0 +1,3 @@
+#include "Skills/NameAct.h"
+
+std::vector<_nameAct_> m_vecName;

@@ -1,0 +1,3 @@
+#include "Social/SystemSet.h"
+
+int systemSet[kSystemSetCount] = {0, 0, 1, 1, 1, 1, 1, 2};

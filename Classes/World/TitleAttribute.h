@@ -44,6 +44,8 @@ public:
     // The role's title node, or null without a role.
     scene2d::Node* getTitleNode() const;
 
+    // Files are resource names ("img/PkSign.png"), found through the path service.
+
     // An existing label only takes the text; otherwise it is made, placed and added.
     bool setName(const char* text);
     // The name label's text, "" without one.
@@ -91,7 +93,6 @@ public:
     WyEngine::WyAnimationNode* getTopAnimationNode() const { return m_pTopAnimation.get(); }
 
 private:
-    scene2d::Node* titleNodeOrNull() const;
     float titleNodeWidth() const;
     scene2d::Node* presentTitle() const;
     template <class T>

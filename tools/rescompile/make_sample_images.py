@@ -319,6 +319,63 @@ def sky(shift):
     return colour_at
 
 
+def title_plate():
+    # The special title's plate: two 28 x 22 end caps side by side, a dark violet band with a gold
+    # rim that opens toward the middle, where the title's label stands.
+    c = Canvas(56, 22)
+    band, rim = (70, 30, 90, 230), (240, 200, 80, 255)
+    c.rect(6, 3, 44, 16, band)
+    c.disc(8, 11, 8, band)
+    c.disc(47, 11, 8, band)
+    c.rect(8, 2, 40, 2, rim)
+    c.rect(8, 18, 40, 2, rim)
+    c.disc(3, 11, 3, rim)
+    c.disc(52, 11, 3, rim)
+    return c
+
+
+def team_leader():
+    # A red pennant on a brown pole.
+    c = Canvas(20, 20)
+    c.rect(3, 1, 2, 18, (120, 80, 40, 255))
+    for y in range(1, 12):
+        w = 14 - abs(y - 6) * 2
+        c.rect(5, y, max(w, 2), 1, (220, 50, 50, 255))
+    return c
+
+
+def pk_sign():
+    # Two crossed blades on a dark red disc.
+    c = Canvas(18, 18)
+    c.disc(9, 9, 9, (120, 20, 20, 255))
+    c.line(4, 4, 14, 14, 2, (235, 235, 245, 255))
+    c.line(14, 4, 4, 14, 2, (235, 235, 245, 255))
+    return c
+
+
+def vip_badge():
+    # A gold badge with a dark "V".
+    c = Canvas(24, 14, (240, 190, 40, 255))
+    c.frame(0, 0, 24, 14, 1, (150, 100, 20, 255))
+    c.line(7, 3, 12, 11, 2, (90, 40, 10, 255))
+    c.line(17, 3, 12, 11, 2, (90, 40, 10, 255))
+    return c
+
+
+STRENGTH_GRADES = 8  # pieces of the strength sheet, for grades 3 to 10
+
+
+def strength_sheet():
+    # 14 x 14 pieces in a row, one per grade from 3: a coloured square with the grade's digit.
+    c = Canvas(14 * STRENGTH_GRADES, 14)
+    for i in range(STRENGTH_GRADES):
+        hue = (60 + i * 24, 200 - i * 18, 80 + i * 20, 255)
+        c.rect(i * 14, 0, 14, 14, hue)
+        c.frame(i * 14, 0, 14, 14, 1, (255, 255, 255, 255))
+        glyph(c, i * 14 + 1, 1, 12, 12, str((i + 3) % 10), (255, 255, 255, 255))
+    return c
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "resources")
     armour = lambda c, x, y: c.rect(x + 14, y + 26, 20, 10, (200, 170, 60, 255))
@@ -369,6 +426,11 @@ def main():
         "kernal/multi-page-large-other.png": panel(60, 24, 2, (90, 90, 110, 255), (50, 50, 70, 255)),
         "kernal/multi-page-small-current.png": panel(40, 20, 2, (200, 150, 60, 255), (120, 80, 30, 255)),
         "kernal/multi-page-small-other.png": panel(40, 20, 2, (90, 90, 110, 255), (50, 50, 70, 255)),
+        "img/TitleBg.png": title_plate(),
+        "img/teamleader.png": team_leader(),
+        "img/PkSign.png": pk_sign(),
+        "img/VipTitle.png": vip_badge(),
+        "icon/5863636.png": strength_sheet(),
     }
     bar_colours = {"gay": (128, 128, 128), "red": (220, 40, 40), "blue": (40, 80, 220), "green": (40, 200, 60)}
     for name, (r, g, b) in bar_colours.items():

@@ -138,6 +138,11 @@ void TitleAttribute::placePKStatus() {
     setNodePostion(m_pPKStatus.get(), titleNodeWidth() + kIconGap, y);
 }
 
+void TitleAttribute::placeStrengthAndPKStatus() {
+    placeStrength();
+    placePKStatus();
+}
+
 void TitleAttribute::placeTeamLeader() {
     if (!m_pTeamLeader) return;
     setNodePostion(m_pTeamLeader.get(), -(getNodeContentSize(m_pTeamLeader.get()).width + kIconGap), 0);
@@ -188,11 +193,7 @@ bool TitleAttribute::setFactionTitle(const char* text) {
     return true;
 }
 
-bool TitleAttribute::removeFactionTitle() {
-    if (!getTitleNode()) return false;
-    removeDecoration(m_pFactionTitle);
-    return refresh();
-}
+bool TitleAttribute::removeFactionTitle() { return removeAndRefresh(m_pFactionTitle); }
 
 // Titles.
 
@@ -252,96 +253,63 @@ bool TitleAttribute::removeTitle() {
     return refresh();
 }
 
-// Team leader.
+// Icons.
+
+bool TitleAttribute::setIcon(scene2d::RefPtr<WyImage>& member, const char* file, const Rect* rect, bool needsName,
+                             void (TitleAttribute::*place)()) {
+    scene2d::Node* node = getTitleNode();
+    if (!node) return false;
+    const WyString path = resourcePath(file);
+    if (member) return retakeImage(member.get(), path, rect);
+    if (needsName && !m_pNameLabel) return false;
+    WyImage* image = makeIcon(path, rect);
+    if (!image) return false;
+    member.reset(image);
+    node->addChild(image);
+    (this->*place)();
+    return true;
+}
+
+template <class T>
+bool TitleAttribute::removeAndRefresh(scene2d::RefPtr<T>& member) {
+    if (!getTitleNode()) return false;
+    removeDecoration(member);
+    return refresh();
+}
 
 bool TitleAttribute::setImageTeamLeader() { return setImageTeamLeader(kTeamLeaderImage); }
 
 bool TitleAttribute::setImageTeamLeader(const char* file) {
-    scene2d::Node* node = getTitleNode();
-    if (!node) return false;
-    const WyString path = resourcePath(file);
-    if (m_pTeamLeader) return retakeImage(m_pTeamLeader.get(), path, nullptr);
-    WyImage* image = makeIcon(path, nullptr);
-    if (!image) return false;
-    m_pTeamLeader.reset(image);
-    placeTeamLeader();
-    node->addChild(image);
-    return true;
+    return setIcon(m_pTeamLeader, file, nullptr, false, &TitleAttribute::placeTeamLeader);
 }
 
-bool TitleAttribute::removeTeamLeaderImg() {
-    if (!getTitleNode()) return false;
-    removeDecoration(m_pTeamLeader);
-    return refresh();
-}
-
-// Strength icon.
+bool TitleAttribute::removeTeamLeaderImg() { return removeAndRefresh(m_pTeamLeader); }
 
 bool TitleAttribute::setImageStrength() { return setImageStrength(kStrengthImage); }
 
 bool TitleAttribute::setImageStrength(const char* file) {
-    scene2d::Node* node = getTitleNode();
-    if (!node) return false;
-    const WyString path = resourcePath(file);
-    if (m_pStrength) return retakeImage(m_pStrength.get(), path, nullptr);
-    if (!m_pNameLabel) return false;
-    WyImage* image = makeIcon(path, nullptr);
-    if (!image) return false;
-    m_pStrength.reset(image);
-    node->addChild(image);
-    placeStrength();
-    placePKStatus();
-    return true;
+    return setIcon(m_pStrength, file, nullptr, true, &TitleAttribute::placeStrengthAndPKStatus);
 }
 
 bool TitleAttribute::setImageStrength(const char* file, const Rect& rect) {
-    scene2d::Node* node = getTitleNode();
-    if (!node) return false;
-    const WyString path = resourcePath(file);
-    if (!rectInsideImage(path, rect)) {
+    if (!getTitleNode()) return false;
+    if (!rectInsideImage(resourcePath(file), rect)) {
         // A grade the sheet has no piece for shows no mark, not the previous one.
         removeStrength();
         return false;
     }
-    if (m_pStrength) return retakeImage(m_pStrength.get(), path, &rect);
-    if (!m_pNameLabel) return false;
-    WyImage* image = makeIcon(path, &rect);
-    if (!image) return false;
-    m_pStrength.reset(image);
-    node->addChild(image);
-    placeStrength();
-    placePKStatus();
-    return true;
+    return setIcon(m_pStrength, file, &rect, true, &TitleAttribute::placeStrengthAndPKStatus);
 }
 
-bool TitleAttribute::removeStrength() {
-    if (!getTitleNode()) return false;
-    removeDecoration(m_pStrength);
-    return refresh();
-}
-
-// PK sign.
+bool TitleAttribute::removeStrength() { return removeAndRefresh(m_pStrength); }
 
 bool TitleAttribute::setImagePKStatus() { return setImagePKStatus(kPKSignImage); }
 
 bool TitleAttribute::setImagePKStatus(const char* file) {
-    scene2d::Node* node = getTitleNode();
-    if (!node) return false;
-    const WyString path = resourcePath(file);
-    if (m_pPKStatus) return retakeImage(m_pPKStatus.get(), path, nullptr);
-    WyImage* image = makeIcon(path, nullptr);
-    if (!image) return false;
-    m_pPKStatus.reset(image);
-    placePKStatus();
-    node->addChild(image);
-    return true;
+    return setIcon(m_pPKStatus, file, nullptr, false, &TitleAttribute::placePKStatus);
 }
 
-bool TitleAttribute::removePKStatus() {
-    if (!getTitleNode()) return false;
-    removeDecoration(m_pPKStatus);
-    return refresh();
-}
+bool TitleAttribute::removePKStatus() { return removeAndRefresh(m_pPKStatus); }
 
 // Top animation.
 
@@ -361,11 +329,7 @@ bool TitleAttribute::setTopAnimation(WyAnimation* animation) {
     return true;
 }
 
-bool TitleAttribute::removeTopAnimation() {
-    if (!getTitleNode()) return false;
-    removeDecoration(m_pTopAnimation);
-    return refresh();
-}
+bool TitleAttribute::removeTopAnimation() { return removeAndRefresh(m_pTopAnimation); }
 
 bool TitleAttribute::refresh() {
     if (!getTitleNode()) return false;

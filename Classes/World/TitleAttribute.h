@@ -97,6 +97,11 @@ private:
     scene2d::Node* presentTitle() const;
     template <class T>
     void removeDecoration(scene2d::RefPtr<T>& member);
+    template <class T>
+    bool removeAndRefresh(scene2d::RefPtr<T>& member);
+    // An existing icon takes the new picture; a new one is made, added and placed.
+    bool setIcon(scene2d::RefPtr<WyEngine::WyImage>& member, const char* file, const scene2d::Rect* rect,
+                 bool needsName, void (TitleAttribute::*place)());
 
     void placeName();
     void placeFactionTitle();
@@ -104,6 +109,7 @@ private:
     void placeTopAnimation();
     void placeStrength();
     void placePKStatus();
+    void placeStrengthAndPKStatus();
     void placeTeamLeader();
 
     WyRole* m_pRole = nullptr;

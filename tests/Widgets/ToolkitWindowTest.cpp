@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -177,10 +176,8 @@ TEST_F(ToolkitWindowTest, Toolkit_WindowWithScrolledListTypedChineseAndTogglesDr
     }
 
     // The frame as a PNG under the build tree, read back as it was drawn.
-    const std::filesystem::path dir = std::filesystem::path(ZERITHOL_BINARY_DIR) / "test-frames";
-    std::filesystem::create_directories(dir);
-    const std::string png = (dir / "toolkit-window.png").string();
-    ASSERT_TRUE(scene2d::GLView::shared()->saveFrameToPng(png));
+    const std::string png = saveFrameUnderBuild("toolkit-window.png");
+    ASSERT_FALSE(png.empty());
     scene2d::Image saved;
     ASSERT_TRUE(saved.initWithFile(png));
     ASSERT_EQ(saved.getWidth(), 320);

@@ -19,6 +19,7 @@
 #include "WyTesting.h"
 #include "lua.hpp"
 #include "scene2d/Director.h"
+#include "scene2d/GLView.h"
 #include "scene2d/Image.h"
 #include "scene2d/Log.h"
 #include "scene2d/LuaEngine.h"
@@ -102,6 +103,14 @@ inline scene2d::Color4B over(const scene2d::Color4B& src, const scene2d::Color4B
 
 inline bool nearColour(const scene2d::Color4B& a, const scene2d::Color4B& b, int tolerance = 6) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+// Saves the current frame as test-frames/<name> under the build tree; its path, empty on failure.
+inline std::string saveFrameUnderBuild(const std::string& name) {
+    const std::filesystem::path dir = std::filesystem::path(ZERITHOL_BINARY_DIR) / "test-frames";
+    std::filesystem::create_directories(dir);
+    const std::string png = (dir / name).string();
+    return scene2d::GLView::shared()->saveFrameToPng(png) ? png : std::string();
 }
 
 // Whether one of the engine's recent log lines holds `needle`.

@@ -18,6 +18,7 @@
 #include "Skills/NameAct.h"
 #include "Social/SystemSet.h"
 #include "World/TitleAttribute.h"
+#include "WorldTestSupport.h"
 #include "WyAnimation.h"
 #include "WyRole.h"
 #include "WyTile.h"
@@ -176,11 +177,7 @@ TEST(TitleAttributePlacement, TitleAttribute_PlacementTableMatchesTheLabelMeasur
         float w, h, scale;
     };
     for (const Screen& screen : {Screen{320, 480, 1}, Screen{640, 960, 1}, Screen{640, 960, 2}}) {
-        scene2d::test::Harness::Options options;
-        options.frameWidth = screen.w;
-        options.frameHeight = screen.h;
-        options.contentScale = screen.scale;
-        scene2d::test::Harness harness(options);
+        scene2d::test::Harness harness(frame(screen.w, screen.h, screen.scale));
         resetGame();
         useResourceTree(harness.tempRoot());
         ASSERT_TRUE(defineOneFrameGroup(kTopGroup, "kernal/red-mid.png", 40, 10));
@@ -633,10 +630,8 @@ TEST_F(TitleAttributeDrawingTest, TitleAttribute_DrawnTitleNodeReadBackFromPNG) 
     ASSERT_TRUE(t.setImageStrength(kStrengthSheet, piece));
     frame();
 
-    const std::filesystem::path dir = std::filesystem::path(ZERITHOL_BINARY_DIR) / "test-frames";
-    std::filesystem::create_directories(dir);
-    const std::string png = (dir / "title-decorations.png").string();
-    ASSERT_TRUE(scene2d::GLView::shared()->saveFrameToPng(png));
+    const std::string png = saveFrameUnderBuild("title-decorations.png");
+    ASSERT_FALSE(png.empty());
     scene2d::Image saved;
     ASSERT_TRUE(saved.initWithFile(png));
     ASSERT_EQ(saved.getHeight(), 480);

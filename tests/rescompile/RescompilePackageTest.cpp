@@ -240,7 +240,7 @@ TEST(Rescompile_Shipped, BuildTreeHoldsTheSampleResources) {
         uint16_t frames = r.u16();
         for (uint16_t k = 0; k < frames; ++k) r.raw(18);
     }
-    EXPECT_EQ(keys, std::vector<int32_t>({10, 20}));
+    EXPECT_EQ(keys, std::vector<int32_t>({10, 20, 30, 40}));
     EXPECT_TRUE(r.atEnd());
 
     // Every shipped window file reads to its last byte, with unique ids.

@@ -61,7 +61,10 @@ void applyRecord(SetEquipmentCtrl* ctrl, const _equipPhoto_& record, WyRole* rol
 
 SetEquipmentCtrl::SetEquipmentCtrl() : arrayOfRegRole(scene2d::Array::create()) {}
 
-SetEquipmentCtrl::~SetEquipmentCtrl() = default;
+SetEquipmentCtrl::~SetEquipmentCtrl() {
+    // The array may outlive this in the autorelease pool; the roles go now.
+    arrayOfRegRole->clear();
+}
 
 int SetEquipmentCtrl::placeOfSlot(int slot) {
     switch (slot) {

@@ -138,9 +138,10 @@ TEST_F(SetEquipmentCtrlTest, SetEquipmentCtrl_MountSetsItsGroupAndLayers) {
     EXPECT_EQ(role->getEquipment(20), 0);
 
     // Nine layers from place 18: the ninth would be place 26, which no role has.
+    ASSERT_TRUE(looks_test::defineFigureGroup(800000, {10, 20, 30, 40}));
     RefPtr<MapObject> big = figure(200203);
     big->setDirect(1);
-    ctrl()->setHorse(805903, big.get());
+    ctrl()->setHorse(800903, big.get());
     ASSERT_NE(big->getAnimation(), nullptr);
     EXPECT_EQ(big->getAnimation()->getKey(), 30);
     EXPECT_TRUE(big->getAnimation()->isMirror());

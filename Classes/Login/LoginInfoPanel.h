@@ -5,16 +5,12 @@
 // The login window's controller forwards to these: its addLoginInfoList to
 // LoginInfoPanel::addLoginInfoList (window), its setUserInfoToShow to setUserInfoToShow (window).
 #pragma once
+#include "Game/src/WyNode.h"
 #include "Login/UserLoginInfo.h"
 #include "WyString.h"
-#include "scene2d/Node.h"
-
-namespace WyEngine {
-class WyNode;
-}  // namespace WyEngine
 
 // Lives inside the panel, so its selectors go as the panel goes.
-class LoginInfoPanel : public scene2d::Node {
+class LoginInfoPanel : public WyEngine::WyNode {
 public:
     enum : int {
         kPanelWindow = 3030,   // window file of the panel; also its tag on the login window
@@ -46,7 +42,7 @@ public:
     static float rowY(float panelHeight, int i, float rowHeight, int deviceType);
 
 private:
-    static LoginInfoPanel* node();
+    static LoginInfoPanel* node();  // hides WyNode::node
     WyEngine::WyNode* loginWindow() const;
 };
 

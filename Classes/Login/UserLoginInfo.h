@@ -1,7 +1,11 @@
 // The login in progress (m_loginInfo) and the accounts saved on this device: at most five records,
 // newest first, in "Account_login_info_1" in the writable directory, passwords stored protected.
 #pragma once
+#include <vector>
+
 #include "WyString.h"
+
+class WyInputStream;
 
 // One login: what the login steps fill in and what a saved record holds (all but platform).
 struct _UserLoginInfo_ {
@@ -35,3 +39,8 @@ void saveUserLoginInfo(_UserLoginInfo_& info);
 
 // Deletes record index; the number of records left, 0 when nothing was deleted.
 int delUserLoginInfo(int index);
+
+// The records of an accounts file: the count it declares (0 when even that is cut) and, in out,
+// its whole records in file order, passwords in plain, at most upTo of them. Reading stops at the
+// end of the data or at the first record cut short, whatever the count says.
+int readUserLoginInfoRecords(WyInputStream& in, int upTo, std::vector<_UserLoginInfo_>& out);

@@ -1,5 +1,6 @@
 #include "Login/LoginInfoPanel.h"
 
+#include <climits>
 #include <vector>
 
 #include "Game/src/DesignScale.h"
@@ -47,7 +48,7 @@ bool savedAccounts(std::vector<WyString>& accounts) {
     WyInputStream in(path.getData());
     if (in.getSize() == 0) return false;
     std::vector<_UserLoginInfo_> records;
-    readUserLoginInfoRecords(in, kMaxSavedAccounts * 2, records);
+    readUserLoginInfoRecords(in, INT_MAX, records);
     for (const _UserLoginInfo_& record : records) accounts.push_back(record.account);
     return true;
 }

@@ -3,6 +3,10 @@
 #include <map>
 
 #include "Game/src/WyWindow.h"
+#include "Items/ItemAwardCtrl.h"
+#include "Items/ItemView.h"
+#include "Items/StorageController.h"
+#include "Items/TempBag.h"
 #include "World/ShellHelpers.h"
 
 namespace {
@@ -17,6 +21,10 @@ const std::map<int, Maker>& table() {
         {1017, plainController},
         {1044, plainController},
         {1047, plainController},
+        {3040, ControllerFactory::make<TempBag, false>},  // the item control runs the picker's own init
+        {3250, ControllerFactory::make<ItemView, false>},
+        {4514, ControllerFactory::make<ItemAwardCtrl, false>},
+        {4900, ControllerFactory::make<StorageController, true>},
         {4650, plainController},
     };
     return rows;

@@ -1,6 +1,7 @@
-// One build of window 3000 (a window holding a form set of 2 pages of 4 x 4 cells, each cell a
-// sub-file with an image and a label) through UIEditorParser: from the compiled resource tree,
-// and from the window package `rescompile package` makes, stored under the writable directory.
+// One build of window 3000 (the bag window: a window holding a five-tab page bar, the first page
+// with a figure node and thirteen equipment buttons) through UIEditorParser: from the compiled
+// resource tree, and from the window package `rescompile package` makes, stored under the
+// writable directory.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

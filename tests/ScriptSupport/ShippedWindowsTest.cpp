@@ -8,6 +8,7 @@
 #include <set>
 
 #include "../Widgets/WidgetsTestSupport.h"
+#include "Game/src/WyMultiPage.h"
 #include "ScriptSupport/UIEditorParser.h"
 
 namespace fs = std::filesystem;
@@ -19,7 +20,11 @@ namespace {
 // adds its rows.
 const std::map<int, std::vector<const char*>> kLookedUp = {
     {2668, {"1", "2", "3", "4", "10", "10-101", "10-102", "10-103", "10-104", "100"}},
-    {3000, {"12", "12-4", "20", "22", "23", "24"}},
+    {100, {"3", "8", "9", "10", "21", "24", "25", "87"}},
+    {1054, {"1", "2"}},
+    {3000,
+     {"1", "2", "1-103", "1-103-1", "1-103-2", "1-103-3", "1-103-4", "1-103-5", "1-103-6", "1-103-7", "1-103-8",
+      "1-103-9", "1-103-10", "1-103-11", "1-103-12", "1-103-13", "1-103-14"}},
     {3030, {}},
     {3600, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "17", "10826"}},
 };
@@ -44,8 +49,15 @@ std::vector<int> subFilesOf(const UIBaseType& e) {
     return files;
 }
 
+// A page bar holds its pages but shows only the current one as a child: the others count too.
 void collect(WyNode* node, std::vector<WyNode*>& out) {
     out.push_back(node);
+    if (auto* bar = dynamic_cast<WyEngine::WyMultiPage*>(node)) {
+        for (unsigned i = 0; i < bar->getPageCount(); ++i) {
+            WyNode* page = bar->getPageWithIndex(i);
+            if (page && page->getParent() != node) collect(page, out);
+        }
+    }
     scene2d::NodeArray* children = node->getChildren();
     if (!children) return;
     for (scene2d::Node* child : *children) {

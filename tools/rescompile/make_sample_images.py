@@ -376,6 +376,39 @@ def strength_sheet():
     return c
 
 
+def item_icon(kind):
+    """A 40 x 40 item icon on a dark square: a sword, a potion, a gem, a gift box or a horn."""
+    c = Canvas(40, 40, (40, 36, 50, 255))
+    c.frame(0, 0, 40, 40, 2, (150, 130, 90, 255))
+    if kind == "sword":
+        c.line(10, 30, 30, 10, 4, (210, 220, 230, 255))
+        c.line(8, 24, 16, 32, 3, (180, 140, 60, 255))
+    elif kind == "potion":
+        c.rect(17, 8, 6, 8, (200, 200, 210, 255))
+        c.disc(20, 25, 10, (220, 40, 60, 255))
+    elif kind == "gem":
+        for r in range(12, 0, -1):
+            c.rect(20 - r, 20 - (12 - r), 2 * r, 1, (60, 200, 230, 255))
+            c.rect(20 - r, 20 + (12 - r), 2 * r, 1, (40, 150, 200, 255))
+    elif kind == "gift":
+        c.rect(8, 14, 24, 18, (200, 60, 60, 255))
+        c.rect(18, 14, 4, 18, (250, 210, 60, 255))
+        c.rect(6, 10, 28, 5, (230, 80, 80, 255))
+    else:
+        c.line(8, 20, 30, 10, 6, (230, 190, 70, 255))
+        c.line(8, 20, 30, 30, 6, (230, 190, 70, 255))
+        c.rect(4, 17, 6, 6, (200, 160, 50, 255))
+    return c
+
+
+def up_badge():
+    c = Canvas(12, 12)
+    for y in range(6):
+        c.rect(6 - y, y, 2 * y, 1, (80, 230, 80, 255))
+    c.rect(4, 6, 4, 6, (80, 230, 80, 255))
+    return c
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "resources")
     armour = lambda c, x, y: c.rect(x + 14, y + 26, 20, 10, (200, 170, 60, 255))
@@ -432,6 +465,11 @@ def main():
         "img/VipTitle.png": vip_badge(),
         "icon/5863636.png": strength_sheet(),
     }
+    for number, kind in ((50001, "sword"), (50002, "potion"), (50003, "gem"), (50004, "gift"), (50005, "horn")):
+        pngs["item/%d.png" % number] = item_icon(kind)
+    pngs["img/upIcon.png"] = up_badge()
+    pngs["img/itemCell.png"] = panel(52, 52, 3, (55, 50, 65, 255), (120, 105, 80, 255))
+    pngs["img/equipSlot.png"] = panel(38, 38, 3, (55, 50, 65, 255), (150, 120, 70, 255))
     bar_colours = {"gay": (128, 128, 128), "red": (220, 40, 40), "blue": (40, 80, 220), "green": (40, 200, 60)}
     for name, (r, g, b) in bar_colours.items():
         pngs["kernal/%s-left.png" % name] = bar_piece(4, 10, (r // 2, g // 2, b // 2))

@@ -1,0 +1,104 @@
+// A page of the bag grid drawn into the frame and written as a PNG under the build tree: item icons in
+// their cells, a stack's amount and an item's "+3".
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "Game/src/WyImage.h"
+#include "Game/src/WyLabel.h"
+#include "ItemsTestSupport.h"
+#include "scene2d/GLView.h"
+#include "scene2d/Image.h"
+
+using namespace items_test;
+using widgets_test::filePixel;
+using widgets_test::glPixel;
+using widgets_test::nearColour;
+using widgets_test::res;
+
+namespace {
+
+class ItemDrawingTest : public ItemsTest {
+protected:
+    ItemDrawingTest() : ItemsTest(true) {}
+};
+
+// Pixels of the frame inside a node's rectangle that are near the colour.
+int pixelsNear(const scene2d::Image& shot, scene2d::Node* node, const scene2d::Color4B& colour, int tolerance) {
+    const scene2d::Point o = node->toWorld(scene2d::Point(0, 0));
+    const scene2d::Size& s = node->getContentSize();
+    int n = 0;
+    for (int y = static_cast<int>(o.y); y < static_cast<int>(o.y + s.height); ++y)
+        for (int x = static_cast<int>(o.x); x < static_cast<int>(o.x + s.width); ++x)
+            n += nearColour(glPixel(shot, x, y), colour, tolerance);
+    return n;
+}
+
+template <typename T>
+T* childOf(scene2d::Node* node) {
+    for (scene2d::Node* n : *node->getChildren())
+        if (auto* t = dynamic_cast<T*>(n)) return t;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(ItemDrawingTest, Items_GridPageDrawn) {
+    struct Placed {
+        uint32_t id, icon;
+        uint16_t grid, amount;
+        int16_t plus;
+    };
+    const Placed placed[] = {{1, 1, 0, 1, 0}, {2, 2, 1, 5, 0}, {3, 3, 2, 1, 3}, {4, 4, 6, 1, 0}, {5, 5, 7, 1, 0}};
+    for (const Placed& p : placed) {
+        Rec r;
+        r.id = p.id;
+        r.icon = p.icon;
+        r.grid = p.grid;
+        r.amount = p.amount;
+        r.limit = 20;
+        r.plus = p.plus;
+        r.type = p.amount > 1 ? 2600000000u : 100000001u;
+        giveRecord(r);
+    }
+    BagNode* grid = BagNode::bagNode(5, "整理", "卖出", "", false);
+    ASSERT_NE(grid, nullptr);
+    grid->setPosition(10, 90);
+    ui()->addChild(grid);
+    grid->loadBagItemEx(items->bagItems, false, true, true);
+    frame();
+    frame();
+
+    scene2d::Image shot;
+    ASSERT_TRUE(scene2d::GLView::shared()->readPixels(shot));
+    const std::string png = std::string(ZERITHOL_BINARY_DIR) + "/tests/Items/bag-grid-page.png";
+    ASSERT_TRUE(scene2d::GLView::shared()->saveFrameToPng(png));
+    ASSERT_GT(std::filesystem::file_size(png), 0u);
+
+    // Each icon stands in its cell: its middle shows the icon file's middle.
+    for (const Placed& p : placed) {
+        WyEngine::WyNode* cell = grid->getItemBagCellBtn(p.grid)->getChildByTag(BagNode::kItemCell);
+        ASSERT_NE(cell, nullptr);
+        auto* icon = childOf<WyEngine::WyImage>(cell);
+        ASSERT_NE(icon, nullptr);
+        const scene2d::Point mid = icon->toWorld(scene2d::Point(20, 20));
+        const std::string file = res("item/" + std::to_string(50000 + p.icon) + ".png");
+        EXPECT_TRUE(
+            nearColour(glPixel(shot, static_cast<int>(mid.x), static_cast<int>(mid.y)), filePixel(file, 20, 19), 12))
+            << "icon " << p.icon;
+    }
+    // The stack's amount in white over its icon, the "+3" in the plus colour over its cell.
+    auto* stackIcon = childOf<WyEngine::WyImage>(grid->getItemBagCellBtn(1)->getChildByTag(BagNode::kItemCell));
+    auto* amount = childOf<WyEngine::WyLabel>(stackIcon);
+    ASSERT_NE(amount, nullptr);
+    EXPECT_STREQ(amount->getText(), "5");
+    EXPECT_GT(pixelsNear(shot, amount, scene2d::Color4B(255, 255, 255, 255), 40), 3);
+    auto* plus = childOf<WyEngine::WyLabel>(grid->getItemBagCellBtn(2)->getChildByTag(BagNode::kItemCell));
+    ASSERT_NE(plus, nullptr);
+    EXPECT_STREQ(plus->getText(), "+3");
+    EXPECT_GT(pixelsNear(shot, plus, scene2d::Color4B(247, 213, 76, 255), 40), 3);
+    // An empty cell shows the cell picture only.
+    WyEngine::WyButton* empty = grid->getItemBagCellBtn(3);
+    EXPECT_EQ(pixelsNear(shot, empty, scene2d::Color4B(247, 213, 76, 255), 20), 0);
+}

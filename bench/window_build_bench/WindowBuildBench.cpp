@@ -1,6 +1,6 @@
-// One build of window 3000 (the bag window: a window holding a five-tab page bar, the first page
-// with a figure node and thirteen equipment buttons) through UIEditorParser: from the compiled
-// resource tree, and from the window package `rescompile package` makes, stored under the
+// One build of the bag grid's file 100 (a node holding a form set of 5 x 4 cells, each cell a
+// sub-file button, with three function buttons and three labels) through UIEditorParser: from the
+// compiled resource tree, and from the window package `rescompile package` makes, stored under the
 // writable directory.
 #include <benchmark/benchmark.h>
 
@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kWindow = 3000;
+constexpr int kWindow = 100;
 
 // Counts the nodes of a tree, so a build that drops its cells shows in the counters.
 int nodeCount(scene2d::Node* node) {
@@ -40,7 +40,8 @@ void buildLoop(benchmark::State& state, bool package) {
     if (package) {
         const std::string command = std::string(RESCOMPILE_PROGRAM) + " package --window " + std::to_string(kWindow) +
                                     " --src " + ZERITHOL_SOURCE_DIR + "/resources --version 1 --out " +
-                                    (root / "data/ui/3000.zip").string() + " > /dev/null 2>&1";
+                                    (root / ("data/ui/" + std::to_string(kWindow) + ".zip")).string() +
+                                    " > /dev/null 2>&1";
         if (std::system(command.c_str()) != 0) {
             state.SkipWithError("rescompile package failed");
             return;
@@ -48,7 +49,7 @@ void buildLoop(benchmark::State& state, bool package) {
     }
     const std::string res = std::string(ZERITHOL_BINARY_DIR) + "/res/";
     WyPath::getInstance()->setRoots(res.c_str(), (root / "upd/").c_str(), (root / "data/").c_str());
-    const WyString path = WyPath::getInstance()->getResourceFile("", "ui/3000/3000.ui");
+    const WyString path = WyPath::getInstance()->getResourceFile("", "ui/100/100.ui");
     if ((path.str().find(".zip#") != std::string::npos) != package) {
         state.SkipWithError(("the window file resolves to " + path.str()).c_str());
         return;
@@ -56,7 +57,7 @@ void buildLoop(benchmark::State& state, bool package) {
     UIEditorParser* parser = UIEditorParser::getSingleton();
     WyEngine::WyNode* first = parser->getUIWithFile(kWindow);
     if (!first) {
-        state.SkipWithError("window 3000 does not build");
+        state.SkipWithError("window 100 does not build");
         return;
     }
     state.counters["nodes"] = nodeCount(first);

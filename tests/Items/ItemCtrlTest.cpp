@@ -486,6 +486,8 @@ TEST_F(ItemCtrlTest, Items_HornOpensTheDialogAndSendsOnlyThroughTheChatWindow) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(WyNetProbe::sent().empty());
     EXPECT_EQ(items->lastUsedItemId, 0u);
+    EXPECT_EQ(dialog->getEdit()->getMaxCharCount(), 40u);
+    EXPECT_EQ(dialog->getEdit()->getMinCharCount(), 1u);
     dialog->getEdit()->setContentText("hello all");
     dialog->onClickSure(dialog->getSureButton());
     EXPECT_EQ(dialogOnUI(), nullptr);
@@ -618,6 +620,14 @@ TEST_F(ItemCtrlTest, Items_IconsAndTheirFallbacks) {
     EXPECT_EQ(up->getPosition().x, withBadge->getContentSize().width - up->getContentSize().width);
     EXPECT_EQ(up->getPosition().y, 0);
     EXPECT_EQ(ItemEx::getItemImagePathByReqPro(17), "item/50017.png");
+
+    WyEngine::WyButton* button = WyEngine::WyButton::button();
+    ItemEx stack(2, 2600000000u, 4, 2);
+    stack.amountLimit = 20;
+    stack.setButtonItem(button);
+    EXPECT_NE(button->getTitleTile(), nullptr);
+    ASSERT_EQ(button->getChildren()->count(), 1);
+    EXPECT_STREQ(dynamic_cast<WyEngine::WyLabel*>(button->getChildren()->at(0))->getText(), "4");
 }
 
 TEST_F(ItemCtrlTest, Items_FilterBattleItem) {

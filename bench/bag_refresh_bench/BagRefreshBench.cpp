@@ -95,7 +95,9 @@ struct Bag {
     }
 };
 
-void BM_FullBagRefresh(benchmark::State& state) {
+// Times `step` over a filled bag, the autoreleased nodes of each run freed inside it.
+template <typename Step>
+void measure(benchmark::State& state, Step step) {
     Bag bag;
     bag.burst();
     if (!bag.ready()) {
@@ -104,23 +106,17 @@ void BM_FullBagRefresh(benchmark::State& state) {
     }
     scene2d::AutoreleasePool::drain();
     for (auto _ : state) {
-        ItemCtrl::_singleton->refresh();
+        step(bag);
         scene2d::AutoreleasePool::drain();
     }
 }
 
+void BM_FullBagRefresh(benchmark::State& state) {
+    measure(state, [](Bag&) { ItemCtrl::_singleton->refresh(); });
+}
+
 void BM_BurstOf100Records(benchmark::State& state) {
-    Bag bag;
-    bag.burst();
-    if (!bag.ready()) {
-        state.SkipWithError("the bag did not fill");
-        return;
-    }
-    scene2d::AutoreleasePool::drain();
-    for (auto _ : state) {
-        bag.burst();
-        scene2d::AutoreleasePool::drain();
-    }
+    measure(state, [](Bag& bag) { bag.burst(); });
 }
 
 BENCHMARK(BM_FullBagRefresh)->Unit(benchmark::kMillisecond);

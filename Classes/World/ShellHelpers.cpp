@@ -285,15 +285,17 @@ TipWindow* showTip(const char* text, const std::vector<WyString>& buttons, int c
     return tip;
 }
 
-void createStringList(const std::vector<WyString>& items, int columns, const char* text, StringListDelegate* delegate) {
-    if (items.empty() || columns <= 0) return;
+StringList* createStringList(const std::vector<WyString>& items, int columns, const char* text,
+                             StringListDelegate* delegate) {
+    if (items.empty() || columns <= 0) return nullptr;
     WyEngine::WyNode* ui = runningUINode();
-    if (!ui) return;
+    if (!ui) return nullptr;
     StringList* list = StringList::getStringListWindow();
-    if (!list) return;
+    if (!list) return nullptr;
     list->createMenu(items, columns, text);
     list->setDelegate(delegate);
     ui->addChild(list);
+    return list;
 }
 
 StringList* createStringList(const char* items, int columns, const char* text, int data, const char* string) {

@@ -108,8 +108,9 @@ enum : int {
 TipWindow* showTip(const char* text, const std::vector<WyString>& buttons, int count, scene2d::Ref* target,
                    scene2d::NodeFn selector);
 // A pop-up string list on the UI node, in `columns` columns titled `text`, reporting to the delegate;
-// nothing for an empty list or fewer than one column.
-void createStringList(const std::vector<WyString>& items, int columns, const char* text, StringListDelegate* delegate);
+// nothing (null) for an empty list or fewer than one column.
+StringList* createStringList(const std::vector<WyString>& items, int columns, const char* text,
+                             StringListDelegate* delegate);
 // The same with the entries of `items` split at "-", handing `data` and `string` back to its script
 // handler; null for fewer than one column or without a running scene.
 StringList* createStringList(const char* items, int columns, const char* text, int data, const char* string);

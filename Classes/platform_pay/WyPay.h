@@ -6,4 +6,6 @@
 class WyPay : public GameSingleton<WyPay> {
 public:
     void OpenUrl(const char* url);
+    // Asks the platform account service to log the player in.
+    void login(bool show);
 };

@@ -33,6 +33,9 @@ public:
     // An established connection closed by the peer, a read or write error, a framing error or a send
     // queue over kSendQueueLimit; once.
     void setSelectorOnInterrupt(scene2d::Ref* target, scene2d::ObjectFn fn);
+    // The targets bound now (null for none), so an owner can unbind only what is still its own.
+    scene2d::Ref* getSuccessTarget() const { return onSuccess_.target; }
+    scene2d::Ref* getFailedTarget() const { return onFailed_.target; }
 
     // Serialises the stream at once (the caller destroys it right after) and queues the frame; dropped
     // (log line) when not connected.

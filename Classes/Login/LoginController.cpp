@@ -191,7 +191,8 @@ void LoginController::onButtonClicked(scene2d::Node* node) {
             startGame();
             break;
         case kRegisterButton: {
-            WyEngine::WyWindowController* c = ControllerFactory::getSingleton()->generateControllerByTag(kQuickRegisterTag);
+            WyEngine::WyWindowController* c =
+                ControllerFactory::getSingleton()->generateControllerByTag(kQuickRegisterTag);
             if (c && bindNavigationController()) bindNavigationController()->addWindowController(c);
             break;
         }
@@ -314,9 +315,9 @@ void LoginController::onHttpRequestError(WyHttpClient*) {
 void LoginController::runAirShopAction() {
     WyEngine::WyNode* airship = getWindow() ? nodeOf(getWindow(), kAirship) : nullptr;
     if (!airship) return;
-    scene2d::Action* bob = scene2d::Sequence::create(
-        scene2d::MoveTo::create(kAirshipSeconds, setPoint(m_airshipTarget)),
-        scene2d::CallFunc::create(this, S2D_CALL(LoginController::repeatAirShopAction)));
+    scene2d::Action* bob =
+        scene2d::Sequence::create(scene2d::MoveTo::create(kAirshipSeconds, setPoint(m_airshipTarget)),
+                                  scene2d::CallFunc::create(this, S2D_CALL(LoginController::repeatAirShopAction)));
     bob->setTag(kAirshipActionTag);
     airship->runAction(bob);
 }

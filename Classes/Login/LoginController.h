@@ -31,18 +31,18 @@ class LoginController : public WyEngine::WyWindowController,
 public:
     enum : int {
         kWindowTag = 3600,
-        kBackgroundNode = 1,      // holds the scrolling background
-        kAccountField = 2,        // WyEdit
-        kPasswordField = 4,       // WyEdit, password text
-        kServerButton = 6,        // shows the saved server and line; opens the server list
-        kLoginButton = 7,         // log in (1067)
-        kRegisterButton = 8,      // quick registration window
-        kGuestButton = 9,         // guest play (1068)
-        kAccountMenuButton = 10,  // account-management menu
+        kBackgroundNode = 1,        // holds the scrolling background
+        kAccountField = 2,          // WyEdit
+        kPasswordField = 4,         // WyEdit, password text
+        kServerButton = 6,          // shows the saved server and line; opens the server list
+        kLoginButton = 7,           // log in (1067)
+        kRegisterButton = 8,        // quick registration window
+        kGuestButton = 9,           // guest play (1068)
+        kAccountMenuButton = 10,    // account-management menu
         kSavedAccountsButton = 11,  // saved-accounts panel
-        kServerButton2 = 12,      // as the server button
-        kAirship = 17,            // the bobbing airship
-        kVersionLabel = 10826,    // "client version 3.2"
+        kServerButton2 = 12,        // as the server button
+        kAirship = 17,              // the bobbing airship
+        kVersionLabel = 10826,      // "client version 3.2"
         kQuickRegisterTag = 3010,
         kServerListTag = 3500,
     };

@@ -10,10 +10,10 @@
 class WyDataTransStream;
 
 struct __SRV_CONNECT__ {
-    uint32_t idAccount = 0;  // kept in usID, sent back in the authorisation
-    uint32_t key = 0;        // handed out for this login, sent back in the authorisation
-    int32_t port = 0;        // game-server port, used as 16 bits
-    WyString host;           // game-server host
+    uint32_t idAccount = 0;    // kept in usID, sent back in the authorisation
+    uint32_t key = 0;          // handed out for this login, sent back in the authorisation
+    int32_t port = 0;          // game-server port, used as 16 bits
+    WyString host;             // game-server host
     uint8_t connectByte1 = 0;  // written raw to the socket before the authorisation
     uint8_t connectByte2 = 0;
     bool failed = false;
@@ -23,9 +23,9 @@ struct __SRV_CONNECT__ {
 };
 
 struct _SRV_PLAYERTRYGAME_ {
-    WyString account;   // made for the guest
+    WyString account;  // made for the guest
     WyString password;
-    WyString server;    // key of the game server
+    WyString server;  // key of the game server
     WyString unused;
     int32_t idAccount = 0;
     int32_t key = 0;
@@ -41,9 +41,9 @@ struct _SRV_PLAYERTRYGAME_ {
 };
 
 struct __SERVER_INFO__ {
-    WyString name;           // shown in the list
-    WyString key;            // sent in 1090 and 1067, saved as the login's server
-    int8_t status = 0;       // 0 maintenance, 1 good, 2 busy, 3 full
+    WyString name;      // shown in the list
+    WyString key;       // sent in 1090 and 1067, saved as the login's server
+    int8_t status = 0;  // 0 maintenance, 1 good, 2 busy, 3 full
     uint8_t lineCount = 0;
 
     __SERVER_INFO__() = default;

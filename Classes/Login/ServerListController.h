@@ -16,11 +16,11 @@ class ServerListController : public WyEngine::WyWindowController, public StringL
 public:
     enum : int {
         kWindowTag = 3500,
-        kRowFile = 102,     // file 3500/102: one row of two cells
-        kListBox = 1,       // node "1" of the window
-        kLeftCell = 1,      // nodes of a row
+        kRowFile = 102,  // file 3500/102: one row of two cells
+        kListBox = 1,    // node "1" of the window
+        kLeftCell = 1,   // nodes of a row
         kRightCell = 2,
-        kLeftName = 3,      // name and status holders inside the cells
+        kLeftName = 3,  // name and status holders inside the cells
         kLeftStatus = 4,
         kRightName = 5,
         kRightStatus = 6,

@@ -5,9 +5,6 @@
 #include <sstream>
 
 #include "Game/src/LanguageTextParser.h"
-#include "Game/src/WyBaseScene.h"
-#include "Game/src/WyNode.h"
-#include "ScriptSupport/UIEditorParser.h"
 #include "Update/SceneUpdateWindows.h"
 #include "World/GameSingletons.h"
 #include "World/HostCalls.h"
@@ -84,26 +81,11 @@ namespace {
 // The windows set by hand, else the real ones.
 UpdateWindows* windows() { return s_windows ? s_windows : SceneUpdateWindows::instance(); }
 
-// Stands in for the login scene until it exists: a scene tagged as the login scene showing its
-// window file.
-constexpr int kLoginWindowFile = 3600;
-scene2d::Scene* loginStandIn() {
-    WyEngine::WyBaseScene* scene = WyEngine::WyBaseScene::scene();
-    if (!scene) return nullptr;
-    scene->setTag(kLoginSceneTag);
-    if (WyEngine::WyNode* wnd = UIEditorParser::getSingleton()->getUIWithFile(kLoginWindowFile))
-        scene->getUINode()->addChild(wnd);
-    else
-        wyLog("login stand-in: window file %d is missing", kLoginWindowFile);
-    return scene;
-}
 }  // namespace
 
 UpdateProcessor::UpdateProcessor() {
     m_clientInfo.appName = WyString(getAppName());
     PreLoading::setPreLoadingOkHook([](bool over) { getInstance()->setPreLoadingOk(over); });
-    MainMenuSeams& seams = mainMenuSeams();
-    if (!seams.createLoginScene) seams.createLoginScene = loginStandIn;
     WyMessageCenter* center = WyMessageCenter::getInstance();
     center->registCommand(kUpdateMsg, this, WY_MSGFN(UpdateProcessor::processUpdateMsg));
     center->registCommand(kVersionNotesMsg, this, WY_MSGFN(UpdateProcessor::proscessVerInfo));

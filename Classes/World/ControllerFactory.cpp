@@ -7,6 +7,8 @@
 #include "Items/ItemView.h"
 #include "Items/StorageController.h"
 #include "Items/TempBag.h"
+#include "Login/LoginController.h"
+#include "Login/ServerListController.h"
 #include "World/ShellHelpers.h"
 
 namespace {
@@ -23,6 +25,8 @@ const std::map<int, Maker>& table() {
         {1047, plainController},
         {3040, ControllerFactory::make<TempBag, false>},  // the item control runs the picker's own init
         {3250, ControllerFactory::make<ItemView, false>},
+        {3500, ControllerFactory::make<ServerListController, false>},
+        {3600, ControllerFactory::make<LoginController, true>},
         {4514, ControllerFactory::make<ItemAwardCtrl, false>},
         {4900, ControllerFactory::make<StorageController, true>},
         {4650, plainController},

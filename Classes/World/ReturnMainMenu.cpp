@@ -2,11 +2,13 @@
 
 #include <climits>
 
+#include "Game/src/WyActivityIndicator.h"
 #include "Game/src/WyBaseScene.h"
 #include "Game/src/WyMessageBox.h"
 #include "Game/src/WyNavigationController.h"
 #include "Game/src/WyNode.h"
 #include "Game/src/WyWindowController.h"
+#include "Login/LoginSystemScene.h"
 #include "Update/UpdateProcessor.h"
 #include "World/GameSingletons.h"
 #include "World/ScriptDeferral.h"
@@ -40,11 +42,14 @@ bool removeTopControllerUnlessTag(scene2d::Scene* scene, int tag) {
     return stack->topWindowController() != top;
 }
 
+scene2d::Scene* createLoginScene() { return LoginSystemScene::node(); }
+
 }  // namespace
 
 MainMenuSeams defaultMainMenuSeams() {
     MainMenuSeams seams;
     seams.createMessageBox = createMessageBox;
+    seams.createLoginScene = createLoginScene;
     seams.getSceneUINode = getSceneUINode;
     seams.removeTopControllerUnlessTag = removeTopControllerUnlessTag;
     return seams;
@@ -89,6 +94,9 @@ void returnMainMenu(const WyString& text) {
             wyLog("returnMainMenu: no window stack");
         }
     }
+    // A wait that a lost connection cut short must not keep swallowing the login window's touches.
+    if (shown && shown->getTag() == kLoginSceneTag && WyEngine::WyActivityIndicator::_singleton)
+        WyEngine::WyActivityIndicator::_singleton->close();
 
     if (box) {
         WyEngine::WyNode* ui = shown && seams.getSceneUINode ? seams.getSceneUINode(shown) : nullptr;

@@ -2,8 +2,8 @@
 //
 // Before the update processor (made if absent) has ended the preload, the return finishes the update
 // step instead. The other steps go through MainMenuSeams: the message box, the UI node and the
-// window stack have their toolkit forms installed from the start; the login scene is installed by
-// the class that owns it. A step whose seam is not installed is skipped with one log line. The game
+// window stack have their toolkit forms installed from the start, and so has the login scene
+// (LoginSystemScene::node). A step whose seam is not installed is skipped with one log line. The game
 // singletons are rebuilt by finalization and initialization. Called during a script run, the return
 // waits for the start of the next frame.
 #pragma once
@@ -28,7 +28,7 @@ struct MainMenuSeams {
 };
 
 MainMenuSeams& mainMenuSeams();
-// The seams with only the toolkit's forms (message box, UI node, window stack) filled in.
+// The seams with their real forms: message box, login scene, UI node, window stack.
 MainMenuSeams defaultMainMenuSeams();
 
 enum : int {

@@ -201,6 +201,16 @@ def arrow(colour):
     return c
 
 
+def drop_button(down):
+    """The saved-accounts button: a small box with an arrow pointing down (closed) or up (open)."""
+    c = panel(28, 28, 2, (235, 235, 225, 255), (120, 120, 120, 255))
+    ink = (70, 70, 90, 255)
+    tip, base = (19, 9) if down else (9, 19)
+    c.line(8, base, 14, tip, 3, ink)
+    c.line(20, base, 14, tip, 3, ink)
+    return c
+
+
 def slider_piece(w, h, cap):
     # A grey scroll-bar piece, 10 pixels thick; the caps have a light rim on their outer edge.
     c = Canvas(w, h, (150, 150, 160, 200))
@@ -422,6 +432,9 @@ def main():
         "img/btn_pressed.png": panel(96, 32, 3, (40, 80, 130, 255), (20, 30, 60, 255)),
         "img/edit_bg.png": panel(160, 28, 2, (250, 250, 240, 255), (120, 120, 120, 255)),
         "img/airship.png": airship(),
+        "img/accountEditBgUp.png": drop_button(True),
+        "img/accountEditBgDown.png": drop_button(False),
+        "img/serverCell.png": panel(130, 50, 3, (60, 80, 110, 255), (160, 170, 190, 255)),
         "kernal/window.png": panel(48, 48, 16, (40, 40, 60, 230), (150, 120, 70, 255)),
         "kernal/close-normal.png": cross((180, 50, 50, 255)),
         "kernal/close-selected.png": cross((230, 90, 90, 255)),

@@ -749,13 +749,13 @@ bool DevServer::start(uint16_t gamePort, uint16_t httpPort, std::string* error) 
         if (error) *error = "already started";
         return false;
     }
-    auto listen = [&](tcp::acceptor& acc, uint16_t port, uint16_t& bound) {
+    auto listen = [&](tcp::acceptor& acc, uint16_t port, uint16_t& bound, bool listening) {
         std::error_code ec;
         tcp::endpoint ep(asio::ip::make_address_v4("127.0.0.1"), port);
         acc.open(ep.protocol(), ec);
         if (!ec) acc.set_option(tcp::acceptor::reuse_address(true), ec);
         if (!ec) acc.bind(ep, ec);
-        if (!ec) acc.listen(asio::socket_base::max_listen_connections, ec);
+        if (!ec && listening) acc.listen(asio::socket_base::max_listen_connections, ec);
         if (ec) {
             if (error) *error = "cannot listen on 127.0.0.1:" + std::to_string(port) + ": " + ec.message();
             return false;
@@ -763,7 +763,9 @@ bool DevServer::start(uint16_t gamePort, uint16_t httpPort, std::string* error) 
         bound = acc.local_endpoint().port();
         return true;
     };
-    if (!listen(d.gameAcceptor, gamePort, d.gamePort) || !listen(d.httpAcceptor, httpPort, d.httpPort)) {
+    const bool gameListens = !d.scenario.gameBoundNotListening;
+    if (!listen(d.gameAcceptor, gamePort, d.gamePort, gameListens) ||
+        !listen(d.httpAcceptor, httpPort, d.httpPort, true)) {
         std::error_code ignored;
         d.gameAcceptor.close(ignored);
         d.httpAcceptor.close(ignored);
@@ -771,7 +773,7 @@ bool DevServer::start(uint16_t gamePort, uint16_t httpPort, std::string* error) 
     }
     d.ruleUses.assign(d.scenario.http.size(), 0);
     d.started = true;
-    d.acceptGame();
+    if (gameListens) d.acceptGame();
     d.acceptHttp();
     d.thread = std::thread([&d] { d.io.run(); });
     return true;

@@ -134,6 +134,11 @@ bool Scenario::parse(const json& root, const std::string& baseDir, std::string* 
     if (!readInt(root, "fail_file_after_bytes", failFileAfterBytes, error)) return false;
     if (!readInt(root, "stall_file_after_bytes", stallFileAfterBytes, error)) return false;
     if (throttleBps < 0) return fail(error, "\"throttle_bps\" must not be negative");
+    if (root.contains("game_bound_not_listening")) {
+        if (!root["game_bound_not_listening"].is_boolean())
+            return fail(error, "\"game_bound_not_listening\" must be true or false");
+        gameBoundNotListening = root["game_bound_not_listening"].get<bool>();
+    }
     return true;
 }
 

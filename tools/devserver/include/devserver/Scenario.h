@@ -38,6 +38,8 @@ struct Scenario {
     int64_t throttleBps = 0;
     int64_t failFileAfterBytes = -1;
     int64_t stallFileAfterBytes = -1;
+    // "game_bound_not_listening": the game port is bound but never listened on, so connects are refused.
+    bool gameBoundNotListening = false;
 
     // False with the reason when the JSON is not a valid scenario. Relative "files" start at baseDir.
     bool parse(const nlohmann::json& json, const std::string& baseDir, std::string* error);

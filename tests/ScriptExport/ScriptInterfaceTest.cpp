@@ -596,3 +596,12 @@ TEST_F(ScriptInterfaceTest, ScriptInterface_ShellHelpersReachTheRunningScene) {
     WyNetProbe::setRecording(false);
     WyNetProbe::clear();
 }
+
+TEST_F(ScriptInterfaceTest, ScriptInterface_LoginMessageIdsAreNumbers) {
+    EXPECT_TRUE(run(R"(
+        local ids = {_MSG_REGISTER = 1001, _MSG_CONNECT = 1052, _MSG_LOGINBACK = 1052, _MSG_CONNECT_EX = 1055,
+                     _MSG_FASTLOGIN = 1067, _MSG_FASTGAME = 1068, _MSG_SERVER_IIST = 1073, _MSG_ROLEINFO = 1080,
+                     _MSG_LOGIN_GAME = 1081, _MSG_TEST_PLAY_RES = 1082, _MSG_ACCOUNTNEW = 1090, _MSG_LOGIN_NEW = 1090}
+        for name, id in pairs(ids) do assert(_G[name] == id, name) end
+    )"));
+}

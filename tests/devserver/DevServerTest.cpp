@@ -408,6 +408,7 @@ TEST(DevServer_Load, BadScenariosAreRefusedWithAReason) {
         R"({"http": [{"on": 1, "stall": "yes"}]})",
         R"({"http": [{"on": 1, "fields": ["q:1"]}]})",
         R"({"throttle_bps": -1})",
+        R"({"game_bound_not_listening": 1})",
     };
     for (const char* text : bad) {
         DevServer s;
@@ -415,6 +416,19 @@ TEST(DevServer_Load, BadScenariosAreRefusedWithAReason) {
         EXPECT_FALSE(s.load(json::parse(text), "", &error)) << text;
         EXPECT_FALSE(error.empty()) << text;
     }
+}
+
+TEST(DevServer_Game, BoundButNotListeningRefusesConnects) {
+    DevServer s;
+    ASSERT_TRUE(s.load(json::parse(R"({"game_bound_not_listening": true, "game": [{"send": 1080, "fields": []}]})")));
+    std::string error;
+    ASSERT_TRUE(s.start(0, 0, &error)) << error;
+    ASSERT_NE(s.gamePort(), 0);
+    devtest::RawClient client;
+    EXPECT_FALSE(client.connect(s.gamePort()));
+    // The HTTP listener still answers.
+    EXPECT_EQ(devtest::httpRequest(s.httpPort(), "GET", "/files/none").status, 404);
+    for (const json& e : s.events()) EXPECT_NE(e.value("event", ""), "connected");
 }
 
 TEST(DevServer_Program, PrintsPortsThenEvents) {

@@ -319,10 +319,10 @@ def toggle_mark():
     return c
 
 
-def sky(shift):
+def sky(shift, h):
     def colour_at(x, y):
-        t = y / 480.0
-        hills = 330 + 30 * math.sin((x + shift) / 60.0)
+        t = y / float(h)
+        hills = h * 0.69 + 30 * math.sin((x + shift) / 60.0)
         if y > hills:
             return (60, 120 + int(20 * math.sin(x / 17.0)), 60)
         return (int(90 + 80 * t), int(140 + 70 * t), 230)
@@ -432,9 +432,9 @@ def main():
         "img/btn_pressed.png": panel(96, 32, 3, (40, 80, 130, 255), (20, 30, 60, 255)),
         "img/edit_bg.png": panel(160, 28, 2, (250, 250, 240, 255), (120, 120, 120, 255)),
         "img/airship.png": airship(),
-        "img/accountEditBgUp.png": drop_button(True),
-        "img/accountEditBgDown.png": drop_button(False),
-        "img/serverCell.png": panel(130, 50, 3, (60, 80, 110, 255), (160, 170, 190, 255)),
+        "img/accountEditBgUp.png": drop_button(False),
+        "img/accountEditBgDown.png": drop_button(True),
+        "img/serverCell.png": panel(260, 100, 4, (60, 80, 110, 255), (160, 170, 190, 255)),
         "kernal/window.png": panel(48, 48, 16, (40, 40, 60, 230), (150, 120, 70, 255)),
         "kernal/close-normal.png": cross((180, 50, 50, 255)),
         "kernal/close-selected.png": cross((230, 90, 90, 255)),
@@ -498,7 +498,7 @@ def main():
             f.write(canvas.png())
     for name, shift in (("img/loginBg00.jpg", 0), ("img/loginBg01.jpg", 240)):
         with open(os.path.join(root, name), "wb") as f:
-            f.write(jpeg(512, 480, sky(shift)))
+            f.write(jpeg(512, 960, sky(shift, 960)))
 
 
 if __name__ == "__main__":

@@ -46,16 +46,32 @@ bool fromAccountServer(WyDataTransStream* stream) {
     return source.kind == WyMessageSource::Http && s_http_client && source.client == s_http_client;
 }
 
-bool fromGameServer(WyDataTransStream* stream) { return stream->getSource().kind == WyMessageSource::Socket; }
+// The role list or the role creation ends the wait for the game server; from it only.
+void endGameServerWait(WyDataTransStream* stream) {
+    if (stream->getSource().kind != WyMessageSource::Socket) {
+        wyLog("login: %u ignored: not from the game server", static_cast<unsigned>(stream->getMsgId()));
+        return;
+    }
+    busy()->close();
+}
 
-// The record read from a private copy of the message, so that a cut answer is told in one line of
-// our own and its bytes (a guest answer holds a password) never reach the log.
+// An account-server answer: taken only from the login scene's client, and read whole from a private
+// copy of the message, so that a cut answer is told in one line of our own and its bytes (a guest
+// answer holds a password) never reach the log. A refused or damaged answer gives null; a damaged
+// one counts as a failed request.
 template <typename Record>
-std::unique_ptr<Record> readWhole(WyDataTransStream* stream) {
+std::unique_ptr<Record> takeAnswer(WyDataTransStream* stream, const char* what) {
+    if (!fromAccountServer(stream)) {
+        wyLog("login: %s ignored: not from the account server", what);
+        return nullptr;
+    }
     WyDataTransStream copy(stream->getMsgId(), std::vector<uint8_t>(stream->payload()), stream->getSource());
     std::unique_ptr<Record> record(new Record(&copy));
-    if (record->failed || copy.remaining() != 0) return nullptr;
-    return record;
+    if (!record->failed && copy.remaining() == 0) return record;
+    wyLog("login: %s refused: cut short or not whole", what);
+    busy()->close();
+    showMessage(text("fail to connect"));
+    return nullptr;
 }
 
 constexpr int kAirshipActionTag = 0x4a1;
@@ -330,12 +346,6 @@ void LoginController::repeatAirShopAction() {
     runAirShopAction();
 }
 
-void LoginController::answerFailed(const char* what) {
-    wyLog("login: %s answer refused: cut short or not whole", what);
-    busy()->close();
-    showMessage(text("fail to connect"));
-}
-
 void LoginController::connectTo(const WyString& host, int32_t port) {
     WyDataTransThread* connection = WyDataTransThread::getInstance();
     connection->stop();
@@ -344,12 +354,8 @@ void LoginController::connectTo(const WyString& host, int32_t port) {
 }
 
 void LoginController::processLoginBack(WyDataTransStream* stream) {
-    if (!fromAccountServer(stream)) {
-        wyLog("login: 1052 ignored: not from the account server");
-        return;
-    }
-    std::unique_ptr<__SRV_CONNECT__> answer = readWhole<__SRV_CONNECT__>(stream);
-    if (!answer) return answerFailed("connect");
+    std::unique_ptr<__SRV_CONNECT__> answer = takeAnswer<__SRV_CONNECT__>(stream, "1052");
+    if (!answer) return;
     busy()->close();
     m_connect = std::move(answer);
     usID = static_cast<int>(m_connect->idAccount);
@@ -360,12 +366,8 @@ void LoginController::processLoginBack(WyDataTransStream* stream) {
 }
 
 void LoginController::processLoginFastGame(WyDataTransStream* stream) {
-    if (!fromAccountServer(stream)) {
-        wyLog("login: 1068 ignored: not from the account server");
-        return;
-    }
-    std::unique_ptr<_SRV_PLAYERTRYGAME_> answer = readWhole<_SRV_PLAYERTRYGAME_>(stream);
-    if (!answer) return answerFailed("guest");
+    std::unique_ptr<_SRV_PLAYERTRYGAME_> answer = takeAnswer<_SRV_PLAYERTRYGAME_>(stream, "1068");
+    if (!answer) return;
     busy()->close();
     m_guest = std::move(answer);
     usID = m_guest->idAccount;
@@ -380,12 +382,8 @@ void LoginController::processLoginFastGame(WyDataTransStream* stream) {
 }
 
 void LoginController::processServerList(WyDataTransStream* stream) {
-    if (!fromAccountServer(stream)) {
-        wyLog("login: 1073 ignored: not from the account server");
-        return;
-    }
-    std::unique_ptr<__SERVER_LIST_INFO__> list = readWhole<__SERVER_LIST_INFO__>(stream);
-    if (!list) return answerFailed("server list");
+    std::unique_ptr<__SERVER_LIST_INFO__> list = takeAnswer<__SERVER_LIST_INFO__>(stream, "1073");
+    if (!list) return;
     busy()->close();
     m_serverList = std::move(list);
     auto* servers =
@@ -399,21 +397,9 @@ void LoginController::processServerList(WyDataTransStream* stream) {
         bindNavigationController()->pushWindowController(servers, WyEngine::NavigateStyleRightToLeft);
 }
 
-void LoginController::processRoleInfo(WyDataTransStream* stream) {
-    if (!fromGameServer(stream)) {
-        wyLog("login: 1080 ignored: not from the game server");
-        return;
-    }
-    busy()->close();
-}
+void LoginController::processRoleInfo(WyDataTransStream* stream) { endGameServerWait(stream); }
 
-void LoginController::CreateRole(WyDataTransStream* stream) {
-    if (!fromGameServer(stream)) {
-        wyLog("login: 1082 ignored: not from the game server");
-        return;
-    }
-    busy()->close();
-}
+void LoginController::CreateRole(WyDataTransStream* stream) { endGameServerWait(stream); }
 
 void LoginController::onNetConnectSuccess(scene2d::Ref*) {
     busy()->close();

@@ -121,7 +121,6 @@ private:
     void moveWindowTo(const scene2d::Point& design);
     void connectTo(const WyString& host, int32_t port);
     void sendAuthorize(uint8_t byte1, uint8_t byte2, uint32_t account, uint32_t key, uint8_t line);
-    void answerFailed(const char* what);
 
     WyEngine::WyEdit* m_pAccount = nullptr;
     WyEngine::WyEdit* m_pPassword = nullptr;

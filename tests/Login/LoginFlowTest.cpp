@@ -2,6 +2,7 @@
 // its line pop-up, the two raw bytes before the authorisation, guest play, and the role list ending
 // the wait.
 #include "LoginTestSupport.h"
+#include "WyMessageCenter.h"
 #include "scene2d/Log.h"
 
 using namespace logintest;
@@ -155,4 +156,63 @@ TEST(Login, GuestPlayTakesTheAnswersAccountAndAuthorisesWithItsValues) {
     ASSERT_GE(got.size(), 2u);
     EXPECT_EQ(got[0].value("raw", ""), "0102");
     EXPECT_FALSE(logged("gp1002"));
+}
+
+TEST(Login, ConnectAnswersPortIsSixteenBitsAndTheLastAnswerAuthorises) {
+    LoginRig rig;
+    rig.start("demo");
+    const int game = rig.server.gamePort();
+    WyMessageCenter* centre = WyMessageCenter::getInstance();
+    auto answer = [&](uint32_t account, uint32_t key, int64_t port) {
+        centre->inject(1052,
+                       {"u32:" + std::to_string(account), "u32:" + std::to_string(key), "i32:" + std::to_string(port),
+                        "str:127.0.0.1", "u8:1", "u8:2"},
+                       WyMessageSource::http(s_http_client));
+    };
+    // The second answer, before the first connection succeeds, starts over and is the one authorised.
+    answer(5, 6, game);
+    answer(1001, 9, 65536 + game);
+    EXPECT_EQ(WyDataTransThread::getInstance()->getPort(), game);
+    EXPECT_EQ(usID, 1001);
+    ASSERT_TRUE(rig.waitFor([&] { return !LoginRig::sent(WyNetChannel::Socket, 1052).empty(); }));
+    const std::vector<WySentMessage> auth = LoginRig::sent(WyNetChannel::Socket, 1052);
+    ASSERT_EQ(auth.size(), 1u);
+    EXPECT_EQ(auth[0].fields[0], num(T::u32, 1001));
+    EXPECT_EQ(auth[0].fields[1], num(T::u32, 9));
+    EXPECT_EQ(s_srv_connect.key, 9u);
+}
+
+TEST(Login, PlatformLoginAsksForServersUntilOneIsSaved) {
+    LoginRig rig;
+    rig.start("demo");
+    LoginController* login = LoginRig::login();
+    login->OnLoginGame("plat", "ppw", 4);
+    EXPECT_EQ(LoginRig::sent(WyNetChannel::Http, 1073).size(), 1u);
+    EXPECT_TRUE(LoginRig::sent(WyNetChannel::Http, 1091).empty());
+    EXPECT_EQ(m_loginInfo.platform, 4);
+    _UserLoginInfo_ saved;
+    EXPECT_FALSE(getUserLoginInfo(0, saved));  // not saved
+    m_loginInfo.server = WyString("s3");
+    login->OnLoginGame("plat", "ppw", 4);
+    const std::vector<WySentMessage> platform = LoginRig::sent(WyNetChannel::Http, 1091);
+    ASSERT_EQ(platform.size(), 1u);
+    EXPECT_EQ(platform[0].fields, (std::vector<WyField>{num(T::i16, 4), str("plat"), str("ppw"), str("s3"),
+                                                        num(T::i32, 306), str(getAppName()), num(T::u8, 1),
+                                                        num(T::i32, getFenBaoID()), num(T::i32, getBaoUserID())}));
+    EXPECT_TRUE(LoginRig::busy());
+}
+
+TEST(Login, BackOnTopTheLoginWindowShowsSavedAccountZeroWithTheConnectionStopped) {
+    LoginRig rig;
+    rig.start("demo");
+    ASSERT_NE(rig.openServerList("kate"), nullptr);
+    WyDataTransThread::getInstance()->setParams("127.0.0.1", rig.server.gamePort());
+    WyDataTransThread::getInstance()->run();
+    LoginRig::field(LoginController::kAccountField)->setContentText("typed over");
+    LoginRig::stack()->popWindowController();
+    scene2d::test::advance(1.0f);
+    EXPECT_EQ(LoginRig::stack()->topWindowController(), LoginRig::login());
+    EXPECT_FALSE(WyDataTransThread::getInstance()->isRunning());
+    EXPECT_STREQ(LoginRig::field(LoginController::kAccountField)->getContentText(), "kate");
+    EXPECT_EQ(WyDataTransThread::getInstance()->getSuccessTarget(), LoginRig::login());
 }

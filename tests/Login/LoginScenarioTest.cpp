@@ -28,17 +28,12 @@ TEST(Login, WrongPasswordShowsTheServersTextAndTheRetryConnects) {
 TEST(Login, FullServerShowsBaoManThenTheServersText) {
     LoginRig rig;
     rig.start("login_server_full.json");
-    rig.type("dave", "pw");
-    rig.tapLogin(LoginController::kServerButton2);
-    ASSERT_TRUE(rig.waitFor([] { return LoginRig::serverList() != nullptr; }));
-    scene2d::test::advance(1.0f);
-    ServerListController* list = LoginRig::serverList();
+    ServerListController* list = rig.openServerList("dave", LoginController::kServerButton2);
+    ASSERT_NE(list, nullptr);
     WyEngine::WyNode* status = UIEditorParser::getSingleton()->getNodeByID("1-0-1-4", list->getWindow());
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(dynamic_cast<WyEngine::WyLabel*>(status->getChildren()->at(0))->getText(), tr("bao man"));
-    rig.tap(UIEditorParser::getSingleton()->getNodeByID("1-0-1", list->getWindow()));
-    ASSERT_EQ(LoginRig::popups().size(), 1u);
-    std::vector<WyEngine::WyButton*> lines = LoginRig::entryButtons(LoginRig::popups()[0]);
+    std::vector<WyEngine::WyButton*> lines = rig.openFirstServersLines();
     ASSERT_EQ(lines.size(), 2u);
     rig.tap(lines[0]);
     ASSERT_TRUE(rig.waitFor([] { return LoginRig::boxShown("服务器已满，请选择其他服务器"); }));
@@ -50,17 +45,12 @@ TEST(Login, FullServerShowsBaoManThenTheServersText) {
 TEST(Login, ClosedServerShowsWeihuAndARefusedPortFailsToConnect) {
     LoginRig rig;
     rig.start("login_server_closed.json");
-    rig.type("erin", "pw");
-    rig.tapLogin(LoginController::kServerButton);
-    ASSERT_TRUE(rig.waitFor([] { return LoginRig::serverList() != nullptr; }));
-    scene2d::test::advance(1.0f);
+    ASSERT_NE(rig.openServerList("erin"), nullptr);
     WyEngine::WyNode* list = LoginRig::serverList()->getWindow();
     WyEngine::WyNode* status = UIEditorParser::getSingleton()->getNodeByID("1-0-1-4", list);
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(dynamic_cast<WyEngine::WyLabel*>(status->getChildren()->at(0))->getText(), tr("weihu"));
-    rig.tap(UIEditorParser::getSingleton()->getNodeByID("1-0-1", list));
-    ASSERT_EQ(LoginRig::popups().size(), 1u);
-    std::vector<WyEngine::WyButton*> lines = LoginRig::entryButtons(LoginRig::popups()[0]);
+    std::vector<WyEngine::WyButton*> lines = rig.openFirstServersLines();
     ASSERT_EQ(lines.size(), 1u);
     rig.tap(lines[0]);
     ASSERT_TRUE(rig.waitFor([] { return LoginRig::boxShown(tr("fail to connect")); }));

@@ -64,6 +64,7 @@ public:
         WyHttpClient::setLimitsForTest(WyHttpClient::Limits());
         scene2d::Director::getInstance()->runScene(WyEngine::WyBaseScene::scene());
         scene2d::test::tick(0);
+        m_loginInfo = _UserLoginInfo_();
     }
 
     // Starts the dev server with the scenario (a file name under scenarios/ or the demo), points the
@@ -161,6 +162,19 @@ public:
         field(LoginController::kPasswordField)->setContentText(password.c_str());
     }
     void tapLogin(int button) { tap(loginNode(button)); }
+    // Types an account, asks for the server list with the button and waits until it has slid in.
+    ServerListController* openServerList(const std::string& account, int button = LoginController::kServerButton) {
+        type(account, "pw");
+        tapLogin(button);
+        if (!waitFor([] { return serverList() != nullptr; })) return nullptr;
+        scene2d::test::advance(1.0f);
+        return serverList();
+    }
+    // Touches the first server of the open list and gives its line pop-up's entries.
+    std::vector<WyEngine::WyButton*> openFirstServersLines() {
+        tap(UIEditorParser::getSingleton()->getNodeByID("1-0-1", serverList()->getWindow()));
+        return popups().size() == 1 ? entryButtons(popups()[0]) : std::vector<WyEngine::WyButton*>();
+    }
 
     // Server events of a kind (and message id, when not 0) on a channel ("game" or "http").
     std::vector<json> events(const std::string& kind, const std::string& channel = "", int id = 0) const {

@@ -164,12 +164,8 @@ TEST(Login, ConnectionSelectorsGoWithTheLoginWindow) {
 TEST(Login, PopupsOutlivingTheirWindowNoLongerCallIt) {
     LoginRig rig;
     rig.start("demo");
-    rig.type("jack", "pw");
-    rig.tapLogin(LoginController::kServerButton);
-    ASSERT_TRUE(rig.waitFor([] { return LoginRig::serverList() != nullptr; }));
-    scene2d::test::advance(1.0f);
-    rig.tap(UIEditorParser::getSingleton()->getNodeByID("1-0-1", LoginRig::serverList()->getWindow()));
-    ASSERT_EQ(LoginRig::popups().size(), 1u);
+    ASSERT_NE(rig.openServerList("jack"), nullptr);
+    ASSERT_FALSE(rig.openFirstServersLines().empty());
     scene2d::RefPtr<StringList> lines(LoginRig::popups()[0]);
     rig.tapLogin(LoginController::kAccountMenuButton);
     // The return to the login window removes the list window while its line pop-up stays.

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Game/src/TraceLog.h"
 #include "Game/src/WyNavigationController.h"
 #include "Game/src/WyNode.h"
 #include "Game/src/WyWindow.h"
@@ -42,3 +43,7 @@ scene2d::Node* GameScene::getFacePortraitButton() { return nullptr; }
 scene2d::Node* GameScene::getMapInfoButton() { return nullptr; }
 
 scene2d::Node* GameScene::getVipButton() { return nullptr; }
+
+void GameScene::removeFindRoadImgFlag() { wyLog("GameScene: removeFindRoadImgFlag"); }
+
+void GameScene::showTeamShortCut() { wyLog("GameScene: showTeamShortCut"); }

@@ -1,6 +1,6 @@
 // Seam of the scene of play: a game scene that closes its plain windows and answers where the
-// guide pointer goes. The bars, the buttons and the map message come with the game scene's own
-// work; until then every bar lookup is null.
+// guide pointer goes. The bars, the buttons, the markers and the map message come with the game
+// scene's own work; until then every bar lookup is null.
 #pragma once
 #include "Game/src/WyBaseScene.h"
 
@@ -30,4 +30,9 @@ public:
     virtual scene2d::Node* getFacePortraitButton();
     virtual scene2d::Node* getMapInfoButton();
     virtual scene2d::Node* getVipButton();
+
+    // Hides the navigation marker; shows or hides the team shortcut. Each writes one log line until
+    // the marker and the shortcut are built.
+    virtual void removeFindRoadImgFlag();
+    virtual void showTeamShortCut();
 };

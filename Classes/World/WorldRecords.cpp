@@ -25,6 +25,20 @@ __SRV_USER_INFO__::__SRV_USER_INFO__(WyDataTransStream* stream) {
     failed = s.failed();
 }
 
+__SRV_PLAYER_INFO__::__SRV_PLAYER_INFO__(WyDataTransStream* stream) {
+    if (!stream) {
+        failed = true;
+        return;
+    }
+    WyDataTransStream& s = *stream;
+    s >> id >> idLookface >> uStatus >> uReserve1 >> usReserve2 >> usPosX >> usPosY >> usReserve3 >> ucReserve4 >>
+        usReserve5 >> strName >> uReserve6 >> ucProfession >> ucReserve7 >> ucSynRank >> idSyn >> strSynName >>
+        uReserve8 >> ucStrengthLevel >> ucReserve9 >> strTitle >> ucReserve10;
+    for (int32_t& v : nReserve11) s >> v;
+    s >> uReserve12 >> nTitleKind >> ucWeaponEffect;
+    failed = s.failed();
+}
+
 __World_Map_Info__::__World_Map_Info__(WyDataTransStream* stream) {
     if (!stream) {
         failed = true;

@@ -1,5 +1,5 @@
-// Records of the world messages that the message receiver reads: the player's own data (1006
-// sub-code 2) and the world-map point list (1618 sub-code 1). Each is read field by field in wire
+// Records of the world messages: the player's own data (1006 sub-code 2), another player on the map
+// (1014) and the world-map point list (1618 sub-code 1). Each is read field by field in wire
 // order; `failed` tells that the message ended before the record did.
 #pragma once
 #include <cstdint>
@@ -70,6 +70,41 @@ struct __SRV_USER_INFO__ {
     bool failed = false;
 
     explicit __SRV_USER_INFO__(WyDataTransStream* stream);
+};
+
+// Another player on the map. Positions are in 1/100 cell; the unnamed fields are kept as received.
+struct __SRV_PLAYER_INFO__ {
+    uint32_t id = 0;
+    uint32_t idLookface = 0;
+    uint32_t uStatus = 0;
+    uint32_t uReserve1 = 0;
+    uint16_t usReserve2 = 0;
+    uint16_t usPosX = 0;
+    uint16_t usPosY = 0;
+    uint16_t usReserve3 = 0;
+    uint8_t ucReserve4 = 0;
+    uint16_t usReserve5 = 0;
+    WyString strName;
+    uint32_t uReserve6 = 0;
+    uint8_t ucProfession = 0;  // profession x 10 + race
+    uint8_t ucReserve7 = 0;
+    uint8_t ucSynRank = 0;
+    uint32_t idSyn = 0;
+    WyString strSynName;
+    uint32_t uReserve8 = 0;
+    uint8_t ucStrengthLevel = 0;
+    uint8_t ucReserve9 = 0;
+    WyString strTitle;
+    uint8_t ucReserve10 = 0;
+    int32_t nReserve11[5] = {};
+    uint32_t uReserve12 = 0;
+    int32_t nTitleKind = 0;  // 1: the title shows as the special title, else as the general one
+    uint8_t ucWeaponEffect = 0;
+
+    bool failed = false;
+
+    __SRV_PLAYER_INFO__() = default;
+    explicit __SRV_PLAYER_INFO__(WyDataTransStream* stream);
 };
 
 // The world-map points: x and y in pixels of the world-map image from its top-left corner.

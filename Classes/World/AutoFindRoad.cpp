@@ -1,0 +1,5 @@
+#include "World/AutoFindRoad.h"
+
+#include "Game/src/TraceLog.h"
+
+void AutoFindRoad::destroyCurRoad() { wyLog("AutoFindRoad: destroyCurRoad"); }

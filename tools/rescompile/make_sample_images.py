@@ -329,6 +329,46 @@ def sky(shift, h):
     return colour_at
 
 
+def shadow():
+    c = Canvas(40, 16)
+    for y in range(16):
+        for x in range(40):
+            d = ((x - 19.5) / 20) ** 2 + ((y - 7.5) / 8) ** 2
+            if d <= 1:
+                c.set(x, y, (0, 0, 0, int(110 * (1 - d * 0.6))))
+    return c
+
+
+def hero_mark():
+    # Two frames of a bobbing gold arrowhead pointing down.
+    c = Canvas(32, 16)
+    for frame in range(2):
+        for row in range(8):
+            c.rect(frame * 16 + row, 4 - frame * 2 + row, 16 - 2 * row, 1, (250, 210, 60, 255))
+    return c
+
+
+def battle_mark():
+    # Two frames of crossed red blades.
+    c = Canvas(40, 20)
+    for frame, colour in enumerate(((230, 60, 50, 255), (250, 120, 60, 255))):
+        ox = frame * 20
+        c.line(ox + 3, 3, ox + 16, 16, 3, colour)
+        c.line(ox + 16, 3, ox + 3, 16, 3, colour)
+    return c
+
+
+def level_up_burst():
+    # Four frames of a widening gold ring.
+    c = Canvas(256, 64)
+    for frame in range(4):
+        cx, r = frame * 64 + 32, 10 + frame * 6
+        c.disc(cx, 32, r, (250, 220, 80, 200))
+        c.disc(cx, 32, r - 5, (0, 0, 0, 0))
+        c.disc(cx, 32, 4 + frame, (255, 255, 200, 255))
+    return c
+
+
 def title_plate():
     # The special title's plate: two 28 x 22 end caps side by side, a dark violet band with a gold
     # rim that opens toward the middle, where the title's label stands.
@@ -491,6 +531,10 @@ def main():
     styles = [(230, 60, 50), (80, 220, 80), (250, 210, 60), (80, 140, 240), (240, 240, 240)]
     for style, (r, g, b) in enumerate(styles):
         pngs["battleImg/%d.png" % (673020 + style)] = digit_strip(20, 24, "0123456789+-", (r, g, b, 255))
+    pngs["img/shadow.png"] = shadow()
+    pngs["img/ani/7140.png"] = hero_mark()
+    pngs["img/ani/5800.png"] = battle_mark()
+    pngs["img/ani/7458.png"] = level_up_burst()
     for name, canvas in pngs.items():
         path = os.path.join(root, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)

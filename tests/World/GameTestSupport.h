@@ -33,6 +33,7 @@
 #include "World/AutoFindRoad.h"
 #include "World/GameSingletons.h"
 #include "World/Hero.h"
+#include "World/NPCDialog.h"
 #include "World/NetException.h"
 #include "World/ReturnMainMenu.h"
 #include "World/WyMsgRecive.h"
@@ -64,6 +65,7 @@ inline void resetGameSingletons() {
     WyEngine::WyActivityIndicator::purgeSingleton();
     if (NetException::_singleton) NetException::_singleton->release();
     LuaData::purgeSingleton();
+    NPCDialog::purgeSingleton();
     WyMsgRecive::guideValue = -1;
     MapLayer::serverLine = 0;
     UpdateProcessor::purgeInstance();

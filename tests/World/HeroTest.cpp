@@ -6,7 +6,7 @@
 #include "Game/src/WyLabel.h"
 #include "RoleTestSupport.h"
 #include "World/TitleAttribute.h"
-#include "scene2d/Log.h"
+#include "WyDetectLog.h"
 
 using namespace roletest;
 
@@ -41,7 +41,7 @@ TEST_F(HeroTest, Hero_ReportsItsWalkOnceASecondOnlyAfterAMoveWithTheHangUpCodeFi
     RoleFixture::run(1.0f);
     std::vector<WySentMessage> sent = sentWithId(1005);
     ASSERT_EQ(sent.size(), 1u);
-    const scene2d::Point mid = hero->getPosition();
+    const scene2d::Point mid = hero->getPrePoint();  // where it stood when the report went
     EXPECT_GT(mid.x, 180);
     EXPECT_LT(mid.x, 450);
     EXPECT_EQ(numbers(sent[0]),
@@ -62,6 +62,7 @@ TEST_F(HeroTest, Hero_ReportsItsWalkOnceASecondOnlyAfterAMoveWithTheHangUpCodeFi
 }
 
 TEST_F(HeroTest, Hero_AFinishedWalkClicksTheNpcAtItsExactEndOnceAndAStoppedOneLooksUpNone) {
+    WyDetectLog::getInstance()->setRecording(true);
     Hero* hero = heroOnMap(f);
     RecordingMapLayer* layer = f.layer();
     layer->npc = scene2d::RefPtr<MapObject>::adopt(new MapObject());
@@ -91,7 +92,15 @@ TEST_F(HeroTest, Hero_AFinishedWalkClicksTheNpcAtItsExactEndOnceAndAStoppedOneLo
                                                       "findNearestMonster"}));
     EXPECT_EQ(f.road()->destroyed, 2);
     EXPECT_EQ(hero->getAnimation()->getKey(), 30);
-    EXPECT_TRUE(scene2d::logContains("--------------------doEndMove------------------------------------"));
+    int ends = 0, clicks = 0;
+    for (const std::string& line : WyDetectLog::getInstance()->recorded()) {
+        if (line.find("--------------------doEndMove------------------------------------") != std::string::npos) ++ends;
+        if (line.find("--------------------clickNpc------------------------------------") != std::string::npos)
+            ++clicks;
+    }
+    EXPECT_EQ(ends, 2);
+    EXPECT_EQ(clicks, 1);
+    WyDetectLog::getInstance()->reset();
 }
 
 TEST_F(HeroTest, Hero_LevelUpEffectLeavesTheUINodeWhenItsAnimationEnds) {
@@ -127,8 +136,8 @@ TEST_F(HeroTest, Hero_PlacedBeforeItsMapLoadsMovesNoViewAndFollowsOnceLoaded) {
         fd.number = v;
         return fd;
     };
-    WyMessageCenter::getInstance()->inject(
-        1010, {n(T::u32, 0), n(T::u32, 1001), n(T::u16, 15), n(T::u16, 12), n(T::u16, 0), n(T::u32, 0), n(T::u16, 137)});
+    WyMessageCenter::getInstance()->inject(1010, {n(T::u32, 0), n(T::u32, 1001), n(T::u16, 15), n(T::u16, 12),
+                                                  n(T::u16, 0), n(T::u32, 0), n(T::u16, 137)});
     EXPECT_EQ(hero->getPosition(), scene2d::Point(900, 720));
     EXPECT_EQ(layer->getPosition(), before);
 

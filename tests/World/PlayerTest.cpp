@@ -42,12 +42,28 @@ struct PlayerRecord {
 // The 30 wire fields of a 1014 record.
 std::vector<WyField> playerFields(const PlayerRecord& r) {
     using T = WyFieldType;
-    std::vector<WyField> f = {num(T::u32, r.id),   num(T::u32, r.lookface), num(T::u32, r.status),  num(T::u32, 11),
-                              num(T::u16, 12),     num(T::u16, r.x),        num(T::u16, r.y),       num(T::u16, 13),
-                              num(T::u8, 14),      num(T::u16, 15),         str(r.name),            num(T::u32, 16),
-                              num(T::u8, r.profession), num(T::u8, 17),     num(T::u8, r.rank),     num(T::u32, r.idSyn),
-                              str("Wolves"),       num(T::u32, 18),         num(T::u8, r.strength), num(T::u8, 19),
-                              str(r.title),        num(T::u8, 20)};
+    std::vector<WyField> f = {num(T::u32, r.id),
+                              num(T::u32, r.lookface),
+                              num(T::u32, r.status),
+                              num(T::u32, 11),
+                              num(T::u16, 12),
+                              num(T::u16, r.x),
+                              num(T::u16, r.y),
+                              num(T::u16, 13),
+                              num(T::u8, 14),
+                              num(T::u16, 15),
+                              str(r.name),
+                              num(T::u32, 16),
+                              num(T::u8, r.profession),
+                              num(T::u8, 17),
+                              num(T::u8, r.rank),
+                              num(T::u32, r.idSyn),
+                              str("Wolves"),
+                              num(T::u32, 18),
+                              num(T::u8, r.strength),
+                              num(T::u8, 19),
+                              str(r.title),
+                              num(T::u8, 20)};
     for (int i = 0; i < 5; ++i) f.push_back(num(T::i32, -1 - i));
     f.push_back(num(T::u32, 21));
     f.push_back(num(T::i32, r.titleKind));

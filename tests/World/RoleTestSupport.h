@@ -11,6 +11,7 @@
 #include "Skills/NameAct.h"
 #include "World/AutoFindRoad.h"
 #include "World/Hero.h"
+#include "World/LookfaceParser.h"
 #include "World/NPCDialog.h"
 #include "World/Pet.h"
 #include "World/Player.h"

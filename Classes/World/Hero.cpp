@@ -143,6 +143,8 @@ WyString Hero::getHeroName() const { return m_pUserInfo ? m_pUserInfo->strName :
 int Hero::getCurMapLine() const { return MapLayer::serverLine; }
 bool Hero::isInCopyMap() const { return (MapLayer::nType & MapLayer::MAPTYPE_COPYMAP) != 0; }
 
+int Hero::getGuideValue() const { return WyMsgRecive::guideValue; }
+
 MapLayer* Hero::mapLayer() const {
     if (auto* layer = dynamic_cast<MapLayer*>(getMainScene())) return layer;
     return WyMsgRecive::getMapLayer();

@@ -75,6 +75,8 @@ public:
     int getEquipEffect() const { return m_nEquipEffect; }
     void setEquipEffect(int effect) { m_nEquipEffect = effect; }
 
+    // The tutorial step (WyMsgRecive::guideValue).
+    int getGuideValue() const;
     bool isFunctionGuide() const { return (getKeepEfect() & kStatusFunctionGuide) != 0; }
     bool isStatusGuide() const { return (getKeepEfect() & kStatusFunctionGuide) != 0; }
     bool isNewPlayerGuide() const { return (getKeepEfect() & kStatusNewPlayerGuide) != 0; }

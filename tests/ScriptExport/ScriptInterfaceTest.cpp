@@ -605,3 +605,28 @@ TEST_F(ScriptInterfaceTest, ScriptInterface_LoginMessageIdsAreNumbers) {
         for name, id in pairs(ids) do assert(_G[name] == id, name) end
     )"));
 }
+
+TEST_F(ScriptInterfaceTest, ScriptInterface_HeroAnswersScriptsWithItsPlayerBase) {
+    WyPath::getInstance()->setRoots(ZERITHOL_BINARY_DIR "/res/", "", "");
+    WyEngine::WyBaseScene* scene = WyEngine::WyBaseScene::scene();
+    scene2d::Director::getInstance()->runScene(scene);
+    scene2d::test::tick(0);
+    EXPECT_TRUE(run(R"(
+        local hero = Hero:getSingleton()
+        assert(hero:getID() == -1 and hero:getLevel() == 255 and hero:getVipLevel() == -1)
+        assert(hero:getMoney() == 4294967295 and hero:getHeroName() ~= nil)
+        assert(hero:isInCopyMap() == false and hero:getGuideValue() == -1)
+        assert(hero:isATeamMember() == false and hero:getKeepEfect() == 0)
+        hero:setKeepEfect(2097216)
+        assert(hero:iSATeamLeader() and hero:isATeamMember())
+        -- without its text the guide shows the default one
+        local target = WyNode:node()
+        hero:showGuide(1, target)
+        assert(WyBaseScene:getRunningScene():getUINode():getChildByTag(8192) ~= nil)
+        hero:reGuideValue()
+        assert(WyBaseScene:getRunningScene():getUINode():getChildByTag(8192) == nil)
+        local p = hero:getPrePoint()
+        assert(p.x == 0 and p.y == 0)
+    )"));
+    Hero::replaceSingleton(nullptr);
+}

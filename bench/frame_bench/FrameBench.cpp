@@ -47,7 +47,7 @@ scene2d::RefPtr<WyDataTransStream> heroRecord() {
     return scene2d::RefPtr<WyDataTransStream>::adopt(WyDataTransStream::fromFields(1006, fields));
 }
 
-Crowd build() {
+Crowd build(int players) {
     Crowd c;
     WyPath::getInstance()->setRoots(ZERITHOL_BINARY_DIR "/res/", "", "");
     LanguageTextParser::getSingleton();
@@ -78,7 +78,7 @@ Crowd build() {
     // 20 x 10 players over the view (640 x 960 from the map's left edge), on free cells.
     const uint32_t marks[] = {Player::kStatusTeamLeader, Player::kStatusPK, Player::kStatusEscort, 0x10};
     const char* titles[] = {"Knight", "Sage", "", "Warden"};
-    for (int i = 0; i < kPlayers; ++i) {
+    for (int i = 0; i < players; ++i) {
         scene2d::Point at(20 + 30 * (i % 20), 60 + 90 * (i / 20));
         if (c.layer->isMaskPos(at)) at.x += 90;
         __SRV_PLAYER_INFO__ info;
@@ -138,7 +138,7 @@ void frames(benchmark::State& state, bool drawing) {
     o.frameHeight = 960;
     o.drawing = drawing;
     scene2d::test::Harness harness(o);
-    Crowd c = build();
+    Crowd c = build(static_cast<int>(state.range(0)));
     if (!c.layer || !c.layer->isMapLoaded()) {
         state.SkipWithError("map 1001 did not load");
         return;
@@ -152,11 +152,12 @@ void frames(benchmark::State& state, bool drawing) {
     Hero::replaceSingleton(nullptr);
 }
 
+// Arg: the players in view; 0 measures the map and the hero alone.
 void BM_GameSceneFrameDrawn(benchmark::State& state) { frames(state, true); }
-BENCHMARK(BM_GameSceneFrameDrawn)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_GameSceneFrameDrawn)->Arg(0)->Arg(kPlayers)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 void BM_GameSceneFrameWithoutDrawing(benchmark::State& state) { frames(state, false); }
-BENCHMARK(BM_GameSceneFrameWithoutDrawing)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_GameSceneFrameWithoutDrawing)->Arg(kPlayers)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 }  // namespace
 

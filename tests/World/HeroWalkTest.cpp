@@ -116,7 +116,7 @@ TEST(HeroWalk, HeroWalk_OverLoopbackTheHeroStandsOnMap1001AndReportsItsWalk) {
     const uint32_t marks[] = {Player::kStatusTeamLeader, Player::kStatusPK, Player::kStatusEscort, 0x10};
     const char* titles[] = {"Knight", "", "Sage", "Warden"};
     for (uint32_t i = 0; i < 4; ++i) {
-        scene2d::Point at(330 + 90 * (i % 2), 420 + 120 * (i / 2));
+        scene2d::Point at(270 + 240 * (i % 2), 420 + 240 * (i / 2));
         crowd.push_back(crowdPlayer(layer, 3000 + i, at, marks[i], titles[i]));
         if (i == 0) {
             auto pet = scene2d::RefPtr<Pet>::adopt(new Pet());

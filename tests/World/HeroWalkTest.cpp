@@ -118,19 +118,7 @@ TEST(HeroWalk, HeroWalk_OverLoopbackTheHeroStandsOnMap1001AndReportsItsWalk) {
     for (uint32_t i = 0; i < 4; ++i) {
         scene2d::Point at(270 + 240 * (i % 2), 420 + 240 * (i / 2));
         crowd.push_back(crowdPlayer(layer, 3000 + i, at, marks[i], titles[i]));
-        if (i == 0) {
-            auto pet = scene2d::RefPtr<Pet>::adopt(new Pet());
-            __SRV_EUDEMON_INFO__ info;
-            info.idEudemon = 40;
-            info.idOwner = 3000;
-            info.idLookface = 790101;
-            info.strName = "Pip";
-            pet->updateWithServerInfo(info);
-            pet->setFlag(MapLayer::kPetFlag);
-            layer->addElement(pet.get(), 40);
-            pet->setPosition(scene2d::Point(at.x - 40, at.y));
-            pets.push_back(pet);
-        }
+        if (i == 0) pets.push_back(petOnMap(layer, 40, 3000, scene2d::Point(at.x - 40, at.y)));
     }
 
     // The walk: one report a second while it moves, the last at its end.

@@ -220,16 +220,7 @@ TEST(Player, Player_FollowerAndPetStandBehindTheWalkEnd) {
             layer->addElement(follower.get(), 5);
             follower->setPosition(scene2d::Point(450, y));
         }
-        scene2d::RefPtr<Pet> pet = scene2d::RefPtr<Pet>::adopt(new Pet());
-        __SRV_EUDEMON_INFO__ info;
-        info.idEudemon = 31;
-        info.idOwner = 2002;
-        info.idLookface = 790101;
-        info.strName = "Pip";
-        pet->updateWithServerInfo(info);
-        pet->setFlag(MapLayer::kPetFlag);
-        layer->addElement(pet.get(), 31);
-        pet->setPosition(scene2d::Point(450, y));
+        scene2d::RefPtr<Pet> pet = petOnMap(layer, 31, 2002, scene2d::Point(450, y));
         EXPECT_EQ(layer->getPet(2002), pet.get());
 
         p->moveToPoint(scene2d::Point(c.targetX, y));
@@ -252,11 +243,7 @@ TEST_F(PlayerTest, Pet_InitRunsOnceAndAVerticalWalkKeepsItsFacing) {
     scene2d::RefPtr<Pet> pet = scene2d::RefPtr<Pet>::adopt(new Pet());
     EXPECT_EQ(pet->getID(), 0);
     EXPECT_FALSE(pet->init());
-    __SRV_EUDEMON_INFO__ info;
-    info.idEudemon = 31;
-    info.idOwner = 2002;
-    info.idLookface = 790101;
-    info.strName = "Pip";
+    __SRV_EUDEMON_INFO__ info = petInfo(31, 2002);
     pet->updateWithServerInfo(info);
     LookfaceObject* look = pet->getLookfaceObject();
     ASSERT_NE(look, nullptr);

@@ -65,6 +65,26 @@ inline std::vector<int64_t> numbers(const WySentMessage& m) {
     return out;
 }
 
+// The record of a pet of look 790101 named "Pip".
+inline __SRV_EUDEMON_INFO__ petInfo(uint32_t id, uint32_t owner) {
+    __SRV_EUDEMON_INFO__ info;
+    info.idEudemon = id;
+    info.idOwner = owner;
+    info.idLookface = 790101;
+    info.strName = "Pip";
+    return info;
+}
+
+// A pet of that record standing on the layer at the point.
+inline scene2d::RefPtr<Pet> petOnMap(MapLayer* layer, uint32_t id, uint32_t owner, const scene2d::Point& at) {
+    auto pet = scene2d::RefPtr<Pet>::adopt(new Pet());
+    pet->updateWithServerInfo(petInfo(id, owner));
+    pet->setFlag(MapLayer::kPetFlag);
+    layer->addElement(pet.get(), static_cast<int>(id));
+    pet->setPosition(at);
+    return pet;
+}
+
 class RoleFixture {
 public:
     RoleFixture() : m_world(bigWindow()) {

@@ -40,6 +40,7 @@ public:
     bool isReadyForImages() const { return animation_ != nullptr; }
 
     // Owned by the role, never null; its map scene shows it above the role.
+    // Anchored at its bottom centre; as wide as the picture of the last animation given.
     scene2d::Node* getTitleNode() const { return titleNode_.get(); }
 
     void setPosition(const scene2d::Point& p) override;

@@ -13,7 +13,7 @@ using namespace scene2d;
 
 WyRole::WalkMode WyRole::s_walkMode = WyRole::WalkMode::Normal;
 
-WyRole::WyRole() : titleNode_(Node::create()) {}
+WyRole::WyRole() : titleNode_(Node::create()) { titleNode_->setAnchorPoint(Point(0.5f, 0.0f)); }
 
 WyRole::~WyRole() {
     WyFrameDriver::instance().removeRole(this);
@@ -33,6 +33,8 @@ void WyRole::setAnimation(WyAnimation* animation) {
     }
     RefPtr<WyAnimation> old = std::move(animation_);
     animation_.reset(animation);
+    // The title node spans the role's picture, centred over it.
+    if (animation) titleNode_->setContentSize(Size(animation->getFrameRect().size.width, 0.0f));
     if (old) {
         old->cleanup();
         old = nullptr;

@@ -539,3 +539,23 @@ TEST(DevServer_Events, OnlyRecentOnesAreKeptAndEveryOneReachesTheSink) {
     EXPECT_EQ(events.back()["payload"], payloadIs(frames - 1, big));
     EXPECT_TRUE(sunkReaches(n + 1 + frames));
 }
+
+// The printed log never carries what a log-in or registration request holds (its password).
+TEST(DevServer_Log, PrintedEventsLeaveOutPasswordBearingPayloads) {
+    struct Row {
+        int id;
+        bool hidden;
+    };
+    for (const Row& row : {Row{1055, true}, Row{1067, true}, Row{1090, true}, Row{1091, true}, Row{1073, false},
+                           Row{1052, false}}) {
+        const json ev = {{"event", "received"}, {"id", row.id}, {"payload", "00016162"}};
+        const json shown = DevServer::printable(ev);
+        EXPECT_EQ(shown.contains("payload"), !row.hidden) << row.id;
+        if (row.hidden) {
+            EXPECT_EQ(shown["payload_bytes"], 4) << row.id;
+        }
+        EXPECT_EQ(shown["id"], row.id);
+    }
+    const json sent = {{"event", "sent"}, {"ids", {1052}}, {"bytes", 9}};
+    EXPECT_EQ(DevServer::printable(sent), sent);
+}

@@ -1,5 +1,6 @@
 #include "devserver/DevServer.h"
 
+#include <algorithm>
 #include <asio.hpp>
 #include <cctype>
 #include <chrono>
@@ -832,6 +833,18 @@ bool DevServer::waitForEvent(const std::function<bool(const json&)>& pred, doubl
 void DevServer::setEventSink(std::function<void(const json&)> sink) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->sink = std::move(sink);
+}
+
+nlohmann::json DevServer::printable(const nlohmann::json& event) {
+    static const int kSecretIds[] = {1055, 1067, 1090, 1091};
+    if (!event.contains("payload") || !event.contains("id") || !event["id"].is_number_integer()) return event;
+    const int id = event["id"].get<int>();
+    if (std::find(std::begin(kSecretIds), std::end(kSecretIds), id) == std::end(kSecretIds)) return event;
+    nlohmann::json shown = event;
+    shown.erase("payload");
+    if (event["payload"].is_string()) shown["payload_bytes"] = event["payload"].get<std::string>().size() / 2;
+    shown["payload_hidden"] = true;
+    return shown;
 }
 
 }  // namespace devserver

@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     std::mutex printMutex;
     server.setEventSink([&printMutex](const nlohmann::json& ev) {
         std::lock_guard<std::mutex> lock(printMutex);
-        std::cout << ev.dump() << std::endl;
+        std::cout << devserver::DevServer::printable(ev).dump() << std::endl;
     });
     {
         std::lock_guard<std::mutex> lock(printMutex);

@@ -842,6 +842,7 @@ nlohmann::json DevServer::printable(const nlohmann::json& event) {
     if (std::find(std::begin(kSecretIds), std::end(kSecretIds), id) == std::end(kSecretIds)) return event;
     nlohmann::json shown = event;
     shown.erase("payload");
+    shown.erase("fields");
     if (event["payload"].is_string()) shown["payload_bytes"] = event["payload"].get<std::string>().size() / 2;
     shown["payload_hidden"] = true;
     return shown;

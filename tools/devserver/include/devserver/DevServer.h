@@ -45,8 +45,8 @@ public:
     // The built-in scenario of --demo.
     static const char* demoScenario();
 
-    // The event as the program prints it: the payload of a request that carries a password (the
-    // log-in and registration requests 1055, 1067, 1090, 1091) is left out, its length kept.
+    // The event as the program prints it: the payload and fields of a request that carries a password
+    // (the log-in and registration requests 1055, 1067, 1090, 1091) are left out, its length kept.
     static nlohmann::json printable(const nlohmann::json& event);
 
 private:

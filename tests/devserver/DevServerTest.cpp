@@ -263,6 +263,84 @@ TEST(DevServer_Game, ExpectationTimesOutAfterFiveSeconds) {
     EXPECT_TRUE(c.readEof());
 }
 
+TEST(DevServer_Game, WaitPausesBeforeTheNextStepAndKeepsFramesForTheNextExpect) {
+    DevServer s;
+    ASSERT_TRUE(s.load(json::parse(R"({"game": [
+        {"send": 1},
+        {"wait_ms": 300},
+        {"expect": 7, "fields": ["u8:5"]},
+        {"wait_ms": 0},
+        {"send": 2}]})")));
+    ASSERT_TRUE(s.start());
+    RawClient c;
+    ASSERT_TRUE(c.connect(s.gamePort()));
+    std::vector<uint8_t> got;
+    ASSERT_TRUE(c.readExactly(6, got));
+    EXPECT_EQ(got, frame("0001"));
+    const auto firstFrame = std::chrono::steady_clock::now();
+    // Sent during the pause: the expect that follows it reads it.
+    ASSERT_TRUE(
+        c.send(frame("0007"
+                     "05")));
+    ASSERT_TRUE(c.readExactly(6, got));
+    EXPECT_EQ(got, frame("0002"));
+    EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - firstFrame).count(), 0.29);
+    ASSERT_TRUE(hasEvent(s, "sent", [](const json& e) { return e["id"] == 2; }));
+    std::vector<std::string> kinds;
+    for (const auto& e : s.events()) kinds.push_back(e["event"]);
+    EXPECT_EQ(kinds, (std::vector<std::string>{"connected", "sent", "received", "sent"}));
+    for (const auto& e : s.events()) EXPECT_NE(e["event"], "mismatch");
+}
+
+TEST(DevServer_Game, ExpectSkipsTheIdsItIgnoresAndRecordsThem) {
+    DevServer s;
+    ASSERT_TRUE(s.load(json::parse(R"({"game": [
+        {"expect": 7, "fields": ["u8:1"], "ignore": [1005, 7]},
+        {"send": 9},
+        {"expect": 8}]})")));
+    ASSERT_TRUE(s.start());
+    RawClient c;
+    ASSERT_TRUE(c.connect(s.gamePort()));
+    ASSERT_TRUE(
+        c.send(frame("03ed"
+                     "aabb")));
+    ASSERT_TRUE(c.send(frame("03ed")));
+    ASSERT_TRUE(
+        c.send(frame("0007"
+                     "01")));
+    std::vector<uint8_t> got;
+    ASSERT_TRUE(c.readExactly(6, got));
+    EXPECT_EQ(got, frame("0009"));
+    // The next step ignores nothing: a walk report there is a mismatch.
+    ASSERT_TRUE(c.send(frame("03ed")));
+    EXPECT_TRUE(c.readEof());
+    ASSERT_TRUE(hasEvent(s, "mismatch", [](const json& e) { return e["reason"] == "expected message 8"; }));
+    std::vector<json> received;
+    for (const auto& e : s.events())
+        if (e["event"] == "received") received.push_back(e);
+    ASSERT_EQ(received.size(), 4u);
+    EXPECT_EQ(received[0]["id"], 1005);
+    EXPECT_EQ(received[0]["payload"], "aabb");
+    EXPECT_EQ(received[0].value("ignored", false), true);
+    EXPECT_EQ(received[1].value("ignored", false), true);
+    EXPECT_EQ(received[2]["id"], 7);
+    EXPECT_FALSE(received[2].contains("ignored"));
+    EXPECT_FALSE(received[3].contains("ignored"));
+}
+
+TEST(DevServer_Game, AnExpectedIdInTheIgnoreListIsStillChecked) {
+    DevServer s;
+    ASSERT_TRUE(s.load(json::parse(R"({"game": [{"expect": 7, "fields": ["u8:1"], "ignore": [7]}, {"send": 9}]})")));
+    ASSERT_TRUE(s.start());
+    RawClient c;
+    ASSERT_TRUE(c.connect(s.gamePort()));
+    ASSERT_TRUE(
+        c.send(frame("0007"
+                     "02")));
+    EXPECT_TRUE(c.readEof());
+    EXPECT_TRUE(hasEvent(s, "mismatch", [](const json& e) { return e["reason"] == "field 0: expected 1"; }));
+}
+
 TEST(DevServer_Http, RulesMatchByIdInOrderWithTimes) {
     DevServer s;
     ASSERT_TRUE(s.load(json::parse(R"({"http": [
@@ -409,6 +487,12 @@ TEST(DevServer_Load, BadScenariosAreRefusedWithAReason) {
         R"({"http": [{"on": 1, "fields": ["q:1"]}]})",
         R"({"throttle_bps": -1})",
         R"({"game_bound_not_listening": 1})",
+        R"({"game": [{"wait_ms": -1}]})",
+        R"({"game": [{"wait_ms": 1.5}]})",
+        R"({"game": [{"wait_ms": 600001}]})",
+        R"({"game": [{"expect": 1, "ignore": 1005}]})",
+        R"({"game": [{"expect": 1, "ignore": [70000]}]})",
+        R"({"game": [{"expect": 1, "ignore": ["1005"]}]})",
     };
     for (const char* text : bad) {
         DevServer s;

@@ -175,7 +175,7 @@ public:
 class GameSession : public Session, public std::enable_shared_from_this<GameSession> {
 public:
     GameSession(ServerCore& srv, tcp::socket sock, int conn)
-        : srv_(srv), sock_(std::move(sock)), timer_(srv.io), conn_(conn) {}
+        : srv_(srv), sock_(std::move(sock)), timer_(srv.io), pause_(srv.io), conn_(conn) {}
 
     void start() {
         srv_.emit(base("connected"));
@@ -228,6 +228,14 @@ private:
             case GameStep::Kind::Close:
                 closeConn("scenario");
                 break;
+            case GameStep::Kind::Wait: {
+                pause_.expires_after(std::chrono::milliseconds(s.waitMs));
+                auto self = shared_from_this();
+                pause_.async_wait([this, self](std::error_code ec) {
+                    if (!ec) next();
+                });
+                break;
+            }
         }
     }
 
@@ -235,7 +243,7 @@ private:
         waiting_ = true;
         timedOut_ = false;
         const int seq = ++waitSeq_;
-        timer_.expires_after(kExpectTimeout);
+        timer_.expires_at(deadline_);
         auto self = shared_from_this();
         timer_.async_wait([this, self, seq](std::error_code ec) {
             if (ec || !waiting_ || seq != waitSeq_) return;
@@ -275,6 +283,7 @@ private:
 
     void expectRaw(size_t index) {
         const GameStep& s = srv_.scenario.game[index];
+        deadline_ = std::chrono::steady_clock::now() + kExpectTimeout;
         buf_.assign(s.bytes.size(), 0);
         arm();
         auto self = shared_from_this();
@@ -320,9 +329,20 @@ private:
         });
     }
 
-    void expectFrame(size_t index) {
+    // Frames whose id the step ignores are recorded and skipped; the step keeps its one deadline.
+    void expectFrame(size_t index, bool fresh = true) {
+        if (fresh) deadline_ = std::chrono::steady_clock::now() + kExpectTimeout;
         readFrame(index, true, [this, index](uint16_t id, const uint8_t* payload, size_t size) {
             const GameStep& s = srv_.scenario.game[index];
+            if (id != s.id && std::find(s.ignore.begin(), s.ignore.end(), id) != s.ignore.end()) {
+                json ev = base("received");
+                ev["step"] = index;
+                ev["id"] = id;
+                ev["payload"] = toHex(payload, size);
+                ev["ignored"] = true;
+                srv_.emit(ev);
+                return expectFrame(index, false);
+            }
             std::vector<std::string> fields;
             for (const auto& f : s.fields) fields.push_back(expandVariables(f, srv_.vars()));
             std::vector<FieldSpec> specs;
@@ -367,6 +387,7 @@ private:
         closed_ = true;
         waiting_ = false;
         timer_.cancel();
+        pause_.cancel();
         std::error_code ignored;
         sock_.shutdown(tcp::socket::shutdown_both, ignored);
         sock_.close(ignored);
@@ -380,6 +401,8 @@ private:
     ServerCore& srv_;
     tcp::socket sock_;
     asio::steady_timer timer_;
+    asio::steady_timer pause_;  // a wait_ms step
+    std::chrono::steady_clock::time_point deadline_;
     int conn_;
     size_t step_ = 0;
     bool closed_ = false;

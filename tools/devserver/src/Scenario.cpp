@@ -8,6 +8,9 @@ namespace {
 
 using json = nlohmann::json;
 
+// A pause longer than ten minutes is a mistake in the scenario.
+constexpr long long kMaxWaitMs = 600000;
+
 bool fail(std::string* error, const std::string& why) {
     if (error) *error = why;
     return false;
@@ -69,6 +72,15 @@ bool Scenario::parse(const json& root, const std::string& baseDir, std::string* 
                 step.kind = GameStep::Kind::Expect;
                 if (!readId(s["expect"], step.id)) return fail(error, where + "bad message id");
                 if (!readFields(s, step.fields, false, error)) return fail(error, where + *error);
+                if (s.contains("ignore")) {
+                    if (!s["ignore"].is_array())
+                        return fail(error, where + "\"ignore\" must be an array of message ids");
+                    for (const auto& v : s["ignore"]) {
+                        int id = 0;
+                        if (!readId(v, id)) return fail(error, where + "\"ignore\" must be an array of message ids");
+                        step.ignore.push_back(id);
+                    }
+                }
             } else if (s.contains("send")) {
                 step.kind = GameStep::Kind::Send;
                 if (!readId(s["send"], step.id)) return fail(error, where + "bad message id");
@@ -79,6 +91,13 @@ bool Scenario::parse(const json& root, const std::string& baseDir, std::string* 
                     return fail(error, where + "\"send_bytes\" must be hex");
             } else if (s.contains("close")) {
                 step.kind = GameStep::Kind::Close;
+            } else if (s.contains("wait_ms")) {
+                step.kind = GameStep::Kind::Wait;
+                const json& v = s["wait_ms"];
+                if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > kMaxWaitMs)
+                    return fail(error,
+                                where + "\"wait_ms\" must be an integer from 0 to " + std::to_string(kMaxWaitMs));
+                step.waitMs = static_cast<int>(v.get<long long>());
             } else {
                 return fail(error, where + "unknown step");
             }

@@ -8,11 +8,13 @@
 namespace devserver {
 
 struct GameStep {
-    enum class Kind { ExpectRaw, Expect, Send, SendBytes, Close };
+    enum class Kind { ExpectRaw, Expect, Send, SendBytes, Close, Wait };
     Kind kind = Kind::Close;
     int id = 0;                       // Expect, Send
     std::vector<std::string> fields;  // notation; ${game_port}/${http_port} expand when used
     std::vector<uint8_t> bytes;       // ExpectRaw, SendBytes
+    std::vector<int> ignore;          // Expect: other message ids recorded and skipped while waiting
+    int waitMs = 0;                   // Wait
 };
 
 struct ReplyFrame {

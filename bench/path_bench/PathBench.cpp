@@ -1,5 +1,6 @@
 // Path search on a 200 x 200 grid with 30 % random walls (fixed seed): typical, far, screen-range and
-// unreachable routes, with the cells each search expands; the load of a 200 x 200 map from its file.
+// unreachable routes, with the cells each search expands; the load of a 200 x 200 map from its file;
+// the launch of a 200 x 200 map that rescompile builds, on the map layer, until its end-of-load call.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

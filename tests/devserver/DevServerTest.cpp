@@ -273,18 +273,19 @@ TEST(DevServer_Game, WaitPausesBeforeTheNextStepAndKeepsFramesForTheNextExpect) 
         {"send": 2}]})")));
     ASSERT_TRUE(s.start());
     RawClient c;
+    // The pause begins after the first frame is sent, so after the connection.
+    const auto connected = std::chrono::steady_clock::now();
     ASSERT_TRUE(c.connect(s.gamePort()));
     std::vector<uint8_t> got;
     ASSERT_TRUE(c.readExactly(6, got));
     EXPECT_EQ(got, frame("0001"));
-    const auto firstFrame = std::chrono::steady_clock::now();
     // Sent during the pause: the expect that follows it reads it.
     ASSERT_TRUE(
         c.send(frame("0007"
                      "05")));
     ASSERT_TRUE(c.readExactly(6, got));
     EXPECT_EQ(got, frame("0002"));
-    EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - firstFrame).count(), 0.29);
+    EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - connected).count(), 0.3);
     ASSERT_TRUE(hasEvent(s, "sent", [](const json& e) { return e["id"] == 2; }));
     std::vector<std::string> kinds;
     for (const auto& e : s.events()) kinds.push_back(e["event"]);

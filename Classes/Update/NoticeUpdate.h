@@ -7,4 +7,6 @@ class NoticeUpdate : public GameSingleton<NoticeUpdate> {
 public:
     // Runs on every initialization, also on an instance that already existed.
     bool init();
+    // Shows the waiting edition notices on a loaded map; writes one log line until they are built.
+    virtual void buildwindow();
 };

@@ -51,6 +51,8 @@ public:
     // Reads a new user record; a record cut short is dropped and the old one kept (false).
     bool updateWithServerInfo(WyDataTransStream* stream);
     const __SRV_USER_INFO__* getUserInfo() const { return m_pUserInfo.get(); }
+    // The record the attribute messages change, null without one.
+    __SRV_USER_INFO__* userInfo() { return m_pUserInfo.get(); }
 
     // Once per hero; needs the user record.
     bool init() override;

@@ -15,4 +15,7 @@ NPCDialog::~NPCDialog() {
     if (_singleton == this) _singleton = nullptr;
 }
 
-void NPCDialog::addNpcDlgTitle(const char* /*title*/, int npcId) { m_nCurNpcId = npcId; }
+void NPCDialog::addNpcDlgTitle(const char* title, int npcId) {
+    m_nCurNpcId = npcId;
+    m_title = title ? title : "";
+}

@@ -36,6 +36,8 @@ public:
     // Keeps a copy, places the role, runs init the first time, then updates the decorations.
     virtual void updateWithServerInfo(const __SRV_PLAYER_INFO__& info);
     const __SRV_PLAYER_INFO__* getPlayerInfo() const { return m_pPlayerInfo.get(); }
+    // The record the attribute and syndicate messages change, null without one.
+    __SRV_PLAYER_INFO__* playerInfo() { return m_pPlayerInfo.get(); }
     // Once; needs the record.
     bool init() override;
     bool isInitialised() const { return m_bInitialised; }

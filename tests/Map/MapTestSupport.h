@@ -45,3 +45,168 @@ private:
 };
 
 }  // namespace maptest
+
+// The map layer on a running game scene, over the compiled resources (640 x 960, cells of 60
+// points), with a route follower and a team that record their calls, and map 2001 loaded.
+#include "../World/RoleTestSupport.h"
+#include "Scenes/GameScene.h"
+#include "Scenes/MapLayer.h"
+#include "Social/SystemSet.h"
+#include "Social/TeamSystem.h"
+#include "World/Npc.h"
+
+namespace maptest {
+
+// The route follower with a route while `routing` is set.
+class RoutingRoad : public AutoFindRoad {
+public:
+    bool routing = false;
+    bool isFindRoading() override { return routing; }
+};
+
+class MapFixture {
+public:
+    MapFixture() : m_world(frame(640, 960)) {
+        WyNetProbe::setRecording(true);
+        WyPath::getInstance()->setRoots(compiledResources().c_str(), (m_world.harness().tempRoot() + "upd/").c_str(),
+                                        m_world.writable().c_str());
+        LanguageTextParser::getSingleton();
+        m_vecName.clear();
+        NPCDialog::purgeSingleton();
+        AutoFindRoad::purgeSingleton();
+        AutoFindRoad::_singleton = m_road = new RoutingRoad();
+        TeamSystem::purgeSingleton();
+        resetStatics();
+    }
+    ~MapFixture() {
+        Hero::replaceSingleton(nullptr);
+        m_vecName.clear();
+        NPCDialog::purgeSingleton();
+        AutoFindRoad::purgeSingleton();
+        TeamSystem::purgeSingleton();
+        resetStatics();
+    }
+
+    static void resetStatics() {
+        MapLayer::idMap = MapLayer::idMapDoc = MapLayer::nType = MapLayer::nVersion = 0;
+        MapLayer::idMapArea = 0;
+        m_radius = 0;
+        const int defaults[kSystemSetCount] = {0, 0, 1, 1, 1, 1, 1, 2};
+        std::copy(defaults, defaults + kSystemSetCount, systemSet);
+    }
+
+    // The real game scene with a map layer of type L as child 128; the map is not launched.
+    template <typename L = MapLayer>
+    L* runGameScene() {
+        m_scene = GameScene::node();
+        EXPECT_NE(m_scene, nullptr);
+        m_scene->setTag(GameScene::SceneTagGame);
+        scene2d::Director::getInstance()->runScene(m_scene);
+        scene2d::test::tick(0);
+        auto* layer = new L();
+        layer->init();
+        m_scene->addChild(layer, 0, MapLayer::ChildTagMapLayer);
+        layer->release();
+        m_layer = layer;
+        return layer;
+    }
+
+    // Launches the map and waits for its end-of-load call.
+    bool loadMap(const char* name = "map_2001") {
+        if (!m_layer->launchMap(name)) return false;
+        return scene2d::test::pumpUntil([this] { return m_layer->isMapLoaded() && !m_layer->isLoading(); });
+    }
+
+    // The hero with the record at a cell's centre on the map.
+    Hero* placeHero(float x, float y, const gametest::UserRecord& record = gametest::UserRecord()) {
+        Hero* hero = roletest::RoleFixture::installHero(record);
+        hero->setTag(hero->getID());
+        if (hero->getMainScene() != m_layer) m_layer->addElement(hero);
+        hero->setPosition(scene2d::Point(x, y));
+        hero->keepPrePos(false);
+        return hero;
+    }
+
+    // An NPC of the type at the cell, added through its message.
+    static std::vector<std::string> npcRecord(uint32_t id, int cx, int cy, int type, const std::string& name = "Elder",
+                                              uint32_t look = 790200, int animation = 0) {
+        return {"u32:" + std::to_string(id),
+                "u16:" + std::to_string(cx),
+                "u16:" + std::to_string(cy),
+                "u32:" + std::to_string(look),
+                "u16:" + std::to_string(animation),
+                "u16:" + std::to_string(type),
+                "str:" + name,
+                "i32:0",
+                "u32:0",
+                "u32:0",
+                "u8:0",
+                "u32:0",
+                "u32:0",
+                "u16:0",
+                "str:",
+                "u16:10",
+                "i32:0",
+                "u8:0",
+                "u32:0",
+                "u32:0",
+                "u8:0",
+                "str:",
+                "u32:0",
+                "u8:0"};
+    }
+
+    // Another player at a point in 1/100 cell, as message 1014 gives it.
+    static std::vector<std::string> playerRecord(uint32_t id, int x100, int y100, const std::string& name,
+                                                 uint32_t status = 0) {
+        return {"u32:" + std::to_string(id),
+                "u32:100101",
+                "u32:" + std::to_string(status),
+                "u32:0",
+                "u16:0",
+                "u16:" + std::to_string(x100),
+                "u16:" + std::to_string(y100),
+                "u16:0",
+                "u8:0",
+                "u16:0",
+                "str:" + name,
+                "u32:0",
+                "u8:10",
+                "u8:0",
+                "u8:0",
+                "u32:0",
+                "str:",
+                "u32:0",
+                "u8:0",
+                "u8:0",
+                "str:",
+                "u8:0",
+                "i32:0",
+                "i32:0",
+                "i32:0",
+                "i32:0",
+                "i32:0",
+                "u32:0",
+                "i32:0",
+                "u8:0"};
+    }
+
+    static void inject(uint16_t id, const std::vector<std::string>& notation) {
+        WyMessageCenter::getInstance()->inject(id, notation);
+    }
+
+    static std::vector<WySentMessage> sent(uint16_t id) { return roletest::sentWithId(id); }
+
+    GameScene* scene() const { return m_scene; }
+    MapLayer* layer() const { return m_layer; }
+    RoutingRoad* road() const { return m_road; }
+    WorldFixture& world() { return m_world; }
+
+private:
+    WorldFixture m_world;
+    GameScene* m_scene = nullptr;
+    MapLayer* m_layer = nullptr;
+    RoutingRoad* m_road = nullptr;
+};
+
+}  // namespace maptest

@@ -14,6 +14,7 @@
 #include "Scenes/MapLayer.h"
 #include "Script/LuaData.h"
 #include "World/Hero.h"
+#include "World/Player.h"
 #include "World/WyMsgRecive.h"
 #include "WorldTestSupport.h"
 #include "WyDataTransStream.h"
@@ -326,7 +327,10 @@ TEST_F(MessageReceiver, MessageReceiver_MapActionsReachTheMapLayerOnlyOnTheGameS
 TEST_F(MessageReceiver, MessageReceiver_KickBackMovesThePlayerAndTheHeroWithTheView) {
     GameScene* game = enterGame();
     RecordingMapLayer* layer = replaceMapLayer(game);
-    auto* player = new WyRole();
+    auto* player = new Player();
+    __SRV_PLAYER_INFO__ record;
+    record.id = 300;
+    player->updateWithServerInfo(record);
     player->setFlag(MapLayer::kPlayerFlag);
     layer->addElement(player, 300);
     player->release();
@@ -561,12 +565,15 @@ TEST_F(MessageReceiverOnGuideScene, MessageReceiver_GuideShowsNothingWithoutItsN
     EXPECT_TRUE(hero->guides.empty());
 }
 
-TEST_F(MessageReceiver, MessageReceiver_GuideOnTheRealGameSceneShowsNothingWhileTheBarsAreMissing) {
-    enterGame();
+TEST_F(MessageReceiver, MessageReceiver_GuideOnTheRealGameScenePointsOnlyAtTheBarsThatExist) {
+    GameScene* game = enterGame();
     auto* hero = installHero<RecordingHero>(UserRecord());
     for (int16_t step = 1; step <= 17; ++step) inject(1186, {num(WyFieldType::i16, step)});
     EXPECT_EQ(WyMsgRecive::guideValue, 17);
-    EXPECT_TRUE(hero->guides.empty());
+    // Only the VIP button is a real node so far; the strip, portrait and map bar stand-ins have none.
+    ASSERT_EQ(hero->guides.size(), 1u);
+    EXPECT_EQ(hero->guides[0].node, game->getVipButton());
+    EXPECT_NE(game->getVipButton(), nullptr);
 }
 
 TEST_F(MessageReceiver, MessageReceiver_GuideOnTheLoginSceneChangesNothing) {

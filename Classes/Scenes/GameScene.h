@@ -129,6 +129,7 @@ public:
     virtual scene2d::Node* getVipButton();
 
     HeroFaceBar* getHeroFaceBar() const { return m_pHeroFaceBar.get(); }
+    HeroFaceBar* getHeroFace() const { return m_pHeroFaceBar.get(); }
     MapInfoNode* getMapInfoNode() const { return m_pMapInfoNode.get(); }
     InterFace* getInterFace() const { return m_pInterFace.get(); }
     ChatText* getChatText() const { return m_pChatText.get(); }

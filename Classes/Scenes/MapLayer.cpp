@@ -339,16 +339,16 @@ void MapLayer::upDate(float) {
 
 void MapLayer::switchMap() {
     Hero* h = hero();
-    if (!h || m_portals.empty() || heroFollows() || m_radius != 0) return;
+    if (!h || switchPointsList.empty() || heroFollows() || m_radius != 0) return;
     const float cell = getMapCellSize();
     const int cx = static_cast<int>(h->getPosition().x / cell);
     const int cy = static_cast<int>(h->getPosition().y / cell);
-    for (auto it = m_portals.rbegin(); it != m_portals.rend(); ++it) {
+    for (auto it = switchPointsList.rbegin(); it != switchPointsList.rend(); ++it) {
         if (std::abs(it->ux - cx) > 1 || std::abs(it->uy - cy) > 1) continue;
         const int portal = it->chgIndex;
         sendActionPacket(kActionChangeMap, static_cast<uint32_t>(h->getID()), static_cast<uint16_t>(cx),
                          static_cast<uint16_t>(cy), h->getDirect(), static_cast<uint32_t>(portal));
-        m_portals.clear();
+        switchPointsList.clear();
         h->stopMove();
         return;
     }
@@ -585,10 +585,10 @@ void MapLayer::processMapPortalCmd(WyDataTransStream* stream) {
         if (!stream->failed()) portals.push_back(std::move(portal));
     }
     if (dropped(stream, "1126 portals")) return;
-    m_portals.clear();
+    switchPointsList.clear();
     const float cell = getMapCellSize();
     for (const _MAPPORTAL_& portal : portals) {
-        m_portals.push_back(portal);
+        switchPointsList.push_back(portal);
         WyAnimation* animation = WyAnimationFactory::getInstance()->generateAnimationByIndex(kPortalAnimationGroup, 0);
         if (!animation) continue;
         auto* element = new MapObject();

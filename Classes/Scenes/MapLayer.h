@@ -101,7 +101,7 @@ public:
     scene2d::Array* getArrayOfPlayer() const { return m_pPlayers.get(); }
     scene2d::Array* getArrayOfNpc() const { return m_pNpcs.get(); }
     scene2d::Array* getArrayOfPrincess() const { return m_pPrincesses.get(); }
-    const std::vector<_MAPPORTAL_>& getPortals() const { return m_portals; }
+    const std::vector<_MAPPORTAL_>& getPortals() const { return switchPointsList; }
     // The tap marker, null while none is shown.
     MapObject* getTapMarker() const { return m_pTapMarker; }
 
@@ -141,6 +141,9 @@ public:
     virtual void removeOnTouchAtMapAnimation();
     virtual void removeStopFindRoadTitleWindow();
 
+    // The portals of the last 1126, in arrival order (scripts read and replace it).
+    std::vector<_MAPPORTAL_> switchPointsList;
+
     // The map messages.
     void processNpcInfo(WyDataTransStream* stream);
     void processTaskNpc(WyDataTransStream* stream);
@@ -173,6 +176,5 @@ private:
     scene2d::RefPtr<scene2d::Array> m_pPlayers;
     scene2d::RefPtr<scene2d::Array> m_pNpcs;
     scene2d::RefPtr<scene2d::Array> m_pPrincesses;
-    std::vector<_MAPPORTAL_> m_portals;
     MapObject* m_pTapMarker = nullptr;  // an element of the map while set
 };

@@ -311,3 +311,22 @@ TEST(Map_Settings, TheStoredSettingsLoadWholeOrNotAtAll) {
     EXPECT_EQ(current(), (std::vector<int>{2, 1, 0, 0, 0, 0, 0, 2}));
     EXPECT_TRUE(TeamSystem::getSingleton()->autoRefuse);
 }
+
+TEST_F(MapMessages, SyndicateNamesReachTheHeroAndKnownPlayers) {
+    MapFixture::inject(1014, MapFixture::playerRecord(5002, 1100, 1250, "Aria"));
+    auto rename = [&](int32_t id, const std::string& name) {
+        WyDataTransStream* s =
+            WyDataTransStream::fromFields(1103, {{WyFieldType::i32, id, ""}, {WyFieldType::str, 0, name}});
+        layer->updateSynName(s);
+        s->release();
+    };
+    rename(hero->getID(), "Dawn");
+    EXPECT_STREQ(hero->getUserInfo()->strSynName.getData(), "Dawn");
+    rename(5002, "Dusk");
+    EXPECT_STREQ(layer->getPlayer(5002)->getPlayerInfo()->strSynName.getData(), "Dusk");
+    rename(6000, "Nobody");  // not on the map: nothing
+    WyDataTransStream* cut = WyDataTransStream::fromFields(1103, {{WyFieldType::i32, hero->getID(), ""}});
+    layer->updateSynName(cut);
+    cut->release();
+    EXPECT_STREQ(hero->getUserInfo()->strSynName.getData(), "Dawn");
+}

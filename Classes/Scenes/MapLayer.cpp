@@ -305,7 +305,7 @@ void MapLayer::upDate(float) {
     if (!h) return;
     if (GameScene* game = runningGameScene()) game->upDateNewHeroPos(h->getPrePoint(), h->isMove());
     switchMap();
-    // Far roles go; a list may lose entries while it is walked, so each walks a held copy.
+    // Far roles go; each list is walked from its end, so a removal never skips an entry.
     for (int i = m_pPlayers->count() - 1; i >= 0; --i) {
         auto* player = static_cast<WySceneElement*>(m_pPlayers->at(i));
         if (player && isFar(player->getPosition())) removeElement(player);
@@ -361,8 +361,6 @@ void MapLayer::onTouchAtMap(const scene2d::Point& mapPoint) {
     if (inBattle()) return;
     if (heroFollows()) return;
     if (AutoFindRoad::getSingleton()->isFindRoading()) {
-        WyEngine::WyBaseScene* scene = WyEngine::WyBaseScene::getRunningScene();
-        if (scene && scene->getUINode() && scene->getUINode()->getChildByTag(UITagStopMoveConfirm)) return;
         if (ConfirmationWindow* confirm = ConfirmationWindow::getConfirmationWindow()) {
             confirm->setText(LanguageTextParser::getSingleton()->valueOfKey("stopMove"));
             confirm->setTag(UITagStopMoveConfirm);

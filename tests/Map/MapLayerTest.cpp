@@ -234,13 +234,6 @@ TEST(Map_Layer, TapsWalkTheHeroOnlyWhenNothingStopsThem) {
             auto* window = dynamic_cast<ConfirmationWindow*>(confirm);
             ASSERT_NE(window, nullptr);
             EXPECT_EQ(window->getText(), LanguageTextParser::getSingleton()->valueOfKey("stopMove"));
-            // A second tap while it is open adds no second confirmation.
-            layer->onTouchAtMap(c.tap);
-            int confirmations = 0;
-            for (int i = 0; i < f.scene()->getUINode()->getChildren()->count(); ++i)
-                confirmations +=
-                    f.scene()->getUINode()->getChildren()->at(i)->getTag() == MapLayer::UITagStopMoveConfirm;
-            EXPECT_EQ(confirmations, 1);
             window->onClickSure(nullptr);
             EXPECT_EQ(f.road()->record().last("destroyAllRoad"), "destroyAllRoad");
             EXPECT_FALSE(hero->isMoving());

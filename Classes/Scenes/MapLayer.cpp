@@ -13,6 +13,7 @@
 #include "Game/src/WyNode.h"
 #include "Items/ConfirmationWindow.h"
 #include "Items/EquipPhoto.h"
+#include "Items/HeroBagController.h"
 #include "Items/SetEquipmentCtrl.h"
 #include "Pets/EudemonInfo.h"
 #include "Pets/PetSystem.h"
@@ -946,6 +947,8 @@ void MapLayer::processUserAttriCmd(WyDataTransStream* stream) {
             }
         }
     }
+    // The shared bag grid shows the money the list may have changed.
+    if (HeroBagController::s_bagNode) HeroBagController::s_bagNode->refreshMoney();
 }
 
 void MapLayer::showStrength(MapObject* role, int grade) {

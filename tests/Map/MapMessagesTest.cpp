@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "Items/BagNode.h"
+#include "Items/HeroBagController.h"
 #include "MapTestSupport.h"
 #include "Social/SystemSetFile.h"
 #include "World/HeroFaceBar.h"
@@ -176,6 +178,18 @@ TEST_F(MapMessages, AttributesReachTheHeroTheTeamAndKnownPlayers) {
     MapFixture::inject(1017, attributes(5002, {{37, 0}, {22, 3}}));
     EXPECT_EQ(layer->getPlayer(5002)->getPlayerInfo()->ucSynRank, 3);
     EXPECT_EQ(layer->getPlayer(5002)->getPlayerInfo()->idSyn, 0u);
+}
+
+TEST_F(MapMessages, TheSharedBagGridShowsTheNewMoney) {
+    HeroBagController::s_bagNode.reset(BagNode::bagNode(HeroBagController::kGridPages, "a", "b", "c", false));
+    ASSERT_NE(HeroBagController::s_bagNode, nullptr);
+    ASSERT_NE(HeroBagController::s_bagNode->getMoneyLabel(), nullptr);
+    MapFixture::inject(1017, attributes(hero->getID(), {{15, 4321}}));
+    EXPECT_STREQ(HeroBagController::s_bagNode->getMoneyLabel()->getText(), "4321");
+    HeroBagController::s_bagNode.reset();
+    // Without the grid the list applies all the same.
+    MapFixture::inject(1017, attributes(hero->getID(), {{15, 99}}));
+    EXPECT_EQ(hero->getUserInfo()->uMoney, 99u);
 }
 
 TEST_F(MapMessages, TheLevelUpEffectPlaysOnlyForAHigherLevel) {

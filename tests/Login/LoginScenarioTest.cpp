@@ -61,7 +61,8 @@ TEST(Login, ClosedServerShowsWeihuAndARefusedPortFailsToConnect) {
 TEST(Login, StalledAccountServerClosesTheWaitAfter30sThenFailsAtTheLimit) {
     LoginRig rig;
     WyHttpClient::Limits limits;
-    limits.requestTimeoutMs = 400;
+    // Long enough in real time for the clock steps below to run first, even in a sanitizer build.
+    limits.requestTimeoutMs = 3000;
     WyHttpClient::setLimitsForTest(limits);
     rig.start("login_stalled_account_server.json");
     rig.type("frank", "pw");

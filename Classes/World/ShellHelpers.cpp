@@ -23,6 +23,7 @@
 #include "Game/src/WyTextBox.h"
 #include "Game/src/WyTextParserDelegate.h"
 #include "Game/src/WyWindowController.h"
+#include "Items/ConfirmationWindow.h"
 #include "Quests/TaskEventSystem.h"
 #include "ScriptSupport/UIEditorParser.h"
 #include "Skills/SkillStudyUI.h"
@@ -314,6 +315,16 @@ StringList* createStringList(const char* items, int columns, const char* text, i
     list->setData(data);
     list->setString(string);
     return list;
+}
+
+ConfirmationWindow* showTwiceCountersign(const char* text, int value) {
+    ConfirmationWindow* window = ConfirmationWindow::getConfirmationWindow();
+    if (!window) return nullptr;
+    window->setText(text);
+    const int32_t content = value;
+    window->setScriptContent(&content, sizeof content);
+    window->addToCurScene();
+    return window;
 }
 
 WyEngine::WyNavigationController* getCurentSceneNavigationController() {

@@ -84,6 +84,7 @@ class WyNavigationController;
 class WyWindowController;
 }  // namespace WyEngine
 class StringList;
+class ConfirmationWindow;
 class StringListDelegate;
 class TipWindow;
 
@@ -114,6 +115,9 @@ StringList* createStringList(const std::vector<WyString>& items, int columns, co
 // The same with the entries of `items` split at "-", handing `data` and `string` back to its script
 // handler; null for fewer than one column or without a running scene.
 StringList* createStringList(const char* items, int columns, const char* text, int data, const char* string);
+// The confirmation dialog with the text and the value as its four-byte content, on the running
+// scene; null when the dialog cannot be made.
+ConfirmationWindow* showTwiceCountersign(const char* text, int value = 0);
 
 // The running scene's window stack (null or nothing without one).
 WyEngine::WyNavigationController* getCurentSceneNavigationController();

@@ -285,7 +285,8 @@ void WyMsgRecive::processConfirmMsg(WyDataTransStream* stream) {
         return;
     }
     window->setTwiceAffirm(stream);
-    window->addToCurScene();
+    // A record cut short asks nothing.
+    if (window->getTwiceAffirm()) window->addToCurScene();
     window->release();
 }
 

@@ -405,11 +405,18 @@ TEST_F(MessageReceiver, MessageReceiver_ScriptSubCodeFeedsLuaDataKey21) {
 
 TEST_F(MessageReceiver, MessageReceiver_ConfirmationGoesOntoTheRunningScene) {
     WyEngine::WyBaseScene* scene = run(WyEngine::WyBaseScene::scene(), 1);
+    const auto windows = [&] {
+        int n = 0;
+        for (scene2d::Node* child : *scene->getUINode()->getChildren())
+            n += dynamic_cast<ConfirmationWindow*>(child) != nullptr;
+        return n;
+    };
+    // A cut record opens nothing; a whole one opens the dialog.
     inject(1605, {num(WyFieldType::u8, 1)});
-    int windows = 0;
-    for (scene2d::Node* n : *scene->getUINode()->getChildren())
-        windows += dynamic_cast<ConfirmationWindow*>(n) != nullptr;
-    EXPECT_EQ(windows, 1);
+    EXPECT_EQ(windows(), 0);
+    inject(1605, {WyField{WyFieldType::str, 0, "Sure?"}, num(WyFieldType::i16, 1200), num(WyFieldType::i16, 3),
+                  num(WyFieldType::u8, 5), num(WyFieldType::u8, 0)});
+    EXPECT_EQ(windows(), 1);
 }
 
 TEST(MessageReceiverGuide, MessageReceiver_GuideRowsAsTheTableGivesThem) {

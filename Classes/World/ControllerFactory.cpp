@@ -5,6 +5,7 @@
 #include "Game/src/WyWindow.h"
 #include "Items/ItemAwardCtrl.h"
 #include "Items/ItemView.h"
+#include "Items/MoneyInfo.h"
 #include "Items/StorageController.h"
 #include "Items/TempBag.h"
 #include "Login/LoginController.h"
@@ -21,6 +22,7 @@ constexpr Maker plainController = ControllerFactory::make<WyEngine::WyWindowCont
 const std::map<int, Maker>& table() {
     static const std::map<int, Maker> rows = {
         {1017, plainController},
+        {1035, ControllerFactory::make<MoneyInfo, true>},
         {1044, plainController},
         {1047, plainController},
         {3040, ControllerFactory::make<TempBag, false>},  // the item control runs the picker's own init

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "../Widgets/WidgetsTestSupport.h"
 #include "Game/src/WyMultiPage.h"
@@ -16,18 +17,19 @@ using WyEngine::WyNode;
 
 namespace {
 
-// The tag paths (from the window's root) that each window's code looks up; each window's own work
-// adds its rows.
-const std::map<int, std::vector<const char*>> kLookedUp = {
-    {2668, {"1", "2", "3", "4", "10", "10-101", "10-102", "10-103", "10-104", "100"}},
-    {100, {"3", "8", "9", "10", "21", "24", "25", "87"}},
-    {1054, {"1", "2"}},
-    {3000,
+// The tag paths (from the root of each file, by folder and file) that each window's code looks up;
+// each window's own work adds its rows.
+const std::map<std::pair<int, int>, std::vector<const char*>> kLookedUp = {
+    {{2668, 2668}, {"1", "2", "3", "4", "10", "10-101", "10-102", "10-103", "10-104", "100"}},
+    {{100, 100}, {"3", "8", "9", "10", "21", "24", "25", "87"}},
+    {{1054, 1054}, {"1", "2"}},
+    {{100, 1035}, {"11", "7", "8", "9", "4", "5", "6"}},
+    {{3000, 3000},
      {"1", "2", "1-103", "1-103-1", "1-103-2", "1-103-3", "1-103-4", "1-103-5", "1-103-6", "1-103-7", "1-103-8",
       "1-103-9", "1-103-10", "1-103-11", "1-103-12", "1-103-13", "1-103-14"}},
-    {3030, {}},
-    {3500, {"1"}},
-    {3600, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "17", "10826"}},
+    {{3030, 3030}, {}},
+    {{3500, 3500}, {"1"}},
+    {{3600, 3600}, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "17", "10826"}},
 };
 
 // Numbers of the files an element loads, once per use (a form set loads its file in every cell).
@@ -128,7 +130,7 @@ TEST_F(ShippedWindowsTest, ShippedWindows_EveryFileBuildsWhole) {
     const fs::path ui = fs::path(widgets_test::res("ui"));
     ASSERT_TRUE(fs::is_directory(ui)) << "resource tree not built";
     int files = 0;
-    std::set<int> windows;
+    std::set<std::pair<int, int>> windows;
     for (const auto& dir : fs::directory_iterator(ui)) {
         if (!dir.is_directory()) continue;
         const int a = std::stoi(dir.path().filename().string());
@@ -151,9 +153,9 @@ TEST_F(ShippedWindowsTest, ShippedWindows_EveryFileBuildsWhole) {
                     EXPECT_TRUE(seen.insert(tag).second) << "tag " << tag << " twice under " << n->getTag();
                 }
             }
-            if (a == b) {
-                windows.insert(a);
-                auto it = kLookedUp.find(a);
+            {
+                windows.insert({a, b});
+                auto it = kLookedUp.find({a, b});
                 if (it == kLookedUp.end()) continue;
                 for (const char* path : it->second) {
                     EXPECT_NE(UIEditorParser::getSingleton()->getNodeByID(path, root), nullptr) << "node " << path;
@@ -163,7 +165,7 @@ TEST_F(ShippedWindowsTest, ShippedWindows_EveryFileBuildsWhole) {
     }
     EXPECT_GT(files, 0);
     for (const auto& [window, paths] : kLookedUp)
-        EXPECT_TRUE(windows.count(window)) << "window " << window << " is not shipped";
+        EXPECT_TRUE(windows.count(window)) << "window " << window.first << "/" << window.second << " is not shipped";
 }
 
 }  // namespace

@@ -1,28 +1,30 @@
-// Seam of the item view (tag 3250): the detail it is opened or refilled with. The window itself
-// comes with the item view's own work.
+// The item view (tag 3250): the detail the server sends for an item detail query, with a button
+// asking for the gem information when the detail is a gem's. A new answer refills the open view.
 #pragma once
-#include <string>
-
+#include "Game/src/WyNode.h"
+#include "Game/src/WyWindowController.h"
 #include "Items/ItemRecords.h"
-#include "Items/RecordingWindow.h"
 
-class ItemView : public RecordingWindow {
+class ItemView : public WyEngine::WyWindowController {
 public:
-    enum : int { kWindowTag = 3250 };
+    enum : int {
+        kWindowTag = 3250,
+        kTitleLabel = 3,
+        kIconNode = 2,
+        kGemButton = 15,  // carries the detail id; shown for gems only
+        kText = 4,
+        kIcon = 1,  // the icon in the icon node
+        kGemKind = 8,
+    };
 
-    ItemView() : RecordingWindow(kWindowTag) {}
-
-    bool init(const _ITEMDETAILINFO_& detail, int kind) {
-        if (!RecordingWindow::init()) return false;
-        record("init " + line(detail, kind));
-        return true;
-    }
-    using RecordingWindow::init;
-    void updateWndData(const _ITEMDETAILINFO_& detail, int kind) { record("updateWndData " + line(detail, kind)); }
+    // Loads file 3250 and fills it; false when the file is missing.
+    bool init(const _ITEMDETAILINFO_& detail, int kind);
+    using WyEngine::WyWindowController::init;
+    // Fills the item view on the current scene's stack; nothing when none is open.
+    static void updateWndData(const _ITEMDETAILINFO_& detail, int kind);
+    void onClickPreciouStoneInfoBtn(scene2d::Node* button);
 
 private:
-    static std::string line(const _ITEMDETAILINFO_& d, int kind) {
-        return std::string(d.title.getData()) + " " + std::to_string(d.detailId) + " " + std::to_string(d.iconId) +
-               " " + d.text1.getData() + " " + d.text2.getData() + " kind " + std::to_string(kind);
-    }
+    void fill(const _ITEMDETAILINFO_& detail, int kind);
+    WyEngine::WyNode* node(int tag) const;
 };

@@ -4,6 +4,7 @@
 
 #include "Game/src/WyWindow.h"
 #include "Items/ItemAwardCtrl.h"
+#include "Items/ItemInfoUI.h"
 #include "Items/ItemView.h"
 #include "Items/MoneyInfo.h"
 #include "Items/StorageController.h"
@@ -25,8 +26,9 @@ const std::map<int, Maker>& table() {
         {1035, ControllerFactory::make<MoneyInfo, true>},
         {1044, plainController},
         {1047, plainController},
-        {3040, ControllerFactory::make<TempBag, false>},  // the item control runs the picker's own init
-        {3250, ControllerFactory::make<ItemView, false>},
+        {3040, ControllerFactory::make<TempBag, false>},   // the item control runs the picker's own init
+        {3250, ControllerFactory::make<ItemView, false>},  // the item control runs init with the detail
+        {3350, ControllerFactory::make<ItemInfoUI, true>},
         {3500, ControllerFactory::make<ServerListController, false>},
         {3600, ControllerFactory::make<LoginController, true>},
         {4514, ControllerFactory::make<ItemAwardCtrl, false>},

@@ -10,6 +10,7 @@
 #include "Game/src/WyButton.h"
 #include "Game/src/WyImage.h"
 #include "Game/src/WyLabel.h"
+#include "Game/src/WyTextBox.h"
 #include "Game/src/WyWindow.h"
 #include "Items/ItemAwardCtrl.h"
 #include "Items/ItemRecords.h"
@@ -436,11 +437,21 @@ TEST_F(ItemCtrlTest, Items_DetailQueriesAndAnswers) {
     frame();
     auto* view = openSeam<ItemView>(ItemView::kWindowTag);
     ASSERT_NE(view, nullptr);
+    // Title, the text with its line breaks, and the gem button, as each answer leaves the one view.
+    const auto shown = [&] {
+        UIEditorParser* p = UIEditorParser::getSingleton();
+        auto* title = dynamic_cast<WyEngine::WyLabel*>(p->getNodeByID("3", view->getWindow()));
+        auto* text = dynamic_cast<WyEngine::WyTextBox*>(p->getNodeByID("4", view->getWindow()));
+        auto* gem = p->getNodeByID("15", view->getWindow());
+        if (!title || !text || !gem) return std::string("(missing)");
+        return std::string(title->getText()) + " " + text->getText() + (gem->getIsVisible() ? " gem" : "");
+    };
+    EXPECT_EQ(shown(), "Sword one_two_");
     inject(1032, {"u8:8", "str:g1", "str:g2", "i32:9", "str:Gem", "i32:4"});
+    EXPECT_EQ(shown(), "Gem g1_g2_ gem");
     inject(1032, {"u8:1", "str:a", "str:b", "i32:0", "str:Potion", "i32:2"});
-    EXPECT_EQ(view->getCalls(),
-              (std::vector<std::string>{"init Sword 7 3 one two kind 1", "updateWndData Gem 9 4 g1 g2 kind 8",
-                                        "updateWndData Potion 0 2 a b kind 1"}));
+    EXPECT_EQ(shown(), "Potion a_b_");
+    EXPECT_EQ(openSeam<ItemView>(ItemView::kWindowTag), view);
 }
 
 TEST_F(ItemCtrlTest, Items_UseSendsTheTargetByKindCode) {

@@ -24,7 +24,7 @@ public:
         kPlayerGroup = 101000,
         kBattleGroup = 102000,
     };
-    static constexpr const char* kBagRolePath = "1-103-1";            // a role node in the bag window
+    static constexpr const char* kBagRolePath = "1-103-1-1";          // the role node in the bag window
     static constexpr const char* kRoleViewRolePath = "1-103-1-1111";  // a role node in the role view
 
     SetEquipmentCtrl();

@@ -4,6 +4,7 @@
 
 #include "Game/src/WyWindow.h"
 #include "Items/ItemAwardCtrl.h"
+#include "Items/HeroBagController.h"
 #include "Items/ItemInfoUI.h"
 #include "Items/ItemView.h"
 #include "Items/MoneyInfo.h"
@@ -26,6 +27,7 @@ const std::map<int, Maker>& table() {
         {1035, ControllerFactory::make<MoneyInfo, true>},
         {1044, plainController},
         {1047, plainController},
+        {3000, ControllerFactory::make<HeroBagController, true>},
         {3040, ControllerFactory::make<TempBag, false>},   // the item control runs the picker's own init
         {3250, ControllerFactory::make<ItemView, false>},  // the item control runs init with the detail
         {3350, ControllerFactory::make<ItemInfoUI, true>},

@@ -347,11 +347,16 @@ TEST_F(ItemCtrlTest, Items_RefreshReachesEveryOpenWindow) {
     WyEngine::WyActivityIndicator::getSingleton()->show();
     items->bagItems.push_back(new ItemEx(5, 100000001, 1));
     items->bagItems.back()->gridIndex = 6;
+    items->equipItems.push_back(new ItemEx(9, 100000001, 1));
+    items->equipItems.back()->position = 1;
     items->refresh();
     for (RecordingWindow* w : std::vector<RecordingWindow*>{evolutionUI, wash, evolution})
         EXPECT_EQ(w->getCalls(), std::vector<std::string>{"refreshMaterialAmount"});
     EXPECT_EQ(storage->getCalls(), std::vector<std::string>{"refreshStorageItems"});
-    EXPECT_EQ(bag->getCalls(), std::vector<std::string>{"loadHeroEquip"});
+    // The bag window redrew its equipment: the weapon on node 7.
+    auto* weaponCell = dynamic_cast<WyEngine::WyNode*>(
+        UIEditorParser::getSingleton()->getNodeByID("1-103-7-1-1", bag->getWindow()));
+    EXPECT_EQ(BagNode::getItemOfItemCell(weaponCell), items->equipItems.back());
     EXPECT_EQ(BagNode::getItemOfCellButton(HeroBagController::s_bagNode->getItemBagCellBtn(6)), items->GetItemEx(5));
     EXPECT_FALSE(busy());
     EXPECT_EQ(StoreCtrl::_singleton->getRefreshUserItemCalls(), 1);

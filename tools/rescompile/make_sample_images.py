@@ -523,6 +523,14 @@ def main():
     pngs["img/upIcon.png"] = up_badge()
     pngs["img/itemCell.png"] = panel(52, 52, 3, (55, 50, 65, 255), (120, 105, 80, 255))
     pngs["img/equipSlot.png"] = panel(38, 38, 3, (55, 50, 65, 255), (150, 120, 70, 255))
+    # The bag window's empty-slot pictures, one tint each, and the two bag-cell backgrounds.
+    slots = ("wing", "necklace", "helmet", "ring", "treasure", "weapon", "clothes", "glove", "shield", "pet",
+             "pants", "shoes", "horse")
+    for index, name in enumerate(slots):
+        tint = (90 + index * 11 % 120, 150 - index * 7 % 90, 110 + index * 13 % 100, 160)
+        pngs["img/%s.png" % name] = dot(24, tint)
+    pngs["img/ItemNullBg.png"] = panel(52, 52, 3, (55, 50, 65, 255), (120, 105, 80, 255))
+    pngs["img/ItemNullSelect.png"] = panel(52, 52, 3, (90, 60, 40, 255), (240, 200, 80, 255))
     bar_colours = {"gay": (128, 128, 128), "red": (220, 40, 40), "blue": (40, 80, 220), "green": (40, 200, 60)}
     for name, (r, g, b) in bar_colours.items():
         pngs["kernal/%s-left.png" % name] = bar_piece(4, 10, (r // 2, g // 2, b // 2))

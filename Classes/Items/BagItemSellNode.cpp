@@ -33,7 +33,8 @@ void titleButton(WyEngine::WyButton* button, const char* title) {
         button->setIsVisible(false);
         return;
     }
-    button->setTitle(title, "Arial", static_cast<float>(gFontSizeMake(static_cast<int>(BagItemSellNode::kTitleFontSize))),
+    button->setTitle(title, "Arial",
+                     static_cast<float>(gFontSizeMake(static_cast<int>(BagItemSellNode::kTitleFontSize))),
                      scene2d::Color4B(255, 255, 255, 255));
 }
 
@@ -114,8 +115,8 @@ void BagItemSellNode::addItemNodeToWyButton(ItemEx* item, WyEngine::WyButton* bu
     icon->setPosition(size.width / 2 + (type3 ? 1 : 0), size.height / 2 - (type3 ? 3 : 0));
     if (item->plusLevel > 0) {
         const std::string text = "+" + std::to_string(item->plusLevel);
-        if (WyEngine::WyLabel* plus = WyEngine::WyLabel::labelWithStringFont(
-                text.c_str(), "Arial", static_cast<float>(gFontSizeMake(12)))) {
+        if (WyEngine::WyLabel* plus =
+                WyEngine::WyLabel::labelWithStringFont(text.c_str(), "Arial", static_cast<float>(gFontSizeMake(12)))) {
             plus->setAnchorPoint(scene2d::Point(0, 1));
             plus->setPosition(2, icon->getContentSize().height - 2);
             icon->addChild(plus);

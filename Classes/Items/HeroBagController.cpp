@@ -52,9 +52,9 @@ struct SlotPicture {
     bool shown;
 };
 constexpr SlotPicture kSlotPictures[] = {
-    {"img/wing.png", false},   {"img/necklace.png", true}, {"img/helmet.png", false}, {"img/ring.png", true},
-    {"img/treasure.png", false}, {"img/weapon.png", true}, {"img/clothes.png", true},  {"img/glove.png", true},
-    {"img/shield.png", true},  {"img/pet.png", false},     {"img/pants.png", true},   {"img/shoes.png", true},
+    {"img/wing.png", false},     {"img/necklace.png", true}, {"img/helmet.png", false}, {"img/ring.png", true},
+    {"img/treasure.png", false}, {"img/weapon.png", true},   {"img/clothes.png", true}, {"img/glove.png", true},
+    {"img/shield.png", true},    {"img/pet.png", false},     {"img/pants.png", true},   {"img/shoes.png", true},
     {"img/horse.png", false},
 };
 
@@ -83,8 +83,9 @@ scene2d::Point uiToWorld(const scene2d::Point& point) {
 }
 
 float plusFontSize() {
-    return currentDeviceType() == 6 ? HeroBagController::kPlusFontSize
-                                    : static_cast<float>(gFontSizeMake(static_cast<int>(HeroBagController::kPlusFontSize)));
+    return currentDeviceType() == 6
+               ? HeroBagController::kPlusFontSize
+               : static_cast<float>(gFontSizeMake(static_cast<int>(HeroBagController::kPlusFontSize)));
 }
 
 // The four-byte id a confirmation carries.
@@ -137,9 +138,9 @@ bool HeroBagController::init() {
 
     wyLog("1 the hero figure");
     const __SRV_USER_INFO__* info = Hero::getSingleton()->getUserInfo();
-    WyRole* figure = info ? SetEquipmentCtrl::getSingleton()->crete_SetEquipMentWyRole(
-                                static_cast<int>(info->idLookface), false)
-                          : nullptr;
+    WyRole* figure =
+        info ? SetEquipmentCtrl::getSingleton()->crete_SetEquipMentWyRole(static_cast<int>(info->idLookface), false)
+             : nullptr;
     if (WyEngine::WyRoleNode* role = figure ? WyEngine::WyRoleNode::nodeWithRole(figure) : nullptr) {
         role->setTag(kFigure);
         role->setAnchorPoint(scene2d::Point(0.5f, 0.5f));
@@ -165,7 +166,8 @@ bool HeroBagController::init() {
     tabs->setDelegate(this);
     const int step = WyMsgRecive::guideValue;
     if (step >= 3 && step <= 7)
-        if (WyEngine::WyButton* tab = tabs->getTabWithIndex(step == 7 ? 2 : 1)) Hero::getSingleton()->showGuide(0, tab, "");
+        if (WyEngine::WyButton* tab = tabs->getTabWithIndex(step == 7 ? 2 : 1))
+            Hero::getSingleton()->showGuide(0, tab, "");
 
     loadHeroEquip();
     return true;
@@ -260,7 +262,8 @@ void HeroBagController::loadHeroEquip() {
         }
         if (item->plusLevel >= 1) {
             const std::string plus = "+" + std::to_string(item->plusLevel);
-            if (WyEngine::WyLabel* label = WyEngine::WyLabel::labelWithStringFont(plus.c_str(), "Arial", plusFontSize())) {
+            if (WyEngine::WyLabel* label =
+                    WyEngine::WyLabel::labelWithStringFont(plus.c_str(), "Arial", plusFontSize())) {
                 label->setColor(scene2d::Color4B(247, 213, 76, 255));
                 label->setAnchorPoint(scene2d::Point(0, 0));
                 label->setPosition(3, cellSize.height - 15);
@@ -274,7 +277,8 @@ void HeroBagController::loadHeroEquip() {
 
 void HeroBagController::onEquipBtnClick(scene2d::Node* button) {
     auto* slot = dynamic_cast<WyEngine::WyNode*>(button);
-    auto* cell = dynamic_cast<WyEngine::WyNode*>(slot ? UIEditorParser::getSingleton()->getNodeByID("1-1", slot) : nullptr);
+    auto* cell =
+        dynamic_cast<WyEngine::WyNode*>(slot ? UIEditorParser::getSingleton()->getNodeByID("1-1", slot) : nullptr);
     if (ItemEx* item = BagNode::getItemOfItemCell(cell)) createShowInfoMenu(item);
 }
 
@@ -482,8 +486,8 @@ void HeroBagController::onBagNodeDragToPosition(ItemEx* item, const scene2d::Poi
     ItemEx* there = BagNode::getItemOfCellButton(s_bagNode->getItemBagCellBtn(cell));
     if (there == item) return;
     showBusy();
-    sendItemAction(ITEMACT_MOVE, static_cast<int32_t>(item->itemId), there ? static_cast<int32_t>(there->itemId) : 0,
-                   0, static_cast<int16_t>(cell));
+    sendItemAction(ITEMACT_MOVE, static_cast<int32_t>(item->itemId), there ? static_cast<int32_t>(there->itemId) : 0, 0,
+                   static_cast<int16_t>(cell));
 }
 
 void HeroBagController::onNodeBeginDrag(WyEngine::WyDragNode*) {}

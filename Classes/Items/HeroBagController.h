@@ -21,16 +21,16 @@ public:
     enum : int {
         kWindowTag = 3000,
         kGridPages = 5,
-        kTabs = 1,             // node "1", the tab bar
-        kGridHolder = 2,       // node "2"
-        kFigure = 1,           // the role node in "1-103-1"
-        kSlotHolder = 1,       // each equipment node's child holding the picture and the item cell
-        kEquipCell = 1,        // the item cell in a holder
-        kSellNodeTag = 1996,   // the sell list on the window
+        kTabs = 1,            // node "1", the tab bar
+        kGridHolder = 2,      // node "2"
+        kFigure = 1,          // the role node in "1-103-1"
+        kSlotHolder = 1,      // each equipment node's child holding the picture and the item cell
+        kEquipCell = 1,       // the item cell in a holder
+        kSellNodeTag = 1996,  // the sell list on the window
         kInfoWindowTag = 3350,
-        kExplainFile = 1038,   // the "guan wu" explanation
-        kSlots = 9,            // positions 1..9 are shown
-        kFirstEquipNode = 2,   // equipment nodes "1-103-2".."1-103-14"
+        kExplainFile = 1038,  // the "guan wu" explanation
+        kSlots = 9,           // positions 1..9 are shown
+        kFirstEquipNode = 2,  // equipment nodes "1-103-2".."1-103-14"
         kLastEquipNode = 14,
         kSellSlots = 10,
         kPlaceFigureDy = 20,

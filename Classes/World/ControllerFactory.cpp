@@ -3,8 +3,8 @@
 #include <map>
 
 #include "Game/src/WyWindow.h"
-#include "Items/ItemAwardCtrl.h"
 #include "Items/HeroBagController.h"
+#include "Items/ItemAwardCtrl.h"
 #include "Items/ItemInfoUI.h"
 #include "Items/ItemView.h"
 #include "Items/MoneyInfo.h"

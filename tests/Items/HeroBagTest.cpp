@@ -57,7 +57,8 @@ protected:
         auto* info = dynamic_cast<ItemInfoUI*>(getCurentSceneWindowController(3350));
         if (!info) return {"(no menu)"};
         for (int tag = 5; tag <= 11; ++tag) {
-            WyEngine::WyNode* b = UIEditorParser::getSingleton()->getNodeByID(std::to_string(tag).c_str(), info->getWindow());
+            WyEngine::WyNode* b =
+                UIEditorParser::getSingleton()->getNodeByID(std::to_string(tag).c_str(), info->getWindow());
             if (!b || !b->getIsVisible()) continue;
             auto* label = dynamic_cast<WyEngine::WyLabel*>(b->getChildByTag(ItemInfoUI::kLabelTag));
             out.push_back(label ? label->getText() : "?");
@@ -76,7 +77,8 @@ protected:
         auto* info = dynamic_cast<ItemInfoUI*>(getCurentSceneWindowController(3350));
         ASSERT_NE(info, nullptr) << k;
         for (int tag = 5; tag <= 11; ++tag) {
-            WyEngine::WyNode* b = UIEditorParser::getSingleton()->getNodeByID(std::to_string(tag).c_str(), info->getWindow());
+            WyEngine::WyNode* b =
+                UIEditorParser::getSingleton()->getNodeByID(std::to_string(tag).c_str(), info->getWindow());
             auto* label = b ? dynamic_cast<WyEngine::WyLabel*>(b->getChildByTag(ItemInfoUI::kLabelTag)) : nullptr;
             if (b && b->getIsVisible() && label && std::string(label->getText()) == key(k)) {
                 m_touch.tap(centreOf(b));
@@ -105,7 +107,8 @@ TEST_F(HeroBag, HeroBag_EverySlotHasAHolderAndEquipmentSitsOnItsNode) {
     const int nodes[] = {7, 10, 4, 8, 9, 12, 13, 3, 5};
     for (int position = 1; position <= 9; ++position) {
         auto* cell = at(bag, "1-103-" + std::to_string(nodes[position - 1]) + "-1-1");
-        EXPECT_EQ(BagNode::getItemOfItemCell(cell), items->findItem(200 + position, ItemCtrl::ListKind::Equip)) << "position " << position;
+        EXPECT_EQ(BagNode::getItemOfItemCell(cell), items->findItem(200 + position, ItemCtrl::ListKind::Equip))
+            << "position " << position;
     }
     EXPECT_EQ(HeroBagController::s_bagNode->getBagDelegate(), bag);
     EXPECT_EQ(HeroBagController::s_bagNode->getParent(), at(bag, "2"));
@@ -277,10 +280,10 @@ TEST_F(HeroBag, HeroBag_DiscountsByBindingAndStack) {
     };
     StoreCtrl::getSingleton()->sellRates = {100, 500, 250, 40};
     const std::vector<Case> cases = {
-        {1, 3, 100, 150},   // bound stack: second rate x amount
-        {1, 1, 100, 10},    // bound single: first rate
-        {0, 1, 100, 25},    // unbound single: third rate
-        {0, 5, 1000, 200},  // unbound stack: fourth rate x amount
+        {1, 3, 100, 150},                       // bound stack: second rate x amount
+        {1, 1, 100, 10},                        // bound single: first rate
+        {0, 1, 100, 25},                        // unbound single: third rate
+        {0, 5, 1000, 200},                      // unbound stack: fourth rate x amount
         {0, 1, -1, 4294967295LL * 250 / 1000},  // the wire price is unsigned
     };
     for (const Case& c : cases) {

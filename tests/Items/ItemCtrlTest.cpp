@@ -354,8 +354,8 @@ TEST_F(ItemCtrlTest, Items_RefreshReachesEveryOpenWindow) {
         EXPECT_EQ(w->getCalls(), std::vector<std::string>{"refreshMaterialAmount"});
     EXPECT_EQ(storage->getCalls(), std::vector<std::string>{"refreshStorageItems"});
     // The bag window redrew its equipment: the weapon on node 7.
-    auto* weaponCell = dynamic_cast<WyEngine::WyNode*>(
-        UIEditorParser::getSingleton()->getNodeByID("1-103-7-1-1", bag->getWindow()));
+    auto* weaponCell =
+        dynamic_cast<WyEngine::WyNode*>(UIEditorParser::getSingleton()->getNodeByID("1-103-7-1-1", bag->getWindow()));
     EXPECT_EQ(BagNode::getItemOfItemCell(weaponCell), items->equipItems.back());
     EXPECT_EQ(BagNode::getItemOfCellButton(HeroBagController::s_bagNode->getItemBagCellBtn(6)), items->GetItemEx(5));
     EXPECT_FALSE(busy());

@@ -79,7 +79,7 @@ TEST_F(WyFunctionScriptTest, ScriptsAskTheFactoryForControllers) {
         assert(factory == ControllerFactory:getSingleton(), "one instance")
         local c = factory:generateControllerByTag(1047)
         assert(c ~= nil, "a plain controller")
-        assert(factory:generateControllerByTag(3000) == nil, "no class for the tag")
+        assert(factory:generateControllerByTag(3001) == nil, "no class for the tag")
         ControllerFactory:purgeSingleton()
         assert(ControllerFactory:getSingleton():generateControllerByTag(4650) ~= nil, "a new instance")
     )"));

@@ -243,7 +243,7 @@ TEST_F(SetEquipmentCtrlTest, SetEquipmentCtrl_WeaponEffectByProfession) {
 
 TEST_F(SetEquipmentCtrlTest, SetEquipmentCtrl_TheHerosWeaponEffectReachesTheBagFigure) {
     makeHero(1001);
-    RefPtr<MapObject> bagFigure = openWindowWithRole(SetEquipmentCtrl::kBagWindowTag, {1, 103, 1});
+    RefPtr<MapObject> bagFigure = openWindowWithRole(SetEquipmentCtrl::kBagWindowTag, {1, 103, 1, 1});
     ASSERT_EQ(ctrl()->getHeroBagCopyRole(), bagFigure.get());
     RefPtr<MapObject> hero = figure(100101);
     hero->setRoleID(1001);
@@ -260,7 +260,7 @@ TEST_F(SetEquipmentCtrlTest, SetEquipmentCtrl_TheBagFigureIsNullWhileTheBagWindo
     EXPECT_EQ(ctrl()->getHeroBagCopyRole(), nullptr);  // no scene
     openWindowWithRole(4000, {1, 103, 1});
     EXPECT_EQ(ctrl()->getHeroBagCopyRole(), nullptr);  // another window
-    RefPtr<MapObject> bagFigure = openWindowWithRole(SetEquipmentCtrl::kBagWindowTag, {1, 103, 1});
+    RefPtr<MapObject> bagFigure = openWindowWithRole(SetEquipmentCtrl::kBagWindowTag, {1, 103, 1, 1});
     EXPECT_EQ(ctrl()->getHeroBagCopyRole(), bagFigure.get());
     m_scene->getNavigationController()->popWindowController();
     scene2d::test::advance(1.0f, 0.1f);
@@ -324,7 +324,7 @@ TEST_F(SetEquipmentCtrlTest, SetEquipmentCtrl_AnEquipmentLookReachesTheRolesOfIt
     ctrl()->registSetEquipMent(mine.get());
     ctrl()->registSetEquipMent(theirs.get());
     RefPtr<MapObject> view = openWindowWithRole(SetEquipmentCtrl::kRoleViewWindowTag, {1, 103, 1, 1111});
-    RefPtr<MapObject> bag = openWindowWithRole(SetEquipmentCtrl::kBagWindowTag, {1, 103, 1});
+    RefPtr<MapObject> bag = openWindowWithRole(SetEquipmentCtrl::kBagWindowTag, {1, 103, 1, 1});
     const std::vector<int> theirsBefore = places(theirs.get());
     const std::vector<int> bagBefore = places(bag.get());
 

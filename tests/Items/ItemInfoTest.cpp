@@ -119,7 +119,7 @@ TEST_F(ItemInfo, ItemInfo_AnItemGoneOnlyClosesTheWindow) {
 TEST_F(ItemInfo, ItemInfo_TypeFormReportsTheTypeId) {
     ItemInfoUI* w = make();
     ASSERT_NE(w, nullptr);
-    w->loadItemUIData(3900000001, 1, "Gem", "", texts({"Look"}), "A gem.", &listener);
+    w->loadItemUIData(static_cast<int>(3900000001u), 1, "Gem", "", texts({"Look"}), "A gem.", &listener);
     push(w);
     EXPECT_EQ(std::string(dynamic_cast<WyEngine::WyLabel*>(node(w, 3))->getText()), "Gem");
     EXPECT_EQ(shownEntries(w), std::vector<std::string>{"6:Look"});

@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "Game/src/LanguageTextParser.h"
+#include "Game/src/WyActivityIndicator.h"
 #include "Game/src/WyButton.h"
 #include "Game/src/WyLabel.h"
 #include "Game/src/WyTextBox.h"
 #include "Items/ConfirmationWindow.h"
 #include "Items/HeroBagController.h"
 #include "Items/ItemView.h"
+#include "Items/StoreCtrl.h"
 #include "ItemsTestSupport.h"
 #include "World/ControllerFactory.h"
 #include "World/ShellHelpers.h"
@@ -168,5 +171,61 @@ TEST_F(BagScenario, ItemDetail_GemButtonAndTheRefill) {
     auto* text = dynamic_cast<WyEngine::WyTextBox*>(p->getNodeByID("4", view->getWindow()));
     EXPECT_EQ(std::string(text->getText()), "Sharp_Old_");
     EXPECT_EQ(received(1619), 1);
+    EXPECT_FALSE(serverSaw("mismatch"));
+}
+
+TEST_F(BagScenario, BagSell_OneListForThreeItemsAndTheServersDrops) {
+    StoreCtrl::getSingleton()->sellRates = {0, 0, 500, 500};
+    ASSERT_TRUE(play("bag_sell"));
+    ASSERT_TRUE(scene2d::test::pumpUntil([&] { return items->bagItems.size() == 3; }));
+    auto* bag = dynamic_cast<HeroBagController*>(ControllerFactory::getSingleton()->generateControllerByTag(3000));
+    ASSERT_NE(bag, nullptr);
+    stack()->pushWindowController(bag);
+    run(1);
+    BagNode* grid = HeroBagController::s_bagNode.get();
+    m_touch.tap(centreOf(grid->getLeftButton()));
+    ASSERT_TRUE(bag->getIsSellMode());
+    // Chosen in the order 113, 111, 112 through each item's menu.
+    for (int cell : {2, 0, 1}) {
+        frame();
+        m_touch.tap(centreOf(grid->getItemBagCellBtn(cell)));
+        run(1);
+        auto* info = getCurentSceneWindowController(3350);
+        ASSERT_NE(info, nullptr);
+        m_touch.tap(centreOf(UIEditorParser::getSingleton()->getNodeByID("5", info->getWindow())));
+        run(1);
+    }
+    EXPECT_EQ(bag->getSellNode()->getTotalMoney(), 60);
+    m_touch.tap(centreOf(bag->getSellNode()->getRightButton()));
+    ASSERT_TRUE(scene2d::test::pumpUntil([&] { return items->bagItems.empty(); }));
+    EXPECT_FALSE(bag->getIsSellMode());
+    EXPECT_EQ(shownIn(0), 0u);
+    EXPECT_EQ(received(1033), 1);
+    EXPECT_FALSE(serverSaw("mismatch"));
+}
+
+TEST_F(BagScenario, BagPrecious_AskedFirstAndGoneBeforeOk) {
+    ASSERT_TRUE(play("bag_precious"));
+    ASSERT_TRUE(scene2d::test::pumpUntil([&] { return items->bagItems.size() == 2; }));
+    auto* bag = dynamic_cast<HeroBagController*>(ControllerFactory::getSingleton()->generateControllerByTag(3000));
+    ASSERT_NE(bag, nullptr);
+    stack()->pushWindowController(bag);
+    run(1);
+    const char* drop = LanguageTextParser::getSingleton()->valueOfKey("Drop It");
+    bag->onMenuBtnClick(items->GetItemEx(121), 4, drop);
+    ASSERT_EQ(dialogs().size(), 1u);
+    // The server drops the item while the question is open.
+    m_touch.tap(centreOf(HeroBagController::s_bagNode->getRightButton()));
+    ASSERT_TRUE(scene2d::test::pumpUntil([&] { return items->GetItemEx(121) == nullptr; }));
+    WyEngine::WyActivityIndicator::_singleton->close();
+    frame();
+    m_touch.tap(centreOf(top()->getSureButton()));
+    EXPECT_TRUE(dialogs().empty());
+
+    bag->onMenuBtnClick(items->GetItemEx(122), 4, drop);
+    frame();
+    m_touch.tap(centreOf(top()->getSureButton()));
+    ASSERT_TRUE(scene2d::test::pumpUntil([&] { return items->bagItems.empty(); }));
+    EXPECT_EQ(received(1009), 2) << "the tidy and the second drop only";
     EXPECT_FALSE(serverSaw("mismatch"));
 }

@@ -3,6 +3,7 @@
 // first, and the sell list's prices, limits and messages.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -355,4 +356,35 @@ TEST_F(HeroBag, HeroBag_UnsellableAndBigStacks) {
     bag->onRightBtnClick(nullptr);
     EXPECT_EQ(sentFields(1033), (Fields{{"u16:2", "i32:0", "i32:0", "u16:0", "i32:802", "u16:300"},
                                         {"u16:10", "u8:1", "i32:803", "u8:4"}}));
+}
+
+TEST_F(HeroBag, HeroBag_ShippedMenuTextsExistAndDifferWithinEachMenu) {
+    // Each menu the bag window builds, and the choice table's keys, against the shipped text table:
+    // every key is there, and no two entries of one menu share a text (the choice is matched by text).
+    const std::vector<std::vector<const char*>> menus = {
+        {"Equipment", "Xie Xia", "Strengthen Up", "Level Up", "Xiang Qian", "Extraction", "Suit", "Movement", "Drop It",
+         "use amountable"},
+        {"Diao Zhuo", "Level Up", "Movement", "Drop It", "resolve", "use amountable"},
+        {"Use It", "Movement", "Drop It", "use amountable"},
+        {"mai chu", "xiajia", "quxiao"},
+        {"Equipment", "mai chu", "xiajia", "Movement", "Xiang Qian", "Diao Zhuo", "Xie Xia", "Use It", "use amountable",
+         "Drop It", "Strengthen Up", "Suit", "Extraction", "Level Up", "resolve", "quxiao"},
+        {"que ding", "return "},
+        {"Arrangement", "mai chu", "guan wu"},
+        {"quxiao", "yi jian mai chu"},
+    };
+    LanguageTextParser* texts = LanguageTextParser::getSingleton();
+    for (const auto& menu : menus) {
+        std::set<std::string> seen;
+        for (const char* k : menu) {
+            const char* value = texts->valueOfKey(k);
+            EXPECT_NE(value, k) << "no text for \"" << k << "\"";
+            EXPECT_TRUE(seen.insert(value).second) << "\"" << k << "\" repeats a text of its menu";
+        }
+    }
+    EXPECT_EQ(std::string(texts->valueOfKey("return ")).back(), ' ') << "the return title keeps its blank";
+    for (const char* k : {"shifouquedingmaichu", "gaiwupinweiguizhongwupinsfouquerendiuqi", "gai wu pin bu ke chu shou",
+                          "wu qi sheng guang", "guan wu shuo ming", "Not open Yet", "billion chu shi", "qian wan",
+                          "thousand sheng shi"})
+        EXPECT_NE(texts->valueOfKey(k), k) << k;
 }

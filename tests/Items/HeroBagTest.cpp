@@ -10,6 +10,7 @@
 #include "Game/src/LanguageTextParser.h"
 #include "Game/src/WyButton.h"
 #include "Game/src/WyLabel.h"
+#include "Game/src/WyMultiPage.h"
 #include "Items/BagItemSellNode.h"
 #include "Items/ConfirmationWindow.h"
 #include "Items/HeroBagController.h"
@@ -387,4 +388,23 @@ TEST_F(HeroBag, HeroBag_ShippedMenuTextsExistAndDifferWithinEachMenu) {
                           "wu qi sheng guang", "guan wu shuo ming", "Not open Yet", "billion chu shi", "qian wan",
                           "thousand sheng shi"})
         EXPECT_NE(texts->valueOfKey(k), k) << k;
+}
+
+TEST_F(HeroBag, HeroBag_TabsAskTheirWindowsAndComeBack) {
+    auto* scripts = new scene2d::RecordingScriptEngine();
+    scene2d::ScriptEngineManager::getInstance()->setScriptEngine(scripts);
+    HeroBagController* bag = open();
+    ASSERT_NE(bag, nullptr);
+    auto* tabs = dynamic_cast<WyEngine::WyMultiPage*>(at(bag, "1"));
+    ASSERT_NE(tabs, nullptr);
+    bag->onPageSelected(tabs, 2);
+    bag->onPageSelected(tabs, 3);
+    EXPECT_EQ(sentFields(1183), (Fields{{"i16:0"}}));
+    EXPECT_EQ(sentFields(1103), (Fields{{"i16:45"}}));
+    EXPECT_EQ(tabs->selectedPageIndex(), 0);
+    bag->onPageSelected(tabs, 4);
+    int airship = 0;
+    for (const auto& call : scripts->calls())
+        airship += call.kind == scene2d::RecordingScriptEngine::Call::Global && call.text == "Airship_showAirship";
+    EXPECT_EQ(airship, 1);
 }

@@ -81,7 +81,7 @@ int readUserLoginInfoRecords(WyInputStream& in, int upTo, std::vector<_UserLogin
 
 bool getUserLoginInfo(int index, _UserLoginInfo_& out) {
     if (index < 0) return false;
-    const StoredAccounts stored = readStoredAccounts(index + 1);
+    const StoredAccounts stored = readStoredAccounts(index == INT_MAX ? INT_MAX : index + 1);
     if (!stored.present || index >= static_cast<int>(stored.records.size())) return false;
     const _UserLoginInfo_& record = stored.records[static_cast<size_t>(index)];
     out.account = record.account;

@@ -61,14 +61,15 @@ TEST(Map_Layer, ElementsAreFiledByFlagAndLeaveTheirListWhenRemoved) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flag);
-        auto* role = addRole<MapObject>(layer, c.flag, 500);
+        // Held here too, so it can be looked at once the layer lets it go.
+        scene2d::RefPtr<MapObject> role(addRole<MapObject>(layer, c.flag, 500));
         EXPECT_EQ(role->getMainScene(), layer);
         EXPECT_EQ(count(layer->getArrayOfPet()), c.pets);
         EXPECT_EQ(count(layer->getArrayOfPlayer()), c.players);
         EXPECT_EQ(count(layer->getArrayOfNpc()), c.npcs);
         EXPECT_EQ(count(layer->getArrayOfPrincess()), c.followers);
         // Added twice: still once in its list.
-        layer->addElement(role, 500);
+        layer->addElement(role.get(), 500);
         EXPECT_EQ(count(layer->getArrayOfPet()) + count(layer->getArrayOfPlayer()) + count(layer->getArrayOfNpc()) +
                       count(layer->getArrayOfPrincess()),
                   c.pets + c.players + c.npcs + c.followers);
@@ -127,8 +128,9 @@ TEST(Map_Layer, TheUpdateDropsRolesFartherThanFourteenCellsFromTheLastReportedPo
     ASSERT_TRUE(f.loadMap());
     Hero* hero = f.placeHero(10 * kCell, 10 * kCell);
     Player* at14 = addPlayer(layer, 71, scene2d::Point(24 * kCell, 10 * kCell));
-    Player* beyond = addPlayer(layer, 72, scene2d::Point(24.01f * kCell, 10 * kCell));
-    Player* belowBeyond = addPlayer(layer, 73, scene2d::Point(10 * kCell, 24.5f * kCell));
+    // The dropped ones are held here too, so they can be looked at once the layer lets them go.
+    scene2d::RefPtr<Player> beyond(addPlayer(layer, 72, scene2d::Point(24.01f * kCell, 10 * kCell)));
+    scene2d::RefPtr<Player> belowBeyond(addPlayer(layer, 73, scene2d::Point(10 * kCell, 24.5f * kCell)));
     // The hero walked on since its last report: the distance counts from the reported point.
     hero->setPosition(scene2d::Point(30 * kCell, 10 * kCell));
     layer->upDate(0.5f);

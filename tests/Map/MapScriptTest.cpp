@@ -62,7 +62,7 @@ TEST_F(MapScript, ScriptsReachTheRolesOfTheMapAndClickAnNpc) {
     EXPECT_TRUE(run(R"(
         local npc = layer:getNpc(20001)
         assert(npc ~= nil and layer:getNpc(4) == nil)
-        assert(layer:getNpcByPos(Point:new(420, 480)) ~= nil and layer:getNpcByPos(Point:new(420, 481)) == nil)
+        assert(layer:getNpcByPos(Point:new_local(420, 480)) ~= nil and layer:getNpcByPos(Point:new_local(420, 481)) == nil)
         assert(layer:getPlayer(5002) ~= nil)
         layer:clickNpc(npc)
         layer:shieldPlayer()

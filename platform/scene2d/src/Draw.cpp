@@ -6,56 +6,149 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
+#include "Batch.h"
 #include "scene2d/GLView.h"
+#include "scene2d/RenderContext.h"
 #include "scene2d/Texture2D.h"
 
-namespace scene2d::draw {
+namespace scene2d {
 
 namespace {
 
-struct Vertex {
-    GLfloat x, y;
-    GLubyte r, g, b, a;
-    GLfloat u, v;
-};
-
-Vertex vertex(float x, float y, const Color4B& c, float u = 0, float v = 0) {
-    return Vertex{x, y, c.r, c.g, c.b, c.a, u, v};
-}
-
 bool glReady() { return GLView::shared()->hasContext() && GLView::shared()->makeCurrent(); }
 
-// Four corners as a strip: bottom-left, bottom-right, top-left, top-right.
-void drawStrip(const Vertex* v, int count, GLuint texture) {
-    if (texture) {
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &v[0].u);
-    } else {
-        glDisable(GL_TEXTURE_2D);
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    }
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(2, GL_FLOAT, sizeof(Vertex), &v[0].x);
-    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), &v[0].r);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, count);
-    glDisableClientState(GL_COLOR_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    if (texture) {
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        glDisable(GL_TEXTURE_2D);
+// The batch and the GL state it leaves behind, for one context generation.
+struct State {
+    std::vector<batch::Vertex> vertices;
+    GLuint pendingTexture = 0;
+    unsigned generation = 0;
+    bool known = false;  // the fields below match GL
+    bool texturing = false;
+    bool texCoords = false;
+    GLuint bound = 0;
+    bool boundKnown = false;
+};
+
+State& state() {
+    static auto* s = new State();
+    return *s;
+}
+
+void checkGeneration(State& s) {
+    unsigned g = GLView::shared()->getContextGeneration();
+    if (g != s.generation) {
+        s.generation = g;
+        s.known = false;
+        s.boundKnown = false;
     }
 }
 
-void solidQuad(float x0, float y0, float x1, float y1, const Color4B& c) {
-    const Vertex v[4] = {vertex(x0, y0, c), vertex(x1, y0, c), vertex(x0, y1, c), vertex(x1, y1, c)};
-    drawStrip(v, 4, 0);
+void drawPending(State& s) {
+    checkGeneration(s);
+    const bool textured = s.pendingTexture != 0;
+    if (!s.known) {
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+    }
+    if (!s.known || s.texturing != textured) {
+        if (textured) {
+            glEnable(GL_TEXTURE_2D);
+        } else {
+            glDisable(GL_TEXTURE_2D);
+        }
+        s.texturing = textured;
+    }
+    if (!s.known || s.texCoords != textured) {
+        if (textured) {
+            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        } else {
+            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        }
+        s.texCoords = textured;
+    }
+    s.known = true;
+    if (textured && (!s.boundKnown || s.bound != s.pendingTexture)) {
+        glBindTexture(GL_TEXTURE_2D, s.pendingTexture);
+        s.bound = s.pendingTexture;
+        s.boundKnown = true;
+    }
+    const batch::Vertex* v = s.vertices.data();
+    glVertexPointer(3, GL_FLOAT, sizeof(batch::Vertex), &v[0].x);
+    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(batch::Vertex), &v[0].r);
+    if (textured) glTexCoordPointer(2, GL_FLOAT, sizeof(batch::Vertex), &v[0].u);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(s.vertices.size()));
+    s.vertices.clear();
 }
 
 }  // namespace
+
+namespace batch {
+
+Vertex* reserve(GLuint texture, int count) {
+    State& s = state();
+    if (!s.vertices.empty() && s.pendingTexture != texture) flush();
+    s.pendingTexture = texture;
+    std::size_t at = s.vertices.size();
+    s.vertices.resize(at + std::size_t(count));
+    return s.vertices.data() + at;
+}
+
+void done() {
+    if (render::pass() != render::Pass::Draw) flush();
+}
+
+void flush() {
+    State& s = state();
+    if (s.vertices.empty()) return;
+    if (!glReady()) {
+        s.vertices.clear();
+        return;
+    }
+    drawPending(s);
+}
+
+void forgetState() {
+    State& s = state();
+    s.known = false;
+    s.boundKnown = false;
+}
+
+void textureBoundElsewhere() { state().boundKnown = false; }
+
+}  // namespace batch
+
+namespace {
+
+struct Corner {
+    float x, y;
+    const Color4B* c;
+    float u, v;
+};
+
+// A quad in node space: bottom-left, bottom-right, top-left, top-right, as the two triangles a strip
+// of those corners makes, transformed into world points.
+void emitQuad(const Corner (&k)[4], GLuint texture) {
+    const AffineTransform t = render::currentTransform();
+    batch::Vertex* out = batch::reserve(texture, 6);
+    static const int order[6] = {0, 1, 2, 2, 1, 3};
+    for (int i = 0; i < 6; ++i) {
+        const Corner& c = k[order[i]];
+        Point p = t.apply(Point(c.x, c.y));
+        out[i] = batch::Vertex{p.x, p.y, 0, c.c->r, c.c->g, c.c->b, c.c->a, c.u, c.v};
+    }
+    batch::done();
+}
+
+void solidQuad(float x0, float y0, float x1, float y1, const Color4B& c) {
+    const Corner k[4] = {{x0, y0, &c, 0, 0}, {x1, y0, &c, 0, 0}, {x0, y1, &c, 0, 0}, {x1, y1, &c, 0, 0}};
+    emitQuad(k, 0);
+}
+
+}  // namespace
+
+namespace draw {
 
 void fillRect(const Rect& rect, const Color4B& colour) {
     if (rect.size.width == 0 || rect.size.height == 0 || !glReady()) return;
@@ -67,9 +160,11 @@ void line(const Point& a, const Point& b, const Color4B& colour, float width) {
     float len = std::sqrt(dx * dx + dy * dy);
     if (len == 0 || width <= 0 || !glReady()) return;
     float nx = -dy / len * width / 2, ny = dx / len * width / 2;
-    const Vertex v[4] = {vertex(a.x - nx, a.y - ny, colour), vertex(b.x - nx, b.y - ny, colour),
-                         vertex(a.x + nx, a.y + ny, colour), vertex(b.x + nx, b.y + ny, colour)};
-    drawStrip(v, 4, 0);
+    const Corner k[4] = {{a.x - nx, a.y - ny, &colour, 0, 0},
+                         {b.x - nx, b.y - ny, &colour, 0, 0},
+                         {a.x + nx, a.y + ny, &colour, 0, 0},
+                         {b.x + nx, b.y + ny, &colour, 0, 0}};
+    emitQuad(k, 0);
 }
 
 void rectOutline(const Rect& rect, const Color4B& colour, float width) {
@@ -94,9 +189,12 @@ void texturedQuad(Texture2D* texture, const Rect& srcRectPx, const Rect& dstRect
     float vTop = srcRectPx.getMinY() / th, vBottom = srcRectPx.getMaxY() / th;
     if (flipX) std::swap(u0, u1);
     float x0 = dstRect.getMinX(), y0 = dstRect.getMinY(), x1 = dstRect.getMaxX(), y1 = dstRect.getMaxY();
-    const Vertex v[4] = {vertex(x0, y0, colour, u0, vBottom), vertex(x1, y0, colour, u1, vBottom),
-                         vertex(x0, y1, colour, u0, vTop), vertex(x1, y1, colour, u1, vTop)};
-    drawStrip(v, 4, name);
+    const Corner k[4] = {{x0, y0, &colour, u0, vBottom},
+                         {x1, y0, &colour, u1, vBottom},
+                         {x0, y1, &colour, u0, vTop},
+                         {x1, y1, &colour, u1, vTop}};
+    emitQuad(k, name);
 }
 
-}  // namespace scene2d::draw
+}  // namespace draw
+}  // namespace scene2d

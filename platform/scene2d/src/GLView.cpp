@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Batch.h"
 #include "scene2d/Image.h"
 #include "scene2d/Log.h"
 
@@ -40,11 +41,13 @@ void GLView::destroyContext() {
 }
 
 void GLView::setFrameSize(float width, float height) {
+    batch::flush();
     frameSize_ = Size(float(toPixels(width)), float(toPixels(height)));
     if (context_) makeCurrent();  // reallocates the buffer at the new size
 }
 
 void GLView::setDesignSize(float width, float height) {
+    batch::flush();
     designSize_ = (width > 0 && height > 0) ? Size(width, height) : Size();
     if (scissorEnabled_ && context_ && makeCurrent()) applyScissor();
 }
@@ -89,6 +92,7 @@ void GLView::recordScissor() {
 }
 
 void GLView::setScissorEnabled(bool enabled) {
+    batch::flush();
     if (enabled && !scissorEnabled_) recordScissor();
     scissorEnabled_ = enabled;
     if (!context_ || !makeCurrent()) return;
@@ -100,6 +104,7 @@ void GLView::setScissorEnabled(bool enabled) {
 }
 
 void GLView::setScissorRect(float x, float y, float w, float h) {
+    batch::flush();
     scissorRect_ = Rect(x, y, w, h);
     if (scissorEnabled_) recordScissor();
     if (scissorEnabled_ && context_ && makeCurrent()) applyScissor();
@@ -122,6 +127,7 @@ void GLView::setKeyboardShown(bool shown) {
 
 bool GLView::readPixels(Image& out) {
     if (!context_ || !makeCurrent()) return false;
+    batch::flush();
     glFinish();
     int w = bufferWidth_, h = bufferHeight_;
     if (!out.initWithRawData(nullptr, w, h)) return false;
@@ -139,11 +145,13 @@ bool GLView::saveFrameToPng(const std::string& path) {
 }
 
 void GLView::simulateContextLoss() {
+    batch::flush();
     if (OSMesaGetCurrentContext() == context_) OSMesaMakeCurrent(nullptr, nullptr, GL_UNSIGNED_BYTE, 0, 0);
     destroyContext();
 }
 
 void GLView::resetForTest() {
+    batch::flush();
     designSize_ = Size();
     scissorEnabled_ = false;
     scissorRect_ = Rect();

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "Batch.h"
 #include "scene2d/Director.h"
 #include "scene2d/GLView.h"
 
@@ -37,18 +38,13 @@ void resetStack() {
     *detail::top = AffineTransform::identity();
 }
 
-void loadModelView(const AffineTransform& t) {
-    const GLfloat m[16] = {t.a, t.b, 0, 0, t.c, t.d, 0, 0, 0, 0, 1, 0, t.tx, t.ty, 0, 1};
-    glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixf(m);
-}
-
 }  // namespace
 
 bool beginFrame() {
     GLView* view = GLView::shared();
     Size frame = view->getFrameSize();
     if (frame.width < 1 || frame.height < 1 || !view->makeCurrent()) return false;
+    batch::flush();
     Size window = view->getDesignSize().width > 0 ? view->getDesignSize() : frame;
     float scale = contentScale();
     if (scale <= 0) scale = 1;
@@ -72,8 +68,10 @@ bool beginFrame() {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(0, window.width / scale, 0, window.height / scale, -1024, 1024);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    batch::forgetState();
     resetStack();
-    loadModelView(*detail::top);
     detail::currentPass = Pass::Draw;
     return true;
 }
@@ -84,7 +82,10 @@ void beginTransformFrame() {
 }
 
 void endFrame() {
-    if (detail::currentPass == Pass::Draw && glReady()) glFlush();
+    if (detail::currentPass == Pass::Draw && glReady()) {
+        batch::flush();
+        glFlush();
+    }
     detail::currentPass = Pass::Walk;
     resetStack();
 }
@@ -96,10 +97,6 @@ void detail::grow() {
     bottom = s.data();
     top = bottom + used;
     last = bottom + s.size() - 1;
-}
-
-void detail::loadTop() {
-    if (glReady()) loadModelView(currentTransform());
 }
 
 }  // namespace scene2d::render

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "Batch.h"
 #include "scene2d/Director.h"
 #include "scene2d/Draw.h"
 #include "scene2d/GLView.h"
@@ -46,7 +47,11 @@ unsigned Texture2D::getName() const {
 
 void Texture2D::deleteName() {
     GLuint name = getName();
-    if (name && GLView::shared()->makeCurrent()) glDeleteTextures(1, &name);
+    if (name && GLView::shared()->makeCurrent()) {
+        batch::flush();
+        glDeleteTextures(1, &name);
+        batch::textureBoundElsewhere();
+    }
     name_ = 0;
 }
 
@@ -61,7 +66,9 @@ bool Texture2D::upload(const Image& image) {
         log("Texture2D: no GL texture name");
         return false;
     }
+    batch::flush();
     glBindTexture(GL_TEXTURE_2D, name);
+    batch::textureBoundElsewhere();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     GLint filter = smooth_ ? GL_LINEAR : GL_NEAREST;
@@ -133,7 +140,9 @@ void Texture2D::setSmoothFiltering(bool smooth) {
     GLuint name = getName();
     if (!name || !GLView::shared()->makeCurrent()) return;
     GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+    batch::flush();
     glBindTexture(GL_TEXTURE_2D, name);
+    batch::textureBoundElsewhere();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
 }

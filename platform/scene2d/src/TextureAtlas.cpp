@@ -3,7 +3,9 @@
 #include <GL/gl.h>
 #include <GL/osmesa.h>
 
+#include "Batch.h"
 #include "scene2d/GLView.h"
+#include "scene2d/RenderContext.h"
 #include "scene2d/Texture2D.h"
 
 namespace scene2d {
@@ -47,29 +49,15 @@ void TextureAtlas::draw() {
     GLuint name = texture_->getName();
     if (quads_.empty() || !name || !view->hasContext() || !view->makeCurrent()) return;
     // Two triangles per quad, as GL ES has no quads.
-    std::vector<QuadVertex> vertices;
-    vertices.reserve(quads_.size() * 6);
+    const AffineTransform t = render::currentTransform();
+    batch::Vertex* out = batch::reserve(name, int(quads_.size() * 6));
     for (const Quad& q : quads_) {
-        vertices.push_back(q.tl);
-        vertices.push_back(q.bl);
-        vertices.push_back(q.tr);
-        vertices.push_back(q.tr);
-        vertices.push_back(q.bl);
-        vertices.push_back(q.br);
+        for (const QuadVertex* c : {&q.tl, &q.bl, &q.tr, &q.tr, &q.bl, &q.br}) {
+            Point p = t.apply(Point(c->x, c->y));
+            *out++ = batch::Vertex{p.x, p.y, c->z, c->color.r, c->color.g, c->color.b, c->color.a, c->u, c->v};
+        }
     }
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(3, GL_FLOAT, sizeof(QuadVertex), &vertices[0].x);
-    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(QuadVertex), &vertices[0].color);
-    glTexCoordPointer(2, GL_FLOAT, sizeof(QuadVertex), &vertices[0].u);
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisable(GL_TEXTURE_2D);
+    batch::done();
 }
 
 }  // namespace scene2d

@@ -16,7 +16,6 @@ extern AffineTransform* bottom;  // the stack's first entry (identity); null bef
 extern AffineTransform* top;     // the current transform
 extern AffineTransform* last;    // the last entry the storage holds
 void grow();
-void loadTop();  // into GL's model-view when a GL frame is ready
 }  // namespace detail
 
 inline Pass pass() { return detail::currentPass; }
@@ -29,17 +28,16 @@ bool beginFrame();
 void beginTransformFrame();
 void endFrame();
 
-// Multiplies the current model-view matrix by t (in points) after saving it; pop restores it.
+// Multiplies the current model-view transform by t (in points) after saving it; pop restores it.
+// Drawing applies it to the vertices; GL's own model-view stays the identity.
 inline void pushTransform(const AffineTransform& t) {
     if (detail::top == detail::last) detail::grow();
     AffineTransform* next = detail::top + 1;
     *next = detail::top->after(t);
     detail::top = next;
-    if (detail::currentPass != Pass::Transforms) detail::loadTop();
 }
 inline void popTransform() {
     if (detail::top != detail::bottom) --detail::top;
-    if (detail::currentPass != Pass::Transforms) detail::loadTop();
 }
 
 // The current model-view transform (node space to world points).

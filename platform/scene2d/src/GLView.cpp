@@ -4,6 +4,9 @@
 #include <GL/osmesa.h>
 
 #include <cmath>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cstdlib>
 #include <cstring>
 
@@ -56,11 +59,22 @@ float GLView::getScaleX() const { return designSize_.width > 0 ? frameSize_.widt
 
 float GLView::getScaleY() const { return designSize_.height > 0 ? frameSize_.height / designSize_.height : 1.0f; }
 
+// llvmpipe frees and reallocates a large block at the top of the heap at every texture change; under
+// glibc's default trim threshold each free gives the pages back to the kernel and the next change
+// faults them in again (about 30 us a change). A threshold above that block keeps them.
+void GLView::keepFreedHeap() {
+#if defined(__GLIBC__)
+    static const bool done = mallopt(M_TRIM_THRESHOLD, 256 << 20) == 1;
+    (void)done;
+#endif
+}
+
 bool GLView::makeCurrent() {
     int w = toPixels(frameSize_.width), h = toPixels(frameSize_.height);
     if (w < 1) w = 1;
     if (h < 1) h = 1;
     if (!context_) {
+        keepFreedHeap();
         context_ = OSMesaCreateContextExt(OSMESA_RGBA, 0, 0, 0, nullptr);
         if (!context_) {
             log("GLView: cannot create an OSMesa context");

@@ -66,6 +66,7 @@ private:
     GLView& operator=(const GLView&) = delete;
     void destroyContext();
     static void releaseAtExit();
+    static void keepFreedHeap();
     void applyScissor();
     void recordScissor();
 

@@ -13,9 +13,10 @@ struct Vertex {
     GLfloat u, v;
 };
 
-// Room for `count` vertices drawn with `texture` (0 = untextured) as GL_TRIANGLES; a pending run on
-// another texture is drawn first.
-Vertex* reserve(GLuint texture, int count);
+// Room for `count` vertices drawn with `texture` (0 = untextured) as GL_TRIANGLES, blended or (when
+// every fragment is opaque, which blending would leave as it is) not; a pending run on another
+// texture or blending is drawn first.
+Vertex* reserve(GLuint texture, int count, bool blend = true);
 // Ends a primitive: outside a drawn frame it is drawn at once.
 void done();
 // Draws what is pending.

@@ -23,10 +23,12 @@ bool glReady() { return GLView::shared()->hasContext() && GLView::shared()->make
 struct State {
     std::vector<batch::Vertex> vertices;
     GLuint pendingTexture = 0;
+    bool pendingBlend = true;
     unsigned generation = 0;
     bool known = false;  // the fields below match GL
     bool texturing = false;
     bool texCoords = false;
+    bool blending = true;
     GLuint bound = 0;
     bool boundKnown = false;
 };
@@ -68,6 +70,14 @@ void drawPending(State& s) {
         }
         s.texCoords = textured;
     }
+    if (!s.known || s.blending != s.pendingBlend) {
+        if (s.pendingBlend) {
+            glEnable(GL_BLEND);
+        } else {
+            glDisable(GL_BLEND);
+        }
+        s.blending = s.pendingBlend;
+    }
     s.known = true;
     if (textured && (!s.boundKnown || s.bound != s.pendingTexture)) {
         glBindTexture(GL_TEXTURE_2D, s.pendingTexture);
@@ -86,10 +96,11 @@ void drawPending(State& s) {
 
 namespace batch {
 
-Vertex* reserve(GLuint texture, int count) {
+Vertex* reserve(GLuint texture, int count, bool blend) {
     State& s = state();
-    if (!s.vertices.empty() && s.pendingTexture != texture) flush();
+    if (!s.vertices.empty() && (s.pendingTexture != texture || s.pendingBlend != blend)) flush();
     s.pendingTexture = texture;
+    s.pendingBlend = blend;
     std::size_t at = s.vertices.size();
     s.vertices.resize(at + std::size_t(count));
     return s.vertices.data() + at;
@@ -129,9 +140,9 @@ struct Corner {
 
 // A quad in node space: bottom-left, bottom-right, top-left, top-right, as the two triangles a strip
 // of those corners makes, transformed into world points.
-void emitQuad(const Corner (&k)[4], GLuint texture) {
+void emitQuad(const Corner (&k)[4], GLuint texture, bool blend = true) {
     const AffineTransform t = render::currentTransform();
-    batch::Vertex* out = batch::reserve(texture, 6);
+    batch::Vertex* out = batch::reserve(texture, 6, blend);
     static const int order[6] = {0, 1, 2, 2, 1, 3};
     for (int i = 0; i < 6; ++i) {
         const Corner& c = k[order[i]];
@@ -143,7 +154,7 @@ void emitQuad(const Corner (&k)[4], GLuint texture) {
 
 void solidQuad(float x0, float y0, float x1, float y1, const Color4B& c) {
     const Corner k[4] = {{x0, y0, &c, 0, 0}, {x1, y0, &c, 0, 0}, {x0, y1, &c, 0, 0}, {x1, y1, &c, 0, 0}};
-    emitQuad(k, 0);
+    emitQuad(k, 0, c.a != 255);
 }
 
 }  // namespace
@@ -164,7 +175,7 @@ void line(const Point& a, const Point& b, const Color4B& colour, float width) {
                          {b.x - nx, b.y - ny, &colour, 0, 0},
                          {a.x + nx, a.y + ny, &colour, 0, 0},
                          {b.x + nx, b.y + ny, &colour, 0, 0}};
-    emitQuad(k, 0);
+    emitQuad(k, 0, colour.a != 255);
 }
 
 void rectOutline(const Rect& rect, const Color4B& colour, float width) {
@@ -193,7 +204,7 @@ void texturedQuad(Texture2D* texture, const Rect& srcRectPx, const Rect& dstRect
                          {x1, y0, &colour, u1, vBottom},
                          {x0, y1, &colour, u0, vTop},
                          {x1, y1, &colour, u1, vTop}};
-    emitQuad(k, name);
+    emitQuad(k, name, !(texture->isOpaque() && colour.a == 255));
 }
 
 }  // namespace draw

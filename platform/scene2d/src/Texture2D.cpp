@@ -81,6 +81,10 @@ bool Texture2D::upload(const Image& image) {
     generation_ = view->getContextGeneration();
     pixelWidth_ = image.getWidth();
     pixelHeight_ = image.getHeight();
+    opaque_ = true;
+    const unsigned char* px = image.getData();
+    const std::size_t count = std::size_t(pixelWidth_) * pixelHeight_;
+    for (std::size_t i = 0; i < count && opaque_; ++i) opaque_ = px[i * 4 + 3] == 255;
     return true;
 }
 

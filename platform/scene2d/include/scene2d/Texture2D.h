@@ -29,6 +29,8 @@ public:
 
     void setSmoothFiltering(bool smooth);
     bool isSmoothFiltering() const { return smooth_; }
+    // Every pixel of the last upload has alpha 255: drawn untinted-alpha, it needs no blending.
+    bool isOpaque() const { return opaque_; }
 
     // Draw the whole texture in the current node space (points).
     void drawAtPoint(const Point& p);
@@ -52,6 +54,7 @@ private:
     unsigned generation_ = 0;
     int pixelWidth_ = 0, pixelHeight_ = 0;
     bool smooth_ = true;
+    bool opaque_ = false;
     Source source_ = Source::None;
     std::string sourcePath_;
     std::vector<unsigned char> pixels_;  // for Source::Pixels

@@ -202,6 +202,46 @@ TEST_F(SceneRenderDraw, SceneRender_TexturedQuadSourceRectFlipAndTint) {
     tex->release();
 }
 
+// Quads on several textures, opaque and not, with solid fills between them, land in drawing order;
+// a picture replaced within the frame changes only what is drawn after it.
+TEST_F(SceneRenderDraw, SceneRender_DrawingOrderHoldsAcrossTexturesAndReplacedPictures) {
+    Texture2D* opaque = quadrantTexture();
+    const unsigned char halfWhite[] = {255, 255, 255, 128, 255, 255, 255, 128, 255, 255, 255, 128, 255, 255, 255, 128};
+    Image halfImage;
+    ASSERT_TRUE(halfImage.initWithRawData(halfWhite, 2, 2));
+    auto* half = new Texture2D();
+    ASSERT_TRUE(half->initWithImage(&halfImage));
+    EXPECT_TRUE(opaque->isOpaque());
+    EXPECT_FALSE(half->isOpaque());
+
+    const Color4B kPink(255, 128, 128, 255);
+    ASSERT_TRUE(render::beginFrame());
+    draw::fillRect(Rect(0, 0, 40, 20), kRed);
+    draw::texturedQuad(half, Rect(0, 0, 2, 2), Rect(0, 0, 20, 20), kWhite);     // over red: pink
+    draw::texturedQuad(opaque, Rect(0, 0, 2, 2), Rect(20, 0, 20, 20), kWhite);  // covers red
+    draw::texturedQuad(half, Rect(0, 0, 2, 2), Rect(20, 0, 10, 20), kWhite);    // over the quadrants
+    draw::fillRect(Rect(40, 0, 20, 20), kGreen);
+    draw::texturedQuad(opaque, Rect(0, 0, 2, 2), Rect(60, 0, 20, 20), Color4B(255, 255, 255, 128));  // tinted: blended
+    const unsigned char allBlue[] = {0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    Image blueImage;
+    ASSERT_TRUE(blueImage.initWithRawData(allBlue, 2, 2));
+    ASSERT_TRUE(opaque->initWithImage(&blueImage));  // the picture changes within the frame
+    draw::texturedQuad(opaque, Rect(0, 0, 2, 2), Rect(80, 0, 20, 20), kWhite);
+    render::endFrame();
+    expectPixels(frame(), {{5, 5, kPink},
+                           {15, 15, kPink},
+                           {35, 15, kGreen},                       // the quadrants stayed below the later half white
+                           {25, 15, Color4B(255, 128, 128, 255)},  // half white over the red quadrant
+                           {25, 5, Color4B(128, 128, 255, 255)},   // and over the blue one
+                           {45, 5, kGreen},
+                           {65, 15, Color4B(128, 0, 0, 255)},  // half-alpha tint over black
+                           {75, 5, Color4B(128, 128, 128, 255)},
+                           {85, 5, kBlue},
+                           {95, 15, kBlue}});
+    opaque->release();
+    half->release();
+}
+
 TEST_F(SceneRenderDraw, SceneRender_ContentScaleMapsPointsToPixels) {
     Director::getInstance()->setContentScaleFactor(2);
     GLView* view = GLView::shared();

@@ -174,8 +174,10 @@ TEST_F(HeroBag, HeroBag_MenuChoicesSendTheirRequests) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.choice);
         WyNetProbe::clear();
-        items->bagItems.clear();
-        items->equipItems.clear();
+        for (auto* list : {&items->bagItems, &items->equipItems}) {
+            for (ItemEx* old : *list) delete old;
+            list->clear();
+        }
         ItemEx* item = give(401, c.type, 0, c.position);
         ASSERT_NE(item, nullptr);
         bag->createShowInfoMenu(item);

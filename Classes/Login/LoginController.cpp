@@ -8,6 +8,8 @@
 #include "Game/src/WyLabel.h"
 #include "Game/src/WyNavigationController.h"
 #include "Game/src/WyWindow.h"
+#include "Login/ChooseRoleController.h"
+#include "Login/CreateRoleController.h"
 #include "Login/LoginBgNode.h"
 #include "Login/LoginInfoPanel.h"
 #include "Login/LoginMessages.h"
@@ -47,12 +49,19 @@ bool fromAccountServer(WyDataTransStream* stream) {
 }
 
 // The role list or the role creation ends the wait for the game server; from it only.
-void endGameServerWait(WyDataTransStream* stream) {
+bool endGameServerWait(WyDataTransStream* stream) {
     if (stream->getSource().kind != WyMessageSource::Socket) {
         wyLog("login: %u ignored: not from the game server", static_cast<unsigned>(stream->getMsgId()));
-        return;
+        return false;
     }
     busy()->close();
+    return true;
+}
+
+// A damaged role list or creation answer: told in one line, nothing of it used.
+void refuseGameServerAnswer(const char* what) {
+    wyLog("login: %s refused: cut short or not whole", what);
+    showMessage(text("fail to connect"));
 }
 
 // An account-server answer: taken only from the login scene's client, and read whole from a private
@@ -397,9 +406,34 @@ void LoginController::processServerList(WyDataTransStream* stream) {
         bindNavigationController()->pushWindowController(servers, WyEngine::NavigateStyleRightToLeft);
 }
 
-void LoginController::processRoleInfo(WyDataTransStream* stream) { endGameServerWait(stream); }
+void LoginController::processRoleInfo(WyDataTransStream* stream) {
+    if (!endGameServerWait(stream)) return;
+    std::unique_ptr<__SRV_ROLE_INFOS__> list(new __SRV_ROLE_INFOS__(stream));
+    if (list->failed || stream->remaining() != 0) {
+        refuseGameServerAnswer("1080");
+        return;
+    }
+    m_roleInfos = std::move(list);
+    auto* choose =
+        dynamic_cast<ChooseRoleController*>(ControllerFactory::getSingleton()->generateControllerByTag(kChooseRoleTag));
+    if (!choose || !bindNavigationController()) return;
+    bindNavigationController()->pushWindowController(choose, WyEngine::NavigateStyleRightToLeft);
+    choose->setRoleInfos(*m_roleInfos);
+}
 
-void LoginController::CreateRole(WyDataTransStream* stream) { endGameServerWait(stream); }
+void LoginController::CreateRole(WyDataTransStream* stream) {
+    if (!endGameServerWait(stream)) return;
+    WyString unused;
+    if (!stream->readString(unused)) {
+        refuseGameServerAnswer("1082");
+        return;
+    }
+    auto* create =
+        dynamic_cast<CreateRoleController*>(ControllerFactory::getSingleton()->generateControllerByTag(kCreateRoleTag));
+    if (!create || !create->init(unused.getData())) return;
+    if (bindNavigationController())
+        bindNavigationController()->pushWindowController(create, WyEngine::NavigateStyleRightToLeft);
+}
 
 void LoginController::onNetConnectSuccess(scene2d::Ref*) {
     busy()->close();

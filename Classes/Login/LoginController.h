@@ -1,7 +1,8 @@
 // The login window (tag and window file 3600): account and password fields, server button, log in,
 // guest play, quick registration, the saved-accounts panel and the account menu; the account-server
 // requests (1067, 1068, 1073, 1091), their answers (1052, 1068, 1073) and the game connection's
-// success and failure, which send the authorisation (1052 on the socket). 1080 and 1082 end the wait.
+// success and failure, which send the authorisation (1052 on the socket); the role list (1080) opens
+// the role choice, an account without a role (1082) the role creation.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -45,6 +46,8 @@ public:
         kVersionLabel = 10826,      // "client version 3.2"
         kQuickRegisterTag = 3010,
         kServerListTag = 3500,
+        kChooseRoleTag = 3700,
+        kCreateRoleTag = 3800,
     };
     enum : int {
         kConnectNone = 0,
@@ -105,6 +108,7 @@ public:
     const __SRV_CONNECT__* getConnectAnswer() const { return m_connect.get(); }
     const _SRV_PLAYERTRYGAME_* getGuestAnswer() const { return m_guest.get(); }
     const __SERVER_LIST_INFO__* getServerList() const { return m_serverList.get(); }
+    const __SRV_ROLE_INFOS__* getRoleInfos() const { return m_roleInfos.get(); }
     const scene2d::Point& getAirshipTarget() const { return m_airshipTarget; }
     const scene2d::Point& getAirshipOrigin() const { return m_airshipOrigin; }
 
@@ -128,6 +132,7 @@ private:
     std::unique_ptr<__SRV_CONNECT__> m_connect;
     std::unique_ptr<_SRV_PLAYERTRYGAME_> m_guest;
     std::unique_ptr<__SERVER_LIST_INFO__> m_serverList;
+    std::unique_ptr<__SRV_ROLE_INFOS__> m_roleInfos;  // the last role list
     int m_connectReason = kConnectNone;
     scene2d::Point m_airshipTarget, m_airshipOrigin;
     scene2d::RefPtr<StringList> m_menu;  // the account menu, told when this window goes

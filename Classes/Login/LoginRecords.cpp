@@ -40,3 +40,27 @@ __SERVER_LIST_INFO__::__SERVER_LIST_INFO__(WyDataTransStream* s) {
     for (int i = 0; i < count && !s->failed(); ++i) servers.emplace_back(s);
     failed = s->failed();
 }
+
+__SRV_ROLE_INFO__::__SRV_ROLE_INFO__(WyDataTransStream* s) {
+    id = s->readInt();
+    level = s->readInt();
+    lookface = s->readInt();
+    sex = s->readByte();
+    profession = s->readUShort();
+    name = s->readString();
+    slot = s->readByte();
+    reserved1 = s->readInt();
+    for (int32_t& look : equipLooks) look = s->readInt();
+    weaponLook = s->readInt();
+    weaponEffect = s->readInt();
+    reserved2 = s->readInt();
+    reserved3 = s->readByte();
+    fifthLook = s->readInt();
+}
+
+__SRV_ROLE_INFOS__::__SRV_ROLE_INFOS__(WyDataTransStream* s) {
+    count = s->readByte();
+    roles.reserve(count);
+    for (int i = 0; i < count && !s->failed(); ++i) roles.emplace_back(s);
+    failed = s->failed();
+}

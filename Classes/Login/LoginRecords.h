@@ -58,3 +58,34 @@ struct __SERVER_LIST_INFO__ {
     __SERVER_LIST_INFO__() = default;
     explicit __SERVER_LIST_INFO__(WyDataTransStream* stream);
 };
+
+// One role of the account (in the role list 1080).
+struct __SRV_ROLE_INFO__ {
+    enum : int { kEquipLooks = 6 };
+    int32_t id = 0;  // sent in 1081
+    int32_t level = 0;
+    int32_t lookface = 0;
+    uint8_t sex = 0;
+    uint16_t profession = 0;  // tens digit the class 1-4, units digit the race 1-3
+    WyString name;
+    uint8_t slot = 0;  // carousel slot 0-2
+    int32_t reserved1 = 0;
+    int32_t equipLooks[kEquipLooks] = {};  // at the equipment positions 11, 4, 10, 6, 2 and 7
+    int32_t weaponLook = 0;
+    int32_t weaponEffect = 0;
+    int32_t reserved2 = 0;
+    uint8_t reserved3 = 0;
+    int32_t fifthLook = 0;  // equipment position 5
+
+    __SRV_ROLE_INFO__() = default;
+    explicit __SRV_ROLE_INFO__(WyDataTransStream* stream);
+};
+
+struct __SRV_ROLE_INFOS__ {
+    uint8_t count = 0;
+    std::vector<__SRV_ROLE_INFO__> roles;
+    bool failed = false;
+
+    __SRV_ROLE_INFOS__() = default;
+    explicit __SRV_ROLE_INFOS__(WyDataTransStream* stream);
+};

@@ -3,6 +3,7 @@
 #include "Game/src/LanguageTextParser.h"
 #include "Game/src/WyActivityIndicator.h"
 #include "Game/src/WyNavigationController.h"
+#include "Login/QuickRegisterController.h"
 #include "World/ReturnMainMenu.h"
 #include "World/ShellHelpers.h"
 #include "WyDataTransStream.h"
@@ -36,8 +37,9 @@ void ChatProcessor::processMessage(WyDataTransStream* stream) {
     const WyString& content = info.content;
     if (content == "PASSWDOK") {
         showMessage(LanguageTextParser::getSingleton()->valueOfKey("mimaxiugaichenggong"));
-    } else if (content == "NEW_ROLE" || content == "ACCOK") {
-        // The quick-registration window, the one that "ACCOK" answers, does not exist yet.
+    } else if (content == "ACCOK") {
+        QuickRegisterController::onRegistered();
+    } else if (content == "NEW_ROLE") {
     } else {
         returnMainMenu(content);
         showMessage(content.getData());

@@ -40,7 +40,7 @@ public:
     ~ChatProcessor() override;
 
     // 1004: closes the busy indicator, then the account results: "PASSWDOK" tells the password was
-    // changed, "NEW_ROLE" and "ACCOK" (without the registration window) do nothing, any other text
+    // changed, "ACCOK" completes the quick registration, "NEW_ROLE" does nothing, any other text
     // returns to the login scene with it and shows it.
     void processMessage(WyDataTransStream* stream);
 

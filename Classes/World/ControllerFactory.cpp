@@ -10,8 +10,12 @@
 #include "Items/MoneyInfo.h"
 #include "Items/StorageController.h"
 #include "Items/TempBag.h"
+#include "Login/ChooseRoleController.h"
+#include "Login/CreateRoleController.h"
 #include "Login/LoginController.h"
+#include "Login/QuickRegisterController.h"
 #include "Login/ServerListController.h"
+#include "Update/NoticeUpdateController.h"
 #include "World/ShellHelpers.h"
 
 namespace {
@@ -28,11 +32,15 @@ const std::map<int, Maker>& table() {
         {1044, plainController},
         {1047, plainController},
         {3000, ControllerFactory::make<HeroBagController, true>},
+        {3010, ControllerFactory::make<QuickRegisterController, true>},
         {3040, ControllerFactory::make<TempBag, false>},   // the item control runs the picker's own init
         {3250, ControllerFactory::make<ItemView, false>},  // the item control runs init with the detail
         {3350, ControllerFactory::make<ItemInfoUI, true>},
         {3500, ControllerFactory::make<ServerListController, false>},
         {3600, ControllerFactory::make<LoginController, true>},
+        {3700, ControllerFactory::make<ChooseRoleController, true>},
+        {3800, ControllerFactory::make<CreateRoleController, false>},
+        {4016, ControllerFactory::make<NoticeUpdateController, false>},
         {4514, ControllerFactory::make<ItemAwardCtrl, false>},
         {4900, ControllerFactory::make<StorageController, true>},
         {4650, plainController},

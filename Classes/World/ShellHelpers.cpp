@@ -583,3 +583,10 @@ void resetTableBoxPageCount(WyEngine::WyTableBox* box, int pages, const char* ce
         box->addTable(table);
     }
 }
+
+WyString resourceImagePath(const char* name) { return WyPath::getInstance()->getResourceFile("", name ? name : ""); }
+
+WyEngine::WyImage* resourceImage(const char* name) {
+    const WyString path = resourceImagePath(name);
+    return path.isEmpty() ? nullptr : WyEngine::WyImage::imageWithFile(path.getData());
+}

@@ -179,3 +179,7 @@ void sendActionPacket(int action, uint32_t id, uint16_t x, uint16_t y, uint16_t 
 void openUrl(const char* url);
 // The shortcut gate of scripts and link buttons.
 void fastGateFunction(int gate);
+// The full path of a resource image ("img/shadow.png"), empty when it is missing.
+WyString resourceImagePath(const char* name);
+// A new autoreleased image of a resource image; null when it is missing or cannot be read.
+WyEngine::WyImage* resourceImage(const char* name);

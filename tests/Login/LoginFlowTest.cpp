@@ -41,7 +41,7 @@ TEST(Login, LogInSendsTheFieldsThenTheRawBytesThenTheAuthorisation) {
     ASSERT_TRUE(getUserLoginInfo(0, saved));
     EXPECT_EQ(std::string(saved.account.getData()), "alice");
 
-    ASSERT_TRUE(rig.waitFor([&] { return !rig.events("sent", "game", 1080).empty(); }));
+    ASSERT_TRUE(rig.waitFor([&] { return !rig.events("sent", "game", 1082).empty(); }));
     ASSERT_TRUE(rig.waitFor([&] { return !LoginRig::busy(); }));
     const std::vector<json> got = gameReceived(rig);
     ASSERT_GE(got.size(), 2u);
@@ -124,7 +124,7 @@ TEST(Login, ServerListShowsStatusesAndTheChosenLineSendsItsKey) {
     EXPECT_EQ(std::string(saved.server.getData()), "s2");
     EXPECT_EQ(saved.line, 1);
 
-    ASSERT_TRUE(rig.waitFor([&] { return !rig.events("sent", "game", 1080).empty(); }));
+    ASSERT_TRUE(rig.waitFor([&] { return !rig.events("sent", "game", 1082).empty(); }));
     ASSERT_TRUE(rig.waitFor([] { return !LoginRig::busy(); }));
     const std::vector<WySentMessage> auth = LoginRig::sent(WyNetChannel::Socket, 1052);
     ASSERT_EQ(auth.size(), 1u);
@@ -142,7 +142,7 @@ TEST(Login, GuestPlayTakesTheAnswersAccountAndAuthorisesWithItsValues) {
     ASSERT_EQ(request.size(), 1u);
     EXPECT_EQ(request[0].fields, (std::vector<WyField>{num(T::i32, 306), str(getAppName()), num(T::u8, 1),
                                                        num(T::i32, getFenBaoID()), num(T::i32, getBaoUserID())}));
-    ASSERT_TRUE(rig.waitFor([&] { return !rig.events("sent", "game", 1080).empty(); }));
+    ASSERT_TRUE(rig.waitFor([&] { return !rig.events("sent", "game", 1082).empty(); }));
     ASSERT_TRUE(rig.waitFor([] { return !LoginRig::busy(); }));
     EXPECT_EQ(std::string(m_loginInfo.account.getData()), "guest1002");
     EXPECT_EQ(std::string(m_loginInfo.server.getData()), "s2");

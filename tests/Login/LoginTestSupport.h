@@ -20,6 +20,7 @@
 #include "Login/ServerListController.h"
 #include "Login/UserLoginInfo.h"
 #include "ScriptSupport/UIEditorParser.h"
+#include "Update/NoticeUpdate.h"
 #include "World/GameSingletons.h"
 #include "World/StringList.h"
 #include "WorldTestSupport.h"
@@ -62,6 +63,7 @@ public:
         server.stop();
         WyNetProbe::reset();
         WyHttpClient::setLimitsForTest(WyHttpClient::Limits());
+        NoticeUpdate::purgeSingleton();  // its queue is one test's
         scene2d::Director::getInstance()->runScene(WyEngine::WyBaseScene::scene());
         scene2d::test::tick(0);
         m_loginInfo = _UserLoginInfo_();

@@ -5,17 +5,21 @@ namespace devserver {
 // A first run: the update server offers one package to a client at resource version 1 (served slowly,
 // so the progress shows) and answers "no update" to any other version. The account server lists five
 // servers (statuses 0-3 and one out of range), and answers the log in, the line choice and the guest
-// play by pointing at the game server, which takes the two connection bytes and the authorisation and
-// answers with a role list. A second later it enters the game: the user record, the placement
-// (1010 137/105), map 2001 with a portal, three NPCs (one a monster) and three players (one with a
-// pet, looks and titles), then, paced, two players walk, one leaves and one walks on.
+// play by pointing at the game server, which takes the two connection bytes and the authorisation,
+// tells the account has no role, takes the new role (1001), lists it and waits for its entry (1081).
+// Then it enters the game: the user record, the placement (1010 137/105), map 2001 with a portal,
+// three NPCs (one a monster) and three players (one with a pet, looks and titles), then, paced, two
+// players walk, one leaves and one walks on. A quick registration (1055) is accepted.
 const char* DevServer::demoScenario() {
     return R"json({
   "game": [
     {"expect_raw": "0102"},
     {"expect": 1052, "fields": ["u32:*", "u32:*", "u8:*", "u8:*", "str:*", "i32:306"]},
-    {"send": 1080, "fields": ["u8:1", "str:Hero"]},
-    {"wait_ms": 1000},
+    {"send": 1082, "fields": ["str:"]},
+    {"expect": 1001, "fields": ["str:*", "i32:*", "u8:*", "u8:*", "i32:1001", "i32:40111", "str:*", "u8:*"]},
+    {"send": 1080, "fields": ["u8:1", "i32:5001", "i32:1", "i32:200121", "u8:2", "u16:11", "str:Neo", "u8:0", "i32:0",
+               "i32:0", "i32:0", "i32:0", "i32:0", "i32:0", "i32:0", "i32:0", "i32:0", "i32:0", "u8:0", "i32:0"]},
+    {"expect": 1081, "fields": ["i32:5001"]},
     {"send": 1006, "fields": ["i16:2", "u16:5", "u32:1001", "u32:100101", "str:Hero", "u8:12", "u8:11", "u8:0", "u16:0", "u16:60", "i32:300", "i32:400", "i32:50", "i32:80", "u16:9", "u32:1000", "u32:20", "u32:30", "u32:500", "u32:900", "str:", "u8:0", "u8:1", "u32:0", "u32:0", "u32:0", "u32:0", "u32:0", "u32:0", "u32:0", "u32:0", "u32:0", "u32:0", "u32:0", "u32:0", "u16:3", "u16:4", "u32:77", "str:Guild", "u8:1", "u32:0", "u8:0", "str:Warden", "u16:99", "u8:0", "u8:1", "u8:0", "u8:4", "u8:5", "u8:0", "i32:10", "u32:0", "u32:0", "u32:0", "u32:0", "u32:0", "u32:0", "u32:0", "u32:0", "u32:0", "u32:0", "u32:0", "u32:0", "u32:0", "u32:0", "u32:0", "u32:0", "u32:0", "i32:3", "u8:2", "u32:0", "u8:3", "i32:0", "i32:7", "i32:88"]},
     {"expect": 1010, "fields": ["u32:0", "u32:1001", "u16:0", "u16:0", "u16:0", "u32:0", "u16:137"], "ignore": [1081]},
     {"send": 1010, "fields": ["u32:0", "u32:1001", "u16:21", "u16:12", "u16:0", "u32:0", "u16:137"]},
@@ -53,6 +57,8 @@ const char* DevServer::demoScenario() {
                                                     "u8:1", "u8:2"]}]},
     {"on": 1090, "reply": [{"id": 1052, "fields": ["u32:1001", "u32:7", "i32:${game_port}", "str:127.0.0.1",
                                                     "u8:1", "u8:2"]}]},
+    {"on": 1055, "reply": [{"id": 1004, "fields": ["u32:0", "u16:2101", "u16:0", "u32:0", "str:", "str:",
+                                                    "str:ACCOK"]}]},
     {"on": 1068, "reply": [{"id": 1068, "fields": ["str:guest1002", "str:gp1002", "str:s2", "str:", "i32:1002",
                                                     "i32:8", "i32:${game_port}", "str:127.0.0.1", "u8:1", "u8:2",
                                                     "u8:0"]}]}

@@ -241,13 +241,8 @@ void CreateRoleController::runToPostion(int steps, bool forward) {
 
 void CreateRoleController::runToPostion2(scene2d::Node* node) {
     auto* slot = dynamic_cast<WyEngine::WyNode*>(node);
-    if (!slot) return;
-    void* data = nullptr;
-    unsigned size = 0;
-    slot->getScriptContent(&data, size);
-    if (!data || size < sizeof(int32_t)) return;
     int32_t place = 0;
-    std::memcpy(&place, data, sizeof place);
+    if (!getScriptContentInt(slot, place)) return;
     slot->runAction(
         scene2d::Sequence::create(scene2d::MoveTo::create(kMoveSeconds, setPoint(placeFor(currentDeviceType(), place))),
                                   scene2d::CallFuncNode::create(this, S2D_NODEFN(CreateRoleController::moveEnd))));

@@ -114,14 +114,8 @@ bool ServerListController::init(const __SERVER_LIST_INFO__& list) {
 }
 
 void ServerListController::onServerSelectClick(scene2d::Node* node) {
-    auto* cell = dynamic_cast<WyEngine::WyNode*>(node);
-    if (!cell) return;
-    void* data = nullptr;
-    unsigned size = 0;
-    cell->getScriptContent(&data, size);
-    if (!data || size < sizeof(int32_t)) return;
     int32_t i = 0;
-    std::memcpy(&i, data, sizeof i);
+    if (!getScriptContentInt(dynamic_cast<WyEngine::WyNode*>(node), i)) return;
     if (i < 0 || i >= m_count || i >= static_cast<int>(m_servers.size())) return;
     std::vector<WyString> lines;
     for (int n = 1; n <= m_servers[i].lineCount; ++n) lines.emplace_back((std::to_string(n) + text("xian")).c_str());

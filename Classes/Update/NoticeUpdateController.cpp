@@ -77,14 +77,8 @@ bool NoticeUpdateController::showLinks(const _strNotice_& notice) {
 }
 
 void NoticeUpdateController::onClickLink(scene2d::Node* node) {
-    auto* button = dynamic_cast<WyEngine::WyNode*>(node);
-    if (!button) return;
-    void* data = nullptr;
-    unsigned size = 0;
-    button->getScriptContent(&data, size);
-    if (!data || size < sizeof(int32_t)) return;
     int32_t id = 0;
-    std::memcpy(&id, data, sizeof id);
+    if (!getScriptContentInt(dynamic_cast<WyEngine::WyNode*>(node), id)) return;
     WyDataTransStream request(_MSG_SYSTEM_NOTICE);
     request << uint16_t(QUERY_EDITIONUPDATE_NOTICE) << id;
     WyDataTransThread::getInstance()->transData(&request);

@@ -590,3 +590,12 @@ WyEngine::WyImage* resourceImage(const char* name) {
     const WyString path = resourceImagePath(name);
     return path.isEmpty() ? nullptr : WyEngine::WyImage::imageWithFile(path.getData());
 }
+
+bool getScriptContentInt(const WyEngine::WyNode* node, int32_t& value) {
+    void* data = nullptr;
+    unsigned size = 0;
+    if (node) node->getScriptContent(&data, size);
+    if (!data || size < sizeof value) return false;
+    std::memcpy(&value, data, sizeof value);
+    return true;
+}

@@ -183,3 +183,5 @@ void fastGateFunction(int gate);
 WyString resourceImagePath(const char* name);
 // A new autoreleased image of a resource image; null when it is missing or cannot be read.
 WyEngine::WyImage* resourceImage(const char* name);
+// The int32 a node holds as its script content; false when it holds fewer than four bytes.
+bool getScriptContentInt(const WyEngine::WyNode* node, int32_t& value);

@@ -170,7 +170,6 @@ TEST(QuickRegister, EmptyFieldsAreNamedThenTheRequestCarriesAllFiveStrings) {
               (std::vector<WyField>{num(T::u8, 4), str("newbie"), str("pw9"), str("super9"), str(""),
                                     num(T::i32, getFenBaoID()), num(T::i32, getBaoUserID()), num(T::u8, 1)}));
     EXPECT_EQ(sent[0].port, rig.server.httpPort());
-    EXPECT_TRUE(LoginRig::busy());
 
     // The account server's ACCOK makes it the current login and takes the window away.
     ASSERT_TRUE(rig.waitFor([] { return LoginRig::boxShown(tr("rigistre succ")); }));

@@ -713,3 +713,8 @@ void ItemCtrl::processItemAward(WyDataTransStream* stream) {
             break;
     }
 }
+
+WyString ItemCtrl::getItemImagePath(int itemType) {
+    const std::string name = "item/" + std::to_string(static_cast<int64_t>(itemType) + 50000) + ".png";
+    return WyPath::getInstance()->getResourceFile("", name.c_str());
+}

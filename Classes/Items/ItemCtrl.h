@@ -118,6 +118,8 @@ public:
     static int getItemType(uint32_t typeId);
     static int getequip(const ItemEx* item);
     static bool testProfession(uint32_t professions, int profession);
+    // The found path of the icon of an item type ("item/" + (type + 50000) + ".png"), empty when missing.
+    static WyString getItemImagePath(int itemType);
     // Appends the bag items usable in battle; false, adding nothing, without the hero's user record.
     bool filterBattleItem(uint8_t battleType, ItemList& out);
 

@@ -1,6 +1,6 @@
 // The one target that widgets built from window files report to: button and check-box clicks,
-// drags, edit focus, radio choices and list selections. It turns them into script-window events;
-// until those exist every report is heard and dropped.
+// drags, edit focus, radio choices and list selections. Clicks and selections run the widget's
+// node script and send the values it collected as a script-window event; edit focus moves the scene.
 #pragma once
 #include "Game/src/WyDragNode.h"
 #include "Game/src/WyEdit.h"

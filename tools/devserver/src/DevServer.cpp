@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <deque>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <thread>
 
@@ -137,6 +138,20 @@ public:
         return {{"game_port", std::to_string(gamePort)}, {"http_port", std::to_string(httpPort)}};
     }
 
+    // The bytes of "file:NAME" fields, from the scenario's files directory.
+    bool readFiles(std::vector<FieldSpec>& specs, std::string* error) const {
+        for (FieldSpec& f : specs) {
+            if (f.file.empty()) continue;
+            std::ifstream in(scenario.filesDir + "/" + f.file, std::ios::binary);
+            if (scenario.filesDir.empty() || !isPlainFileName(f.file) || !in) {
+                *error = "no file " + f.file + " in the files directory";
+                return false;
+            }
+            f.bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        return true;
+    }
+
     // Builds a frame from notation fields; ports are expanded now that they are bound.
     bool buildFrame(int id, const std::vector<std::string>& notations, std::vector<uint8_t>& out,
                     std::vector<std::string>* expanded) {
@@ -145,7 +160,8 @@ public:
         std::vector<FieldSpec> specs;
         std::vector<uint8_t> payload;
         std::string error;
-        if (!parseFields(fields, specs, &error) || !encodePayload(specs, payload, &error)) {
+        if (!parseFields(fields, specs, &error) || !readFiles(specs, &error) ||
+            !encodePayload(specs, payload, &error)) {
             emit({{"event", "mismatch"}, {"reason", "cannot build message " + std::to_string(id) + ": " + error}});
             return false;
         }

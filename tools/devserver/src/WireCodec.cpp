@@ -100,6 +100,14 @@ bool parseField(const std::string& notation, FieldSpec& out, std::string* error)
         if (out.text.size() > 65535) return fail("string over 65535 bytes");
         return true;
     }
+    if (type == "file") {
+        out.type = FieldType::Raw;
+        out.file = value;
+        if (value.empty() || value[0] == '.' || value.find('/') != std::string::npos ||
+            value.find('\\') != std::string::npos)
+            return fail("a file is one plain name in the files directory");
+        return true;
+    }
     if (type == "raw") {
         out.type = FieldType::Raw;
         out.any = value == "*";

@@ -19,6 +19,7 @@ struct FieldSpec {
     int64_t number = 0;
     std::string text;            // str
     std::vector<uint8_t> bytes;  // raw
+    std::string file;            // "file:NAME": raw bytes read from the files directory when sent
 };
 
 std::string toHex(const uint8_t* data, size_t size);

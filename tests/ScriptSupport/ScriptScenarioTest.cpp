@@ -6,9 +6,11 @@
 #include <fstream>
 
 #include "Game/src/WyBaseScene.h"
+#include "Game/src/WyLabel.h"
 #include "Game/src/WyListBox.h"
 #include "Game/src/WyNavigationController.h"
 #include "ScriptSupport/FileTransport.h"
+#include "ScriptSupport/ScriptDataParser.h"
 #include "ScriptSupport/ScriptRequest.h"
 #include "ScriptSupport/UIEditorParser.h"
 #include "WyDataTransThread.h"
@@ -114,5 +116,45 @@ TEST_F(ScriptScenarioTest, ScriptScenario_CommandsFillTheListAndTheTapIsHeard) {
     // The server hears the event with the collected values, then closes the window with 106.
     ASSERT_TRUE(scene2d::test::pumpUntil([&] { return count("received", 1608) == 2; }));
     ASSERT_TRUE(scene2d::test::pumpUntil([&] { return node("2100") == nullptr; }));
+    EXPECT_FALSE(sawMismatch());
+}
+
+TEST_F(ScriptScenarioTest, ScriptScenario_PagingAsksOnlyBeforeTheLastPage) {
+    ASSERT_TRUE(play("script_paging"));
+    ASSERT_TRUE(scene2d::test::pumpUntil([&] {
+        WyEngine::WyNode* list = node("2100-7");
+        void* script = nullptr;
+        unsigned size = 0;
+        if (list) list->getScriptContent(&script, size);
+        return size > 0;
+    }));
+    auto* list = static_cast<WyEngine::WyListBox*>(node("2100-7"));
+    // Page 2 of 3: the event with the path ending in -999.
+    list->getDelegate()->onListBoxScrollToEnd(list);
+    ASSERT_TRUE(scene2d::test::pumpUntil([&] { return count("sent", 1608) == 2; }));
+    ASSERT_TRUE(scene2d::test::pumpUntil([&] {
+        void* script = nullptr;
+        unsigned size = 0;
+        list->getScriptContent(&script, size);
+        return size > 0 && std::string(static_cast<char*>(script), size).find("3/3") != std::string::npos;
+    }));
+    // Page 3 of 3: nothing more goes out.
+    WyNetProbe::setRecording(true);
+    list->getDelegate()->onListBoxScrollToEnd(list);
+    for (const WySentMessage& m : WyNetProbe::sent()) EXPECT_NE(m.id, 1608);
+    EXPECT_EQ(count("received", 1608), 2);
+    EXPECT_FALSE(sawMismatch());
+}
+
+TEST_F(ScriptScenarioTest, ScriptScenario_MalformedMessagesChangeNothingAndTheLastRequestGoesOut) {
+    ASSERT_TRUE(play("script_malformed"));
+    ASSERT_TRUE(scene2d::test::pumpUntil([&] { return count("received", 1608) == 2; }));
+    scene2d::test::tick(0);
+    ASSERT_NE(node("2100"), nullptr);
+    EXPECT_STREQ(static_cast<WyEngine::WyLabel*>(node("2100-5"))->getText(), "Shop");
+    EXPECT_EQ(static_cast<WyEngine::WyListBox*>(node("2100-7"))->itemCount(), 0u);
+    EXPECT_LE(node("2100")->getContentSize().width, float(kMaxCommandContentSize));
+    EXPECT_NE(WyDataTransThread::getInstance()->getSocketConnection(), nullptr);
+    EXPECT_FALSE(fs::exists(data + "ui/2100.zip.tmp"));
     EXPECT_FALSE(sawMismatch());
 }

@@ -543,6 +543,9 @@ def main():
     pngs["img/ani/7140.png"] = hero_mark()
     pngs["img/ani/5800.png"] = battle_mark()
     pngs["img/ani/7458.png"] = level_up_burst()
+    # Script windows: an item icon for item texts and the older window files' button image at the root.
+    pngs["item/51203.png"] = item_icon("gem")
+    pngs["3.png"] = panel(80, 30, 2, (70, 110, 170, 255), (30, 50, 90, 255))
     for name, canvas in pngs.items():
         path = os.path.join(root, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)

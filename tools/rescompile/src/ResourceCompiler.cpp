@@ -390,7 +390,8 @@ bool ResourceCompiler::build(CompileError& err) {
     if (!prepareOutput(err)) return false;
     std::vector<Entry> top;
     if (!list("", top, err)) return false;
-    static const std::set<std::string> kCopiedFiles = {"zh-cn.txt", "srv.txt", "version.txt"};
+    // "3.png" is the button image of the older window files, named by them at the root.
+    static const std::set<std::string> kCopiedFiles = {"zh-cn.txt", "srv.txt", "version.txt", "3.png"};
     static const std::set<std::string> kImageDirs = {"img", "icon", "item", "battleImg", "mainInterface"};
     for (const Entry& e : top) {
         bool ok = true;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "AppDelegate.h"
 #include "Game/src/DesignScale.h"
 #include "Game/src/WyBaseScene.h"
 #include "Game/src/WyButton.h"
@@ -19,6 +20,8 @@
 #include "WyInputStream.h"
 #include "WyPath.h"
 #include "scene2d/Director.h"
+#include "scene2d/Log.h"
+#include "scene2d/LuaEngine.h"
 #include "scene2d/Testing.h"
 
 namespace fs = std::filesystem;
@@ -152,4 +155,27 @@ TEST_F(LegacyWindowTest, LegacyWindow_CutFilesAndUnusableListsAreLeftOut) {
         EXPECT_EQ(UIParser::CreateNewWnd(8), nullptr) << cut;
     }
     EXPECT_EQ(UIParser::CreateNewWnd(404), nullptr);
+}
+
+TEST_F(LegacyWindowTest, LegacyWindow_AScriptOpensOneAndFillsItsListWithItemText) {
+    Bytes f = header(1300002001, 1);
+    list(f, 2004, {1, 4});
+    write(7, f);
+    scene2d::LuaEngine* lua = scene2d::LuaEngine::create(AppDelegate::scriptBindings());
+    ASSERT_NE(lua, nullptr);
+    scene2d::ScriptEngineManager::getInstance()->setScriptEngine(lua);
+    scene2d::clearLog();
+    const int ok = lua->runString(R"(
+        assert(ACT_MAP_WORLD_MAP_DATA == 45 and ACT_ROLE_END == 61, "action constants")
+        assert(UIParser:CreateNewWnd(404) == nil, "a missing file")
+        local wnd = tolua.cast(UIParser:CreateNewWnd(7), "WyWindow")
+        assert(wnd ~= nil and wnd:getTag() == 2001, "the window")
+        local list = tolua.cast(wnd:getChildByTag(2004), "WyListBox")
+        list:addItem(tolua.cast(getItemTextNode("*3Sword #(1203)_x2"), "WyNode"))
+        list:addItem(tolua.cast(getItemTextNode("plain"), "WyNode"))
+        assert(list:itemCount() == 2, "two items")
+    )");
+    const auto lines = scene2d::recentLogLines();
+    scene2d::ScriptEngineManager::getInstance()->removeScriptEngine();
+    EXPECT_EQ(ok, 1) << (lines.empty() ? "" : lines.back());
 }

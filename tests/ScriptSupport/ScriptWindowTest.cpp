@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Game/src/DesignScale.h"
 #include "Game/src/WyActivityIndicator.h"
 #include "Game/src/WyBaseScene.h"
 #include "Game/src/WyButton.h"
@@ -429,4 +430,49 @@ TEST_F(ScriptWindowTest, NodeCommands_ListFilledFromTemplateAndItemText) {
     list->setScriptContent(longer.data(), static_cast<unsigned>(longer.size()));
     commands({{"2100-7", 6, 0, ""}});
     EXPECT_EQ(list->itemCount(), 3u);
+}
+
+TEST_F(ScriptWindowTest, NodeCommands_RoutingByTypeAndMethodRange) {
+    struct Case {
+        std::string script;
+        std::vector<int> ints;
+        std::vector<std::string> strings;
+    };
+    const std::vector<Case> cases = {
+        {"0,2100-5,5,50,", {}, {"gold"}},             // a get of a type with gets
+        {"0,2100-5,5,150,", {}, {}},                  // 100 and above: common only, 150 is none
+        {"0,2100-5,1,50,", {}, {}},                   // type 1 has common methods only
+        {"0,2100-5,18,104,$1$", {1}, {}},             // common methods for every type
+        {"0,2100-7,6,109,4/9", {4, 9}, {}},           // the list's page pair
+        {"0,2100-7,6,109,1-2/3", {}, {}},             // a "-" makes it no pair
+        {"0,2100-5,5,109,4/9", {}, {}},               // other types: nothing
+        {"0,2100-7,262,50,", {0}, {}},                // the type is taken modulo 256 (6)
+        {"0,2100-9,17,50,|0,2100-7,6,51,", {0}, {}},  // no selected item appends nothing
+    };
+    open2100();
+    for (const Case& c : cases) {
+        ScriptRequest::getSingleton()->beginEvent();
+        ScriptDataParser::getSingleton()->parseData(c.script.c_str());
+        EXPECT_EQ(ScriptRequest::getSingleton()->getIntList(), c.ints) << c.script;
+        EXPECT_EQ(ScriptRequest::getSingleton()->getStringList(), c.strings) << c.script;
+    }
+}
+
+TEST_F(ScriptWindowTest, Events_EditFocusMovesTheSceneByItsOffset) {
+    open2100();
+    auto* edit = static_cast<WyEngine::WyEdit*>(node("2100-8"));
+    const UIEditScrollRecord record{1, 100};
+    edit->setScriptContent(&record, sizeof record);
+    ScriptEventListener::getSingleton()->onEditBeginInput(edit);
+    scene2d::test::advance(0.5f, 0.05f);  // past the 0.3 s move
+    EXPECT_FLOAT_EQ(scene()->getPosition().y, setPoint(0, 100).y);
+    ScriptEventListener::getSingleton()->onEditEndInput(edit);
+    scene2d::test::advance(0.5f, 0.05f);  // past the 0.3 s move
+    EXPECT_FLOAT_EQ(scene()->getPosition().y, 0.0f);
+    // A flag of 0 moves nothing.
+    const UIEditScrollRecord off{0, 100};
+    edit->setScriptContent(&off, sizeof off);
+    ScriptEventListener::getSingleton()->onEditBeginInput(edit);
+    scene2d::test::advance(0.5f, 0.05f);
+    EXPECT_FLOAT_EQ(scene()->getPosition().y, 0.0f);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../Widgets/GameServerSupport.h"
 #include "Game/src/LanguageTextParser.h"
 #include "Game/src/WyActivityIndicator.h"
 #include "Game/src/WyButton.h"
@@ -45,12 +46,7 @@ protected:
         const std::string path = std::string(ZERITHOL_SOURCE_DIR) + "/tools/devserver/scenarios/" + name + ".json";
         if (!server.loadFile(path, &error) || !server.start(0, 0, &error))
             return ::testing::AssertionFailure() << error;
-        WyDataTransThread* conn = WyDataTransThread::getInstance();
-        conn->setParams("127.0.0.1", server.gamePort());
-        conn->run();
-        if (!scene2d::test::pumpUntil([&] { return conn->getSocketConnection() != nullptr; }))
-            return ::testing::AssertionFailure() << "the game connection did not connect";
-        return ::testing::AssertionSuccess();
+        return widgets_test::connectGameConnection(server);
     }
     int received(int id) const {
         int n = 0;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../Widgets/GameServerSupport.h"
 #include "Game/src/WyBaseScene.h"
 #include "Game/src/WyLabel.h"
 #include "Game/src/WyListBox.h"
@@ -52,12 +53,7 @@ protected:
         std::string error;
         if (!server.load(scenario, "", &error) || !server.start(0, 0, &error))
             return ::testing::AssertionFailure() << error;
-        WyDataTransThread* conn = WyDataTransThread::getInstance();
-        conn->setParams("127.0.0.1", server.gamePort());
-        conn->run();
-        if (!scene2d::test::pumpUntil([&] { return conn->getSocketConnection() != nullptr; }))
-            return ::testing::AssertionFailure() << "the game connection did not connect";
-        return ::testing::AssertionSuccess();
+        return widgets_test::connectGameConnection(server);
     }
     int count(const std::string& event, int id) const {
         int n = 0;

@@ -12,22 +12,8 @@
 
 TEST(Map_Malformed, OverLoopbackCutRecordsAndAHugeCountChangeNothing) {
     WorldFixture world(frame(640, 960));
-    WyPath::getInstance()->setRoots(maptest::compiledResources().c_str(), (world.harness().tempRoot() + "upd/").c_str(),
-                                    world.writable().c_str());
-    LanguageTextParser::getSingleton();
-    m_vecName.clear();
-    maptest::MapFixture::resetStatics();
-    WyMsgRecive::getSingleton()->init();
-    scene2d::Director::getInstance()->runScene(WyEngine::WyBaseScene::scene());
-    scene2d::test::tick(0);
-
     devserver::DevServer server;
-    std::string error;
-    ASSERT_TRUE(server.loadFile(ZERITHOL_SOURCE_DIR "/tools/devserver/scenarios/map_malformed.json", &error)) << error;
-    ASSERT_TRUE(server.start(0, 0, &error)) << error;
-    WyDataTransThread* conn = WyDataTransThread::getInstance();
-    conn->setParams("127.0.0.1", server.gamePort());
-    conn->run();
+    ASSERT_TRUE(maptest::playScenario(world, server, "map_malformed"));
 
     // The missing map's load fails (the unit tests show the loading window staying); map 2001 follows
     // with its one whole NPC.
@@ -51,6 +37,6 @@ TEST(Map_Malformed, OverLoopbackCutRecordsAndAHugeCountChangeNothing) {
         EXPECT_NE(ev.value("event", ""), "mismatch") << ev.dump();
         EXPECT_NE(ev.value("event", ""), "closed") << ev.dump();
     }
-    conn->stop();
+    WyDataTransThread::getInstance()->stop();
     server.stop();
 }

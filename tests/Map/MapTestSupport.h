@@ -54,6 +54,8 @@ private:
 #include "Social/SystemSet.h"
 #include "Social/TeamSystem.h"
 #include "World/Npc.h"
+#include "WyDataTransThread.h"
+#include "devserver/DevServer.h"
 
 namespace maptest {
 
@@ -208,5 +210,27 @@ private:
     MapLayer* m_layer = nullptr;
     RoutingRoad* m_road = nullptr;
 };
+
+// A world ready for a scenario over loopback: the compiled resources, the texts, no worn titles, the
+// map statics reset, the receiver listening and an empty scene running; then the dev server playing
+// tools/devserver/scenarios/<name>.json, with the game connection started towards it.
+inline ::testing::AssertionResult playScenario(WorldFixture& world, devserver::DevServer& server, const char* name) {
+    WyPath::getInstance()->setRoots(compiledResources().c_str(), (world.harness().tempRoot() + "upd/").c_str(),
+                                    world.writable().c_str());
+    LanguageTextParser::getSingleton();
+    m_vecName.clear();
+    MapFixture::resetStatics();
+    WyMsgRecive::getSingleton()->init();
+    scene2d::Director::getInstance()->runScene(WyEngine::WyBaseScene::scene());
+    scene2d::test::tick(0);
+
+    std::string error;
+    const std::string path = std::string(ZERITHOL_SOURCE_DIR "/tools/devserver/scenarios/") + name + ".json";
+    if (!server.loadFile(path, &error) || !server.start(0, 0, &error)) return ::testing::AssertionFailure() << error;
+    WyDataTransThread* conn = WyDataTransThread::getInstance();
+    conn->setParams("127.0.0.1", server.gamePort());
+    conn->run();
+    return ::testing::AssertionSuccess();
+}
 
 }  // namespace maptest

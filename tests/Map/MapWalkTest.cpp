@@ -41,22 +41,8 @@ TEST(Map_Walk, OverLoopbackTheHeroWalksRoundTheWallAmongThePlayersAndTalksToAnNp
     scene2d::test::Harness::Options options = frame(640, 960);
     options.drawing = true;
     WorldFixture world(options);
-    WyPath::getInstance()->setRoots(maptest::compiledResources().c_str(), (world.harness().tempRoot() + "upd/").c_str(),
-                                    world.writable().c_str());
-    LanguageTextParser::getSingleton();
-    m_vecName.clear();
-    maptest::MapFixture::resetStatics();
-    WyMsgRecive::getSingleton()->init();
-    scene2d::Director::getInstance()->runScene(WyEngine::WyBaseScene::scene());
-    scene2d::test::tick(0);
-
     devserver::DevServer server;
-    std::string error;
-    ASSERT_TRUE(server.loadFile(ZERITHOL_SOURCE_DIR "/tools/devserver/scenarios/map_walk.json", &error)) << error;
-    ASSERT_TRUE(server.start(0, 0, &error)) << error;
-    WyDataTransThread* conn = WyDataTransThread::getInstance();
-    conn->setParams("127.0.0.1", server.gamePort());
-    conn->run();
+    ASSERT_TRUE(maptest::playScenario(world, server, "map_walk"));
 
     // The record, the placement, then the map and the roles on it.
     ASSERT_TRUE(scene2d::test::pumpUntil([&] {
@@ -115,6 +101,6 @@ TEST(Map_Walk, OverLoopbackTheHeroWalksRoundTheWallAmongThePlayersAndTalksToAnNp
 
     scene2d::test::tick(0);
     ASSERT_TRUE(scene2d::GLView::shared()->saveFrameToPng(std::string(ZERITHOL_BINARY_DIR) + "/map-walk.png"));
-    conn->stop();
+    WyDataTransThread::getInstance()->stop();
     server.stop();
 }

@@ -81,21 +81,25 @@ struct UserRecord {
     int32_t serverId = 7;
 };
 
+// One field of a message as the client writes it: a number of the type, or a string.
+inline WyField numberField(WyFieldType type, int64_t v) {
+    WyField f;
+    f.type = type;
+    f.number = v;
+    return f;
+}
+inline WyField textField(const std::string& text) {
+    WyField f;
+    f.type = WyFieldType::str;
+    f.text = text;
+    return f;
+}
+
 // The 74 fields of the user record in wire order (numbered attributes 1..70, then VIP level, title
 // kind, server id and coupon).
 inline std::vector<WyField> userRecordFields(const UserRecord& r = UserRecord()) {
-    auto n = [](WyFieldType t, int64_t v) {
-        WyField f;
-        f.type = t;
-        f.number = v;
-        return f;
-    };
-    auto s = [](const std::string& text) {
-        WyField f;
-        f.type = WyFieldType::str;
-        f.text = text;
-        return f;
-    };
+    const auto n = numberField;
+    const auto s = textField;
     using T = WyFieldType;
     std::vector<WyField> f = {n(T::u16, 5),   n(T::u32, r.id), n(T::u32, 2001), s(r.name),      n(T::u8, r.level),
                               n(T::u8, 21),   n(T::u8, 0),     n(T::u16, 0),    n(T::u16, 60),  n(T::i32, 300),

@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "GameTestSupport.h"
 #include "Items/EquipPhoto.h"
 #include "Pets/EudemonInfo.h"
 #include "WyDataTransStream.h"
@@ -12,19 +13,8 @@
 
 namespace {
 
-WyField field(WyFieldType type, int64_t v) {
-    WyField f;
-    f.type = type;
-    f.number = v;
-    return f;
-}
-
-WyField text(const std::string& s) {
-    WyField f;
-    f.type = WyFieldType::str;
-    f.text = s;
-    return f;
-}
+constexpr auto field = gametest::numberField;
+constexpr auto text = gametest::textField;
 
 scene2d::RefPtr<WyDataTransStream> streamOf(uint16_t id, const std::vector<WyField>& fields, size_t cut = 0) {
     scene2d::RefPtr<WyDataTransStream> whole =

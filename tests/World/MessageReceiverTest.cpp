@@ -29,12 +29,7 @@ using gametest::UserRecord;
 
 namespace {
 
-WyField num(WyFieldType type, int64_t v) {
-    WyField f;
-    f.type = type;
-    f.number = v;
-    return f;
-}
+constexpr auto num = gametest::numberField;
 
 // The fields of a 1010 action record as the client writes them.
 std::vector<WyField> actionFields(uint32_t id, uint16_t x, uint16_t y, uint16_t dir, uint32_t data, uint16_t action) {

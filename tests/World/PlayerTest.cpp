@@ -12,18 +12,8 @@ using namespace roletest;
 
 namespace {
 
-WyField num(WyFieldType t, int64_t v) {
-    WyField f;
-    f.type = t;
-    f.number = v;
-    return f;
-}
-WyField str(const std::string& s) {
-    WyField f;
-    f.type = WyFieldType::str;
-    f.text = s;
-    return f;
-}
+constexpr auto num = gametest::numberField;
+constexpr auto str = gametest::textField;
 
 struct PlayerRecord {
     uint32_t id = 2002;

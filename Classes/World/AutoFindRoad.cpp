@@ -20,3 +20,5 @@ void AutoFindRoad::clearNpcFindRoad() { note("clearNpcFindRoad"); }
 void AutoFindRoad::interruptFindRoad() { note("interruptFindRoad"); }
 
 void AutoFindRoad::reStartFindRoad() { note("reStartFindRoad"); }
+
+void AutoFindRoad::loadNpcFindRoadInfo() { note("loadNpcFindRoadInfo"); }

@@ -17,6 +17,8 @@ public:
     virtual void clearNpcFindRoad();
     virtual void interruptFindRoad();
     virtual void reStartFindRoad();
+    // Fills the open NPC directory (4888).
+    virtual void loadNpcFindRoadInfo();
 
     const CallRecord& record() const { return m_record; }
 

@@ -115,6 +115,11 @@ StringList* createStringList(const std::vector<WyString>& items, int columns, co
 // The same with the entries of `items` split at "-", handing `data` and `string` back to its script
 // handler; null for fewer than one column or without a running scene.
 StringList* createStringList(const char* items, int columns, const char* text, int data, const char* string);
+// The world map (tag 1003) on the running scene's UI node; nothing when it cannot be built (no
+// scene, no 1618 list, a missing picture).
+void openWorldMap();
+// Fills the open NPC directory (4888) from the route follower, made on first use.
+void findRoadAndWorldMap();
 // The confirmation dialog with the text and the value as its four-byte content, on the running
 // scene; null when the dialog cannot be made.
 ConfirmationWindow* showTwiceCountersign(const char* text, int value = 0);

@@ -542,10 +542,15 @@ void GameScene::ConnectService(scene2d::Node*) { wyLog("GameScene: the private c
 
 // Guide targets
 
-scene2d::Node* GameScene::getInterFaceButton(int) { return nullptr; }
+scene2d::Node* GameScene::getInterFaceButton(int tag) {
+    if (!m_pInterFace) return nullptr;
+    return m_pInterFace->isExpanded() ? m_pInterFace->getButton(tag) : m_pInterFace->getSwitch();
+}
 
-scene2d::Node* GameScene::getFacePortraitButton() { return nullptr; }
+scene2d::Node* GameScene::getFacePortraitButton() {
+    return m_pHeroFaceBar ? m_pHeroFaceBar->getPortraitButton() : nullptr;
+}
 
-scene2d::Node* GameScene::getMapInfoButton() { return nullptr; }
+scene2d::Node* GameScene::getMapInfoButton() { return m_pMapInfoNode ? m_pMapInfoNode->getButton() : nullptr; }
 
 scene2d::Node* GameScene::getVipButton() { return m_pVip.get(); }

@@ -16,6 +16,7 @@
 #include "Login/QuickRegisterController.h"
 #include "Login/ServerListController.h"
 #include "Update/NoticeUpdateController.h"
+#include "World/AroundPlayerList.h"
 #include "World/ShellHelpers.h"
 
 namespace {
@@ -37,6 +38,7 @@ const std::map<int, Maker>& table() {
         {3250, ControllerFactory::make<ItemView, false>},  // the item control runs init with the detail
         {3350, ControllerFactory::make<ItemInfoUI, true>},
         {3500, ControllerFactory::make<ServerListController, false>},
+        {3695, ControllerFactory::make<AroundPlayerList, true>},
         {3600, ControllerFactory::make<LoginController, true>},
         {3700, ControllerFactory::make<ChooseRoleController, true>},
         {3800, ControllerFactory::make<CreateRoleController, false>},

@@ -61,7 +61,8 @@ TEST(Map_GameScene, InitBuildsTheBarsTheButtonsTheStripAndTheLoadWindow) {
     EXPECT_FALSE(game->getCopyMapFindRoadButton()->getIsVisible());
     const scene2d::Size win = scene2d::Director::getInstance()->getWindowSize();
     EXPECT_EQ(game->getMapInfoNode()->getPosition(),
-              scene2d::Point(win.width - MapInfoNode::kWidth, win.height - MapInfoNode::kHeight));
+              scene2d::Point(win.width - game->getMapInfoNode()->getContentSize().width,
+                             win.height - game->getMapInfoNode()->getContentSize().height));
     EXPECT_EQ(game->getInterFace()->getPosition(),
               scene2d::Point(win.width - game->getInterFace()->getContentSize().width, 0));
 }
@@ -86,7 +87,7 @@ TEST(Map_GameScene, MapMessageStartsTheMapBeforeTheStaticsWhichPrecedeTheEndOfTh
     EXPECT_EQ(MapLayer::idMapDoc, 2001u);
     EXPECT_EQ(MapLayer::nVersion, 3u);
     EXPECT_EQ(MapLayer::idMapArea, 7);
-    EXPECT_EQ(f.scene()->getMapInfoNode()->record().last("setMapInfo"), "setMapInfo Newbie Village");
+    EXPECT_STREQ(f.scene()->getMapInfoNode()->getNameLabel()->getText(), "Newbie Village");
     ASSERT_TRUE(scene2d::test::pumpUntil([&] { return layer->isMapLoaded() && !layer->isLoading(); }));
     EXPECT_EQ(layer->seenDoc, 2001u);
     EXPECT_EQ(layer->seenMap, 2001u);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/src/WyProgressBar.h"
 #include "Items/BagNode.h"
 #include "Items/HeroBagController.h"
 #include "MapTestSupport.h"
@@ -167,8 +168,8 @@ TEST_F(MapMessages, AttributesReachTheHeroTheTeamAndKnownPlayers) {
     EXPECT_EQ(user->uMoney, 4321u);
     EXPECT_EQ(TeamSystem::getSingleton()->record().calls(),
               (std::vector<std::string>{"setUserBlood " + std::to_string(id) + " 250"}));
-    EXPECT_EQ(game->getHeroFaceBar()->record().last("setLife"), "setLife 250");
-    EXPECT_EQ(game->getHeroFaceBar()->record().last("setLev"), "setLev");
+    ASSERT_NE(game->getHeroFaceBar()->getLifeBar(), nullptr);
+    EXPECT_EQ(game->getHeroFaceBar()->getLifeBar()->getValue(), HeroFaceBar::barValue(250, user->nMaxLife, 48));
 
     // Codes 10-13 of any role go to the team; an unknown role changes nothing else.
     MapFixture::inject(1017, attributes(4444, {{12, 7}}));

@@ -1,9 +1,13 @@
-// The stand-ins of the bars, the menu strip and the load window that the game scene builds on.
+// The call record of the seams, and the bars, the menu strip and the load window the game scene
+// builds on, on the shipped resources.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "Game/src/WyButton.h"
+#include "Game/src/WyLabel.h"
+#include "Game/src/WyProgressBar.h"
 #include "MapTestSupport.h"
 #include "World/CallRecord.h"
 #include "World/HeroFaceBar.h"
@@ -42,10 +46,7 @@ TEST(Map_StandIns, MenuStripGrowsByButtonAndCallsBackWithTheStrip) {
     EXPECT_EQ(strip->getContentSize(), scene2d::Size(168, 42));
     EXPECT_EQ(strip->getButtonCount(), 4);
     EXPECT_TRUE(strip->isExpanded());
-    EXPECT_EQ(strip->record().calls(),
-              (std::vector<std::string>{"addInterBtn mainInterface/bag.png \"\" 1",
-                                        "addInterBtn mainInterface/task.png \"\" 1",
-                                        "addInterBtn mainInterface/system.png \"\" 1", "setSwitch"}));
+    for (int tag : {0, 1, 2, int(InterFace::kSwitchTag)}) EXPECT_NE(strip->getButton(tag), nullptr) << tag;
     Target target;
     strip->setTouchSelector(&target, static_cast<scene2d::NodeFn>(&Target::onStrip));
     scene2d::Node* button = scene2d::Node::create();
@@ -55,7 +56,7 @@ TEST(Map_StandIns, MenuStripGrowsByButtonAndCallsBackWithTheStrip) {
     EXPECT_EQ(target.senders, (std::vector<scene2d::Node*>{strip}));
 }
 
-TEST(Map_StandIns, BarsRecordWhatTheyAreToShow) {
+TEST(Map_StandIns, BarsShowWhatTheyAreGiven) {
     maptest::ShippedFixture fixture;
     HeroFaceBar* face = HeroFaceBar::heroFaceBar();
     MapInfoNode* map = MapInfoNode::mapInfoNode();
@@ -68,7 +69,9 @@ TEST(Map_StandIns, BarsRecordWhatTheyAreToShow) {
     face->setLev();
     map->setMapInfo("Newbie Village");
     map->setPos(14, 9);
-    EXPECT_EQ(face->record().calls(), (std::vector<std::string>{"setLife 50", "showHeroFace 0", "setLev"}));
-    EXPECT_EQ(map->record().calls(), (std::vector<std::string>{"setMapInfo Newbie Village", "setPos 14,9"}));
+    EXPECT_EQ(face->getLifeBar()->getValue(), 0u);  // no user record: no maximum
+    EXPECT_NE(face->getPortraitButton(), nullptr);
+    EXPECT_STREQ(map->getNameLabel()->getText(), "Newbie Village");
+    EXPECT_STREQ(map->getPosLabel()->getText(), "14,9");
     EXPECT_NE(LoadWin::loadWin(), nullptr);
 }

@@ -9,7 +9,9 @@ namespace devserver {
 // tells the account has no role, takes the new role (1001), lists it and waits for its entry (1081).
 // Then it enters the game: the user record, the placement (1010 137/105), map 2001 with a portal,
 // three NPCs (one a monster) and three players (one with a pet, looks and titles), then, paced, two
-// players walk, one leaves and one walks on. A quick registration (1055) is accepted.
+// players walk, one leaves and one walks on. The map's load shows a help text (1037). Then the world
+// map's three areas (1618); the request of a dot for window 211 is answered with its package, and
+// the travel button's event with the commands closing it. A quick registration (1055) is accepted.
 const char* DevServer::demoScenario() {
     return R"json({
   "game": [
@@ -24,6 +26,7 @@ const char* DevServer::demoScenario() {
     {"expect": 1010, "fields": ["u32:0", "u32:1001", "u16:0", "u16:0", "u16:0", "u32:0", "u16:137"], "ignore": [1081]},
     {"send": 1010, "fields": ["u32:0", "u32:1001", "u16:21", "u16:12", "u16:0", "u32:0", "u16:137"]},
     {"expect": 1010, "fields": ["u32:0", "u32:1001", "u16:0", "u16:0", "u16:0", "u32:0", "u16:105"]},
+    {"send": 1037, "fields": ["u8:0", "str:点地图上的小岛可以乘船旅行。"]},
     {"send": 1110, "fields": ["u32:2001", "u32:2001", "u32:0", "str:新手村", "u32:1", "u8:1"]},
     {"send": 1126, "fields": ["u8:0", "u8:1", "u8:1", "u8:40", "u8:50", "str:南郊"]},
     {"send": 2030, "fields": ["u32:20001", "u16:30", "u16:11", "u32:790200", "u16:0", "u16:2", "str:村长", "i32:0", "u32:0", "u32:0", "u8:0", "u32:0", "u32:0", "u16:0", "str:", "u16:10", "i32:0", "u8:0", "u32:0", "u32:0", "u8:100", "str:欢迎来到新手村！", "u32:0", "u8:0"]},
@@ -39,7 +42,15 @@ const char* DevServer::demoScenario() {
     {"wait_ms": 1500},
     {"send": 1010, "fields": ["u32:0", "u32:5003", "u16:0", "u16:0", "u16:0", "u32:0", "u16:141"]},
     {"wait_ms": 1000},
-    {"send": 1005, "fields": ["i32:5002", "i16:2000", "i16:1250"]}
+    {"send": 1005, "fields": ["i32:5002", "i16:2000", "i16:1250"]},
+    {"send": 1618, "fields": ["i16:1", "u8:3", "u16:170", "u16:320", "u32:101", "u16:440", "u16:430", "u32:102",
+               "u16:300", "u16:720", "u32:103"]},
+    {"wait_ms": 3000},
+    {"expect": 1608, "fields": ["u16:13", "i32:211", "i32:*", "i32:*"], "ignore": [1005, 1010]},
+    {"send": 1407, "fields": ["u8:45", "i32:211", "i16:0", "file:211.zip"]},
+    {"send": 1608, "fields": ["i16:14", "u8:1", "str:211-2", "u8:2", "u8:101", "str:0,211-3,5,50,"]},
+    {"expect": 1608, "fields": ["u16:15", "i32:211", "str:211-2", "..."], "ignore": [1005, 1010]},
+    {"send": 1608, "fields": ["i16:14", "u8:1", "str:211", "u8:0", "u8:106", "str:211"]}
   ],
   "http": [
     {"on": 1504, "fields": ["u8:1", "str:*", "i32:1", "i32:0"],

@@ -69,7 +69,7 @@ def world_map():
     for (x0, y0, _), (x1, y1, _) in zip(ISLANDS, ISLANDS[1:]):
         c.line(x0, y0, x1, y1, 4, (160, 120, 70, 255))
     c.frame(0, 0, 640, 960, 6, (120, 90, 50, 255))
-    c.rect(0, 0, 120, 120, (60, 40, 30, 220))  # the close corner (0, 420 design units up)
+    c.rect(0, 0, 120, 120, (60, 40, 30, 255))  # the close corner (0, 420 design units up)
     c.line(30, 30, 90, 90, 8, WHITE)
     c.line(90, 30, 30, 90, 8, WHITE)
     return c

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Game/src/WyBaseScene.h"
+#include "Game/src/WyButton.h"
 #include "Game/src/WyNavigationController.h"
 #include "Game/src/WyNode.h"
 #include "Game/src/WyWindow.h"
@@ -14,6 +15,8 @@
 #include "Scenes/MapLayer.h"
 #include "Script/LuaData.h"
 #include "World/Hero.h"
+#include "World/InterFace.h"
+#include "World/MapInfoNode.h"
 #include "World/Player.h"
 #include "World/WyMsgRecive.h"
 #include "WorldTestSupport.h"
@@ -572,10 +575,25 @@ TEST_F(MessageReceiver, MessageReceiver_GuideOnTheRealGameScenePointsOnlyAtTheBa
     auto* hero = installHero<RecordingHero>(UserRecord());
     for (int16_t step = 1; step <= 17; ++step) inject(1186, {num(WyFieldType::i16, step)});
     EXPECT_EQ(WyMsgRecive::guideValue, 17);
-    // Only the VIP button is a real node so far; the strip, portrait and map bar stand-ins have none.
-    ASSERT_EQ(hero->guides.size(), 1u);
-    EXPECT_EQ(hero->guides[0].node, game->getVipButton());
-    EXPECT_NE(game->getVipButton(), nullptr);
+    // The expanded strip's buttons, the map bar and the VIP button; the portrait is not made before
+    // the map has loaded, so its steps (2, 11, 15, 16) show nothing.
+    InterFace* strip = game->getInterFace();
+    ASSERT_NE(strip, nullptr);
+    ASSERT_TRUE(strip->isExpanded());
+    const std::vector<scene2d::Node*> expected = {strip->getButton(0), strip->getButton(0),
+                                                  strip->getButton(0), strip->getButton(0),
+                                                  strip->getButton(0), strip->getButton(0),
+                                                  strip->getButton(0),  // steps 1, 3-8
+                                                  strip->getButton(2), game->getMapInfoNode()->getButton(),
+                                                  strip->getButton(0),  // 9, 10, 12
+                                                  strip->getButton(3), game->getVipButton(),
+                                                  strip->getButton(1)};  // 13, 14, 17
+    ASSERT_EQ(hero->guides.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NE(expected[i], nullptr) << i;
+        EXPECT_EQ(hero->guides[i].node, expected[i]) << i;
+    }
+    EXPECT_EQ(game->getFacePortraitButton(), nullptr);
 }
 
 TEST_F(MessageReceiver, MessageReceiver_GuideOnTheLoginSceneChangesNothing) {

@@ -34,6 +34,8 @@ const std::map<std::pair<int, int>, std::vector<const char*>> kLookedUp = {
     {{3250, 3250}, {"2", "3", "4", "15"}},
     {{3500, 3500}, {"1"}},
     {{3600, 3600}, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "17", "10826"}},
+    {{3695, 3695}, {"1"}},
+    {{3695, 104}, {"1", "2"}},
 };
 
 // Numbers of the files an element loads, once per use (a form set loads its file in every cell).

@@ -248,8 +248,18 @@ TEST(Map_Bars, GuideStepPointsAtTheStripTheSwitchThePortraitAndTheMapBar) {
     ASSERT_EQ(hero->guided.size(), 2u);
     EXPECT_EQ(hero->guided[1], strip->getSwitch());
     EXPECT_EQ(game->getInterFaceButton(0), strip->getSwitch());
-    strip->onSwitchClick(strip->getSwitch());
+    strip->onSwitchClick(strip->getSwitch());  // opened again during step 9: the pointer moves to button 2
+    ASSERT_EQ(hero->guided.size(), 3u);
+    EXPECT_EQ(hero->guided[2], strip->getButton(2));
     EXPECT_EQ(game->getInterFaceButton(5), nullptr);  // the switch has tag 100, no button 5
+    MapFixture::inject(1186, {"i16:10"});
+    ASSERT_EQ(hero->guided.size(), 4u);
+    EXPECT_EQ(hero->guided[3], game->getMapInfoNode()->getButton());
+    game->getHeroFaceBar()->showHeroFace(0);
+    ASSERT_NE(game->getHeroFaceBar()->getPortraitButton(), nullptr);
+    MapFixture::inject(1186, {"i16:2"});
+    ASSERT_EQ(hero->guided.size(), 5u);
+    EXPECT_EQ(hero->guided[4], game->getHeroFaceBar()->getPortraitButton());
     WyMsgRecive::guideValue = -1;
 }
 

@@ -193,6 +193,7 @@ TEST(Map_NearbyPlayers, RowsRunLastToFirstWithTheIdAndTheMenuHandsTheIdToTheHand
         assert(list ~= nil)
         list:luasetAroundPlayeSelector(function(id) chosen[#chosen + 1] = id end)
         assert(list.__StringListDelegate__ ~= nil)
+        assert(tolua.type(list.__StringListDelegate__) == "StringListDelegate")
         assert(createAroundPlayerList("Again") == nil)  -- already open
     )"),
               1);

@@ -61,6 +61,13 @@ int childrenWithTag(scene2d::Node* parent, int tag) {
     return n;
 }
 
+// Counts the directory fills the script asks for.
+class DirectoryRoad : public AutoFindRoad {
+public:
+    int loads = 0;
+    void loadNpcFindRoadInfo() override { ++loads; }
+};
+
 // A world at content scale 2 with a 320 x 640 point window, the compiled resources and the receiver.
 class ScaledWorld {
 public:
@@ -342,9 +349,12 @@ TEST(Map_WorldMap, ScriptsOpenTheWorldMapAndFillTheDirectory) {
     auto* lua = scene2d::LuaEngine::create(AppDelegate::scriptBindings());
     ASSERT_NE(lua, nullptr);
     scene2d::ScriptEngineManager::getInstance()->setScriptEngine(lua);
+    AutoFindRoad::purgeSingleton();
+    auto* road = new DirectoryRoad();
+    AutoFindRoad::_singleton = road;
     ASSERT_EQ(lua->runString("openWorldMap() findRoadAndWorldMap()"), 1);
     EXPECT_NE(shownWorldMap(), nullptr);
-    EXPECT_EQ(f.road()->record().last("loadNpcFindRoadInfo"), "loadNpcFindRoadInfo");
+    EXPECT_EQ(road->loads, 1);
     scene2d::ScriptEngineManager::getInstance()->removeScriptEngine();
 }
 

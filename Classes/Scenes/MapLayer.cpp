@@ -15,6 +15,7 @@
 #include "Items/EquipPhoto.h"
 #include "Items/HeroBagController.h"
 #include "Items/SetEquipmentCtrl.h"
+#include "Items/StoreCtrl.h"
 #include "Pets/EudemonInfo.h"
 #include "Pets/PetSystem.h"
 #include "Scenes/GameScene.h"
@@ -947,7 +948,8 @@ void MapLayer::processUserAttriCmd(WyDataTransStream* stream) {
             }
         }
     }
-    // The shared bag grid shows the money the list may have changed.
+    // An open store window and the shared bag grid show the money the list may have changed.
+    if (StoreCtrl::_singleton) StoreCtrl::_singleton->refreshMoney();
     if (HeroBagController::s_bagNode) HeroBagController::s_bagNode->refreshMoney();
 }
 

@@ -2,12 +2,14 @@
 
 #include <map>
 
+#include "Game/business/BusinessController.h"
 #include "Game/src/WyWindow.h"
 #include "Items/HeroBagController.h"
 #include "Items/ItemAwardCtrl.h"
 #include "Items/ItemInfoUI.h"
 #include "Items/ItemView.h"
 #include "Items/MoneyInfo.h"
+#include "Items/StoreWindow.h"
 #include "Items/StorageController.h"
 #include "Items/TempBag.h"
 #include "Login/ChooseRoleController.h"
@@ -29,9 +31,11 @@ constexpr Maker plainController = ControllerFactory::make<WyEngine::WyWindowCont
 const std::map<int, Maker>& table() {
     static const std::map<int, Maker> rows = {
         {1017, plainController},
+        {1002, ControllerFactory::make<BusinessController, true>},
         {1035, ControllerFactory::make<MoneyInfo, true>},
         {1044, plainController},
         {1047, plainController},
+        {2003, ControllerFactory::make<StoreWindow, true>},
         {3000, ControllerFactory::make<HeroBagController, true>},
         {3010, ControllerFactory::make<QuickRegisterController, true>},
         {3040, ControllerFactory::make<TempBag, false>},   // the item control runs the picker's own init

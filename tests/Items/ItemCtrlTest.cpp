@@ -17,6 +17,9 @@
 #include "Items/ItemView.h"
 #include "Items/StorageController.h"
 #include "Items/StoreCtrl.h"
+#include "Items/StoreWindow.h"
+#include "Game/src/WyTable.h"
+#include "Game/src/WyTableBox.h"
 #include "ItemsTestSupport.h"
 #include "Pets/PetMaterialWindows.h"
 #include "Social/ChatController.h"
@@ -336,7 +339,9 @@ TEST_F(ItemCtrlTest, Items_StorageCapacityOpensTheStorageWindow) {
 }
 
 TEST_F(ItemCtrlTest, Items_RefreshReachesEveryOpenWindow) {
-    StoreCtrl::getSingleton();
+    StoreCtrl::getSingleton()->show(1);
+    auto* store = dynamic_cast<StoreWindow*>(stack()->getWindowControllerByTag(StoreWindow::kWindowTag));
+    ASSERT_NE(store, nullptr);
     auto* evolutionUI = pushSeam<PetEvolutionUI>();
     auto* wash = pushSeam<PetBatchWashPulpController>();
     auto* evolution = pushSeam<PetEvolution>();
@@ -359,7 +364,11 @@ TEST_F(ItemCtrlTest, Items_RefreshReachesEveryOpenWindow) {
     EXPECT_EQ(BagNode::getItemOfItemCell(weaponCell), items->equipItems.back());
     EXPECT_EQ(BagNode::getItemOfCellButton(HeroBagController::s_bagNode->getItemBagCellBtn(6)), items->GetItemEx(5));
     EXPECT_FALSE(busy());
-    EXPECT_EQ(StoreCtrl::_singleton->getRefreshUserItemCalls(), 1);
+    // The store window's bag page was built from the bag.
+    WyEngine::WyTable* page = store->bagBox()->getTableByIndex(0);
+    scene2d::Node* cell = page ? page->getChildByTag(0) : nullptr;
+    ASSERT_NE(cell, nullptr);
+    EXPECT_NE(cell->getChildByTag(5), nullptr);
 }
 
 TEST_F(ItemCtrlTest, Items_RefreshNeedsAWindowStackAndNeverMakesTheStore) {
@@ -370,16 +379,20 @@ TEST_F(ItemCtrlTest, Items_RefreshNeedsAWindowStackAndNeverMakesTheStore) {
     scene2d::Director::getInstance()->replaceScene(plain);
     frame();
     items->refresh();
-    EXPECT_EQ(StoreCtrl::_singleton->getRefreshUserItemCalls(), 0);
+    EXPECT_NE(StoreCtrl::_singleton, nullptr);
+    EXPECT_EQ(getCurentSceneWindowController(StoreWindow::kWindowTag), nullptr);
 }
 
 TEST_F(ItemCtrlTest, Items_AnotherRolesRecordStillRefreshes) {
-    StoreCtrl::getSingleton();
+    StoreCtrl::getSingleton()->show(1);
+    auto* store = dynamic_cast<StoreWindow*>(stack()->getWindowControllerByTag(StoreWindow::kWindowTag));
+    ASSERT_NE(store, nullptr);
+    WyEngine::WyTable* before = store->bagBox()->getTableByIndex(0);
     Rec r;
     r.owner = 4242;
     giveRecord(r);
     EXPECT_TRUE(items->bagItems.empty());
-    EXPECT_EQ(StoreCtrl::_singleton->getRefreshUserItemCalls(), 1);
+    EXPECT_NE(store->bagBox()->getTableByIndex(0), before) << "the store's bag page was built again";
 }
 
 TEST_F(ItemCtrlTest, Items_SendItemCmdPacketPerCode) {

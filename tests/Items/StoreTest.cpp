@@ -424,3 +424,31 @@ TEST_F(StoreTest, Store_ShippedTextsFitTheirUse) {
                             "wei suoding, wufa jiaoyi"})
         EXPECT_STRNE(T(key), key) << "a text for " << key;
 }
+
+TEST_F(StoreTest, Store_AGoneWindowIsNobodysDelegate) {
+    openWith({Good{41, "Bread"}});
+    auto* pages =
+        dynamic_cast<WyEngine::WyMultiPage*>(UIEditorParser::getSingleton()->getNodeByID("1", window()->getWindow()));
+    scene2d::RefPtr<WyEngine::WyMultiPage> hold(pages);
+    window()->onClickStoreItem(partIn(window()->goodsBox(), 0, 0));
+    run(1);
+    ASSERT_NE(info(), nullptr);
+    stack()->removeWindowController(window());
+    EXPECT_EQ(window(), nullptr);
+    EXPECT_EQ(info()->getDelegate(), nullptr);
+    EXPECT_EQ(pages->getDelegate(), nullptr);
+    run(1);
+}
+
+TEST_F(StoreTest, Store_ANewWindowEmptiesTheBoughtList) {
+    openWith({Good{41, "Bread"}});
+    inject(1033, {"i16:5", "u32:41", "i16:2"});
+    inject(1033, openShop(1));
+    EXPECT_EQ(store->boughtList.size(), 1u) << "the open window keeps its visit";
+    stack()->removeAllWindowControllers();
+    inject(1033, openShop(1));
+    run(1);
+    ASSERT_NE(window(), nullptr);
+    EXPECT_TRUE(store->boughtList.empty());
+    EXPECT_EQ(labelOf(partIn(window()->goodsBox(), 0, 0), 1), "<none>") << "shop 1 waits for its goods";
+}

@@ -2,6 +2,7 @@
 // window's offer in and out, money, lock, confirm and cancel, the partner's offer and the end.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "Game/src/WyTextBox.h"
 #include "Social/SystemSet.h"
 #include "StoreSupport.h"
+#include "WyPath.h"
 
 using namespace items_test;
 using namespace store_test;
@@ -233,9 +235,10 @@ TEST_F(TradeTest, Trade_PartnerOffer) {
     EXPECT_EQ(labelText(46), "4294967295") << "not the partner's side";
     window()->operateOtherPlayerItem(window()->getItemBagCellBtn(window()->box(13), 2));
     EXPECT_EQ(sentFields(1032).back(), (std::vector<std::string>{"u8:1", "i32:902", "i32:0"}));
-    inject(1056, {"i16:5"});
     auto* confirm = dynamic_cast<WyEngine::WyButton*>(window()->node(3));
     ASSERT_NE(confirm, nullptr);
+    inject(1056, {"i16:5"});
+    EXPECT_TRUE(confirm->getTitleColor() == scene2d::Color4B(254, 95, 106, 255)) << "the partner confirmed";
 }
 
 TEST_F(TradeTest, Trade_EndAndPop) {
@@ -276,4 +279,40 @@ TEST_F(TradeTest, Trade_SwitchIsStored) {
     systemSet[kSystemSetTradeSwitch] = before;
     trade->sendBusinessInfo(4242);
     EXPECT_EQ(sentFields(1056).back(), (std::vector<std::string>{"i16:1", "i32:4242", "u8:0"}));
+}
+
+TEST_F(TradeTest, Trade_LockWithoutTheFramePictureStillSends) {
+    giveItem(81, 0);
+    ASSERT_NE(open(), nullptr);
+    window()->onAddBtn(items->GetItemEx(81));
+    WyEngine::WyButton* cell = window()->getItemBagCellBtn(window()->box(12), 0);
+    const int children = cell->getChildren()->count();
+    const std::filesystem::path empty = std::filesystem::path(m_harness.tempRoot()) / "no-resources";
+    std::filesystem::create_directories(empty);
+    WyPath::getInstance()->setRoots((empty.string() + "/").c_str(), (empty.string() + "/").c_str(),
+                                    (empty.string() + "/").c_str());
+    window()->onBusinessLockBtnClicked(nullptr);
+    widgets_test::useResourceTree(m_harness.tempRoot());
+    EXPECT_TRUE(window()->isLocked());
+    EXPECT_EQ(cell->getChildren()->count(), children) << "no mark without the picture";
+    EXPECT_EQ(sentFields(1056), (std::vector<std::vector<std::string>>{{"i16:4", "i32:0", "u8:1", "i32:81"}}));
+    window()->onBusinessLockBtnClicked(nullptr);
+    EXPECT_EQ(sentFields(1056).size(), 1u) << "once";
+}
+
+TEST_F(TradeTest, Trade_AGoneWindowIsNobodysDelegate) {
+    giveItem(91, 0);
+    ASSERT_NE(open(), nullptr);
+    scene2d::RefPtr<BagNode> grid(window()->getBagGrid());
+    frame();
+    m_touch.tap(centreOf(grid->getItemBagCellBtn(0)));
+    run(1);
+    ASSERT_NE(info(), nullptr);
+    ASSERT_EQ(info()->getDelegate(), static_cast<ItemInfoUIDelegate*>(window()));
+    inject(1056, {"i16:6"});
+    EXPECT_EQ(window(), nullptr);
+    ASSERT_NE(info(), nullptr);
+    EXPECT_EQ(info()->getDelegate(), nullptr);
+    EXPECT_EQ(grid->getBagDelegate(), nullptr);
+    run(1);
 }

@@ -9,6 +9,11 @@
 #include "Game/src/WyProgressBar.h"
 #include "Items/BagNode.h"
 #include "Items/HeroBagController.h"
+#include "Items/StoreCtrl.h"
+#include "Items/StoreWindow.h"
+#include "Game/src/WyLabel.h"
+#include "ScriptSupport/UIEditorParser.h"
+#include "World/ShellHelpers.h"
 #include "MapTestSupport.h"
 #include "Social/SystemSetFile.h"
 #include "World/HeroFaceBar.h"
@@ -191,6 +196,20 @@ TEST_F(MapMessages, TheSharedBagGridShowsTheNewMoney) {
     // Without the grid the list applies all the same.
     MapFixture::inject(1017, attributes(hero->getID(), {{15, 99}}));
     EXPECT_EQ(hero->getUserInfo()->uMoney, 99u);
+}
+
+TEST_F(MapMessages, AnOpenStoreWindowShowsTheNewMoney) {
+    StoreCtrl::purgeSingleton();
+    MapFixture::inject(1017, attributes(hero->getID(), {{15, 77}}));
+    EXPECT_EQ(StoreCtrl::_singleton, nullptr) << "the list never makes the store control";
+    StoreCtrl::getSingleton()->show(1);
+    auto* store = getCurentSceneWindowController(StoreWindow::kWindowTag);
+    ASSERT_NE(store, nullptr);
+    MapFixture::inject(1017, attributes(hero->getID(), {{15, 4321}}));
+    auto* money = dynamic_cast<WyEngine::WyLabel*>(UIEditorParser::getSingleton()->getNodeByID("2", store->getWindow()));
+    ASSERT_NE(money, nullptr);
+    EXPECT_STREQ(money->getText(), "4321");
+    StoreCtrl::purgeSingleton();
 }
 
 TEST_F(MapMessages, TheLevelUpEffectPlaysOnlyForAHigherLevel) {

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "Game/src/WyLabel.h"
 #include "Game/src/WyProgressBar.h"
 #include "Items/BagNode.h"
 #include "Items/HeroBagController.h"
 #include "Items/StoreCtrl.h"
 #include "Items/StoreWindow.h"
-#include "Game/src/WyLabel.h"
-#include "ScriptSupport/UIEditorParser.h"
-#include "World/ShellHelpers.h"
 #include "MapTestSupport.h"
+#include "ScriptSupport/UIEditorParser.h"
 #include "Social/SystemSetFile.h"
 #include "World/HeroFaceBar.h"
+#include "World/ShellHelpers.h"
 #include "World/TitleAttribute.h"
 #include "scene2d/Array.h"
 
@@ -206,7 +206,8 @@ TEST_F(MapMessages, AnOpenStoreWindowShowsTheNewMoney) {
     auto* store = getCurentSceneWindowController(StoreWindow::kWindowTag);
     ASSERT_NE(store, nullptr);
     MapFixture::inject(1017, attributes(hero->getID(), {{15, 4321}}));
-    auto* money = dynamic_cast<WyEngine::WyLabel*>(UIEditorParser::getSingleton()->getNodeByID("2", store->getWindow()));
+    auto* money =
+        dynamic_cast<WyEngine::WyLabel*>(UIEditorParser::getSingleton()->getNodeByID("2", store->getWindow()));
     ASSERT_NE(money, nullptr);
     EXPECT_STREQ(money->getText(), "4321");
     StoreCtrl::purgeSingleton();

@@ -114,6 +114,12 @@ void StoreWindow::addPages(WyEngine::WyTableBox* box, const Layout& layout, int 
     }
 }
 
+void StoreWindow::growPages(WyEngine::WyTableBox* box, const Layout& layout, int needed, int& built) {
+    if (needed <= built) return;
+    addPages(box, layout, needed);
+    built = needed;
+}
+
 WyEngine::WyNode* StoreWindow::emptyCell(WyEngine::WyTableBox* box, int page, int cell) {
     if (!box || page < 0 || page >= box->getPageCount()) return nullptr;
     WyEngine::WyTable* table = box->getTableByIndex(unsigned(page));
@@ -165,11 +171,7 @@ void StoreWindow::bulidStroeItemList() {
     if (!store || perPage == 0) return;
     const std::vector<__stShopGood_Type_>& goods = store->getGoodsList();
     if (goodsBuilt > int(goods.size())) clearGoodsPages();
-    const int needed = int(goods.size()) / perPage + 1;
-    if (needed > goodsTablesBuilt) {
-        addPages(box, layout, needed);
-        goodsTablesBuilt = needed;
-    }
+    growPages(box, layout, int(goods.size()) / perPage + 1, goodsTablesBuilt);
     for (size_t i = size_t(goodsBuilt); i < goods.size(); ++i) bulidStroeItem(goods[i]);
     goodsBuilt = int(goods.size());
 }
@@ -248,11 +250,7 @@ void StoreWindow::bulidBuyItemList() {
     if (!store || perPage == 0) return;
     const std::vector<stBuyItemInfo>& bought = store->boughtList;
     if (boughtBuilt > int(bought.size())) boughtBuilt = 0;
-    const int needed = int(bought.size()) / perPage + 1;
-    if (needed > boughtTablesBuilt) {
-        addPages(box, layout, needed);
-        boughtTablesBuilt = needed;
-    }
+    growPages(box, layout, int(bought.size()) / perPage + 1, boughtTablesBuilt);
     for (size_t i = size_t(boughtBuilt); i < bought.size(); ++i) bulidBuyItem(bought[i], int(i));
     boughtBuilt = int(bought.size());
 }

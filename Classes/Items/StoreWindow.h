@@ -101,6 +101,8 @@ private:
     };
     static Layout layoutOf(WyEngine::WyTableBox* box);
     static void addPages(WyEngine::WyTableBox* box, const Layout& layout, int pages);
+    // Pages added once `needed` is more than `built`, which then counts them.
+    static void growPages(WyEngine::WyTableBox* box, const Layout& layout, int needed, int& built);
     // The cell `cell` of page `page`, emptied; null when either does not exist.
     static WyEngine::WyNode* emptyCell(WyEngine::WyTableBox* box, int page, int cell);
     WyEngine::WyNode* node(const char* path) const;

@@ -6,24 +6,43 @@
 #include "Social/SystemSet.h"
 #include "Social/TeamSystem.h"
 #include "WyInputStream.h"
+#include "WyOutputStream.h"
 #include "WyPath.h"
 
+namespace {
+
+std::string settingsPath() { return std::string(WyPath::getInstance()->getWritableDirectory()) + kSystemSetFile; }
+
+// The largest value each stored entry takes: the two modes have three values, the switches two.
+int maximumOf(int index) { return index <= kSystemSetOtherPlayers ? 2 : 1; }
+
+}  // namespace
+
 void getSystemSet() {
-    const std::string path = std::string(WyPath::getInstance()->getWritableDirectory()) + kSystemSetFile;
-    WyInputStream* in = WyInputStream::streamWithFile(path.c_str());
+    WyInputStream* in = WyInputStream::streamWithFile(settingsPath().c_str());
     if (!in) return;
-    if (in->getSize() == 0) {
+    if (in->getSize() < kSystemSetFileSize) {
+        if (in->getSize() > 0) wyLog("getSystemSet: %s is cut short; the settings stay", kSystemSetFile);
         in->release();
         return;
     }
     int values[kSystemSetStored] = {};
     for (int& v : values) v = in->readInt();
-    const bool whole = !in->failed();
     in->release();
-    if (!whole) {
-        wyLog("getSystemSet: %s is cut short; the settings stay", kSystemSetFile);
-        return;
+    for (int i = 0; i < kSystemSetStored; ++i) {
+        if (values[i] >= 0 && values[i] <= maximumOf(i))
+            systemSet[i] = values[i];
+        else
+            wyLog("getSystemSet: entry %d holds %d, out of range; it stays %d", i, values[i], systemSet[i]);
     }
-    for (int i = 0; i < kSystemSetStored; ++i) systemSet[i] = values[i];
     TeamSystem::getSingleton()->autoRefuse = systemSet[kSystemSetTeamSwitch] == 0;
+}
+
+bool saveSystemSet() {
+    WyOutputStream* out = new WyOutputStream();
+    for (int i = 0; i < kSystemSetStored; ++i) out->writeInt(systemSet[i]);
+    const bool saved = out->saveToFile(settingsPath().c_str());
+    out->release();
+    if (!saved) wyLog("saveSystemSet: %s could not be written", kSystemSetFile);
+    return saved;
 }

@@ -4,7 +4,13 @@
 
 constexpr const char* kSystemSetFile = "System_Set_Info";
 constexpr int kSystemSetStored = 7;
+constexpr int kSystemSetFileSize = kSystemSetStored * 4;
 
 // Loads the file when it holds all seven entries, then sets the team's refusal switch from entry 5
-// (refuse while it is 0). A missing, empty or short file changes nothing.
+// (refuse while it is 0). A missing file or one under seven entries changes nothing; an entry out of
+// its range keeps its current value.
 void getSystemSet();
+
+// Stores entries 0-6, replacing the old file whole (temporary file, then rename). False when the
+// file could not be written.
+bool saveSystemSet();

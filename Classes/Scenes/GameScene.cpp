@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Battle/BattleLayer.h"
 #include "Game/src/DesignScale.h"
 #include "Game/src/LanguageTextParser.h"
 #include "Game/src/TraceLog.h"
@@ -85,7 +86,10 @@ GameScene::GameScene() {
     WyMessageCenter::getInstance()->registCommand(kMsgMapInfo, this, WY_MSGFN(GameScene::processMapInfo));
 }
 
-GameScene::~GameScene() { WyMessageCenter::getInstance()->unregistCommandForTarget(this); }
+GameScene::~GameScene() {
+    WyMessageCenter::getInstance()->unregistCommandForTarget(this);
+    BattleLayer::clearMsgAttackInfo();
+}
 
 WyEngine::WyButton* GameScene::makeButton(const char* image, scene2d::NodeFn handler) {
     const std::string path = resourcePath(image);

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "Battle/BattleLayer.h"
 #include "Game/src/LanguageTextParser.h"
 #include "Game/src/TraceLog.h"
 #include "Game/src/WyActivityIndicator.h"
@@ -694,7 +695,8 @@ void MapLayer::processEquipPhoto(WyDataTransStream* stream) {
     }
     WyEngine::WyBaseScene* scene = WyEngine::WyBaseScene::getRunningScene();
     if (scene && scene->getUINode() && scene->getUINode()->getChildByTag(UITagBattleLayer)) {
-        wyLog("MapLayer: equipment look of %d goes to the battle layer", record.idRole);
+        if (auto* battle = dynamic_cast<BattleLayer*>(scene->getUINode()->getChildByTag(UITagBattleLayer)))
+            battle->addEquipPhoto(record);
         return;
     }
     Hero* h = hero();

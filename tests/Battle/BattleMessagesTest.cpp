@@ -122,6 +122,13 @@ TEST(Battle_Messages, BeginClosesEveryWindowAndAttachesTheLayerEndTakesItAway) {
     EXPECT_EQ(layer->getZOrder(), 0);
     EXPECT_EQ(layer->getBattleTpye(), 3);
     EXPECT_EQ(layer->getState(), BattleLayer::kStateBegin);
+    EXPECT_EQ(layer->getContentSize(), scene2d::Director::getInstance()->getWindowSize());
+    ASSERT_GE(layer->getChildrenCount(), 1);
+    auto* backdrop = dynamic_cast<WyEngine::WyNode*>(layer->getChildren()->at(0));
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_EQ(backdrop->getZOrder(), BattleLayer::kBackdropZ);
+    EXPECT_EQ(backdrop->getContentSize(), layer->getContentSize());
+    EXPECT_EQ(backdrop->getBackgroundColor().a, 130);
     EXPECT_TRUE(scene->isBattleing());
     EXPECT_FALSE(rig.mapLayer()->getIsTouchEnabled());
 

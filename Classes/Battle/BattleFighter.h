@@ -27,7 +27,7 @@ public:
         kBuffMiddle = 100,      // sorts 10-15: beside the middle
         kBuffLow = 101,         // sorts 20-25: beside the foot
         kBuffHigh = 102,        // sorts 41-48: beside the head
-        kDeathFigure = 762201,  // part 0 of a dead player
+        kDeathFigure = 762201,  // the figure a dead player wears in place 0
         kBarMaximum = 320,      // the bars' maximum
         kBarFull = 20,          // the HP bar's value at full HP
         kMaxSp = 150,

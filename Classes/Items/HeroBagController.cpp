@@ -14,6 +14,7 @@
 #include "Game/src/WyDragNode.h"
 #include "Game/src/WyImage.h"
 #include "Game/src/WyLabel.h"
+#include "Game/src/WyListBox.h"
 #include "Game/src/WyNavigationController.h"
 #include "Game/src/WyRoleNode.h"
 #include "Game/src/WyTextBox.h"
@@ -26,9 +27,12 @@
 #include "Items/PreciouStoneSystem.h"
 #include "Items/SetEquipmentCtrl.h"
 #include "Items/StoreCtrl.h"
+#include "Pets/PetSystem.h"
+#include "ScriptSupport/ScriptRequest.h"
 #include "ScriptSupport/UIEditorParser.h"
 #include "World/ControllerFactory.h"
 #include "World/Hero.h"
+#include "World/Pet.h"
 #include "World/ShellHelpers.h"
 #include "World/WorldRecords.h"
 #include "World/WyMsgRecive.h"
@@ -99,6 +103,12 @@ uint32_t idOf(scene2d::Node* node) {
 }
 
 bool precious(const ItemEx* item) { return item->flagBits & 1; }
+
+// Items of these types are used on the hero or a pet chosen in the target window.
+bool usedOnATarget(const ItemEx* item) { return item->typeId >= 3002001000u && item->typeId <= 3002001999u; }
+
+// The "Strengthen Up" script window.
+constexpr int kStrengthenScript = 1010;
 
 }  // namespace
 
@@ -210,6 +220,8 @@ void HeroBagController::cleanup() {
     if (WyEngine::WyNavigationController* stack = getCurentSceneNavigationController())
         if (auto* info = dynamic_cast<ItemInfoUI*>(stack->getWindowControllerByTag(kInfoWindowTag)))
             info->clearDelegate(this);
+    if (WyEngine::WyListBox* targets = openTargetList())
+        if (targets->getDelegate() == this) targets->setDelegate(nullptr);
     ConfirmationWindow::clearSelectorsOfTarget(this);
     WyEngine::WyWindowController::cleanup();
 }
@@ -342,6 +354,89 @@ void HeroBagController::createShowInfoForSell(ItemEx* item) {
     pushWindowControllerToCurentScene(info);
 }
 
+// ---- the target window
+
+WyEngine::WyListBox* HeroBagController::openTargetList() const {
+    WyEngine::WyWindowController* target = getCurentSceneWindowController(kTargetWindowTag);
+    WyEngine::WyWindow* window = target ? target->getWindow() : nullptr;
+    return window ? dynamic_cast<WyEngine::WyListBox*>(
+                        UIEditorParser::getSingleton()->getNodeByID(std::to_string(kTargetList).c_str(), window))
+                  : nullptr;
+}
+
+WyEngine::WyNode* HeroBagController::targetRow(const WyString& name, int32_t id) const {
+    UIEditorParser* parser = UIEditorParser::getSingleton();
+    WyEngine::WyNode* row = parser->getUIWithFile(kTargetWindowTag, kTargetRowFile);
+    if (!row) return nullptr;
+    if (auto* label = dynamic_cast<WyEngine::WyLabel*>(parser->getNodeByID("2", row))) label->setText(name.getData());
+    if (WyEngine::WyNode* background = parser->getNodeByID("5", row))
+        background->setBackgroundColor(scene2d::Color4B(27, 27, 2, 255));
+    if (WyEngine::WyNode* frame = parser->getNodeByID("1", row)) frame->setIsTouchEnabled(false);
+    row->setScriptContent(&id, sizeof id);
+    return row;
+}
+
+void HeroBagController::createInfoListMenu(ItemEx* item) {
+    if (!item) return;
+    ControllerFactory* factory = ControllerFactory::getSingleton();
+    if (factory->isControllerExists(kTargetWindowTag)) return;
+    UIEditorParser* parser = UIEditorParser::getSingleton();
+    WyEngine::WyWindowController* target = factory->generateControllerByTag(kTargetWindowTag);
+    auto* window = dynamic_cast<WyEngine::WyWindow*>(parser->getUIWithFile(kTargetWindowTag));
+    if (!target || !window || !target->init(window)) {
+        wyLog("HeroBagController: window file %d is missing", kTargetWindowTag);
+        return;
+    }
+    const auto label = [&](const char* path) {
+        return dynamic_cast<WyEngine::WyLabel*>(parser->getNodeByID(path, window));
+    };
+    if (WyEngine::WyLabel* name = label("1-3")) name->setText(item->name.getData());
+    if (WyEngine::WyLabel* level = label("1-4")) {
+        level->setText((std::string(text("xuqiu dengji")) + std::to_string(item->requiredLevel)).c_str());
+        const bool tooLow = Hero::getSingleton()->getLevel() < item->requiredLevel;
+        level->setColor(tooLow ? scene2d::Color4B(254, 95, 106, 255) : scene2d::Color4B(247, 213, 76, 255));
+    }
+    if (WyEngine::WyLabel* amount = label("1-5"))
+        amount->setText((std::string(text("str00024")) + std::to_string(item->amount) + text("Individual")).c_str());
+    if (WyEngine::WyNode* holder = parser->getNodeByID("1-2", window))
+        if (WyEngine::WyImage* icon = item->getItemImage()) {
+            icon->setAnchorPoint(scene2d::Point(0.5f, 0.5f));
+            const scene2d::Size& size = holder->getContentSize();
+            icon->setPosition(size.width / 2, size.height / 2);
+            holder->addChild(icon);
+        }
+    if (auto* list =
+            dynamic_cast<WyEngine::WyListBox*>(parser->getNodeByID(std::to_string(kTargetList).c_str(), window))) {
+        const uint32_t id = item->itemId;
+        list->setScriptContent(&id, sizeof id);
+        list->setDelegate(this);
+        Hero* hero = Hero::getSingleton();
+        if (WyEngine::WyNode* row = targetRow(hero->getHeroName(), hero->getID())) list->addItem(row);
+        PetSystem* pets = PetSystem::getSingleton();
+        for (int i = 0; i < pets->getEudemonVecSize(); ++i) {
+            Pet* pet = pets->getPetByIndex(i);
+            if (!pet || !pet->getFightFlag()) continue;
+            if (WyEngine::WyNode* row = targetRow(pet->_getName(), pet->getID())) list->addItem(row);
+        }
+    }
+    pushWindowControllerToCurentScene(target);
+}
+
+void HeroBagController::onListBoxItemSelected(WyEngine::WyListBox* box, WyEngine::WyNode* row, unsigned index) {
+    if (!box || !row) return;
+    int32_t carried = 0, target = 0;
+    if (!getScriptContentInt(box, carried) || !getScriptContentInt(row, target)) return;
+    const auto itemId = static_cast<uint32_t>(carried);
+    // The item is looked up by its id: one that has left the bag meanwhile is not used.
+    if (bagItem(itemId)) {
+        WyDataTransStream use(ItemCtrl::kItemUseMessage);
+        use << static_cast<uint8_t>(0) << static_cast<int32_t>(itemId) << (index == 0 ? 0 : target)
+            << static_cast<uint16_t>(1);
+        send(use);
+    }
+    removeCurentSceneWindowController(kTargetWindowTag);
+}
+
 void HeroBagController::askFirst(ItemEx* item, const char* key, scene2d::NodeFn onSure) {
     ConfirmationWindow* ask = ConfirmationWindow::getConfirmationWindow();
     if (!ask) return;
@@ -378,9 +473,11 @@ void HeroBagController::onMenuBtnClick(ItemEx* item, int, WyString chosen) {
         showBusy();
         sendItemAction(ITEMACT_UNEQUIP, 0, 0, item->position, 0);
     } else if (is(chosen, "Use It")) {
-        // Items used on the hero or a pet wait for the target window.
-        if (item->typeId >= 3002001000u && item->typeId <= 3002001999u) return;
-        items->eatFood(item, 0);
+        if (usedOnATarget(item)) {
+            createInfoListMenu(item);
+        } else {
+            items->eatFood(item, 0);
+        }
     } else if (is(chosen, "use amountable")) {
         removeCurentSceneWindowController(kInfoWindowTag);
         items->eatFood(item, item->amount);
@@ -392,8 +489,9 @@ void HeroBagController::onMenuBtnClick(ItemEx* item, int, WyString chosen) {
             showBusy();
             sendItemAction(ITEMACT_DROP, id, 0, 0, 0);
         }
-    } else if (is(chosen, "Strengthen Up") || is(chosen, "Suit")) {
-        // The strengthening script request comes with the script requests' own work.
+    } else if (is(chosen, "Strengthen Up")) {
+        ScriptRequest::getSingleton()->requestScript(kStrengthenScript, id);
+    } else if (is(chosen, "Suit")) {
     } else if (is(chosen, "Extraction")) {
         EquipCultivationSystem::getSingleton()->extirpatePreStone(id);
     } else if (is(chosen, "Level Up")) {
@@ -528,7 +626,7 @@ void HeroBagController::onPageSelected(WyEngine::WyMultiPage* page, int index) {
     Hero::getSingleton()->delGuide();
     switch (index) {
         case 1:
-            // The pet list opens with the pets' own work.
+            PetSystem::getSingleton()->showPetListWnd();
             page->selectPageWithIndex(0);
             break;
         case 2: {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 
+#include "Game/src/WyListBox.h"
 #include "Game/src/WyMultiPage.h"
 #include "Game/src/WyWindowController.h"
 #include "Items/BagItemSellNode.h"
@@ -16,7 +17,8 @@ class HeroBagController : public WyEngine::WyWindowController,
                           public BagNodeDelegate,
                           public ItemInfoUIDelegate,
                           public WyEngine::WyMultiPageDelegate,
-                          public BagItemSellNodeDelegate {
+                          public BagItemSellNodeDelegate,
+                          public WyEngine::WyListBoxDelegate {
 public:
     enum : int {
         kWindowTag = 3000,
@@ -28,7 +30,10 @@ public:
         kEquipCell = 1,       // the item cell in a holder
         kSellNodeTag = 1996,  // the sell list on the window
         kInfoWindowTag = 3350,
-        kExplainFile = 1038,  // the "guan wu" explanation
+        kExplainFile = 1038,      // the "guan wu" explanation
+        kTargetWindowTag = 1047,  // who an item is used on: the hero or a pet in battle
+        kTargetRowFile = 101,
+        kTargetList = 10,
         kSlots = 9,           // positions 1..9 are shown
         kFirstEquipNode = 2,  // equipment nodes "1-103-2".."1-103-14"
         kLastEquipNode = 14,
@@ -61,6 +66,8 @@ public:
     void refresh();
     void createShowInfoMenu(ItemEx* item);
     void createShowInfoForSell(ItemEx* item);
+    // The target window 1047 for an item used on the hero or a pet.
+    void createInfoListMenu(ItemEx* item);
     void showItemGuide();
 
     // Sell mode.
@@ -95,6 +102,8 @@ public:
     void onLeftBtnClick(scene2d::Node* node) override;
     void onRightBtnClick(scene2d::Node* node) override;
     void onItemNodeTouch(uint32_t itemId, int slot) override;
+    // The target window's list: uses the item on the chosen row, then closes the window.
+    void onListBoxItemSelected(WyEngine::WyListBox* box, WyEngine::WyNode* row, unsigned index) override;
 
     bool getIsSellMode() const { return isSellMode; }
     BagItemSellNode* getSellNode() const { return sellNode; }
@@ -119,6 +128,8 @@ private:
     void setCellBackground(int cellIndex, const char* image);
     void showTidyButtonAndPanel(bool visible);
     ItemEx* bagItem(uint32_t itemId) const;
+    WyEngine::WyNode* targetRow(const WyString& name, int32_t id) const;
+    WyEngine::WyListBox* openTargetList() const;
 
     uint32_t moveSourceItemId = 0;
     BagItemSellNode* sellNode = nullptr;  // a child of the window while sell mode is on

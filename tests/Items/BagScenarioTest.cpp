@@ -11,12 +11,15 @@
 #include "Game/src/WyActivityIndicator.h"
 #include "Game/src/WyButton.h"
 #include "Game/src/WyLabel.h"
+#include "Game/src/WyListBox.h"
 #include "Game/src/WyTextBox.h"
 #include "Items/ConfirmationWindow.h"
 #include "Items/HeroBagController.h"
 #include "Items/ItemView.h"
 #include "Items/StoreCtrl.h"
 #include "ItemsTestSupport.h"
+#include "Pets/PetSystem.h"
+#include "Scenes/MapLayer.h"
 #include "World/ControllerFactory.h"
 #include "World/ShellHelpers.h"
 #include "World/WyMsgRecive.h"
@@ -93,6 +96,9 @@ uint32_t shownIn(int cell) {
 }  // namespace
 
 TEST_F(BagScenario, BagWindow_PlaysThroughDragsAndTaps) {
+    // The map layer hands the pet records of 1127 to the pet system.
+    scene2d::RefPtr<MapLayer> map(MapLayer::create());
+    ASSERT_TRUE(map);
     ASSERT_TRUE(play("bag_window"));
     ASSERT_TRUE(scene2d::test::pumpUntil([&] { return items->bagItems.size() == 2; }));
     auto* bag = dynamic_cast<HeroBagController*>(ControllerFactory::getSingleton()->generateControllerByTag(3000));
@@ -125,6 +131,26 @@ TEST_F(BagScenario, BagWindow_PlaysThroughDragsAndTaps) {
     ASSERT_TRUE(scene2d::test::pumpUntil([&] { return shownIn(0) == 101u; }));
     EXPECT_EQ(shownIn(1), 102u);
     EXPECT_EQ(received(1009), 4);
+
+    // An elixir used on the pet in battle, chosen in the target window.
+    ASSERT_TRUE(scene2d::test::pumpUntil(
+        [&] { return shownIn(2) == 103u && PetSystem::getSingleton()->getEudemonVecSize() == 1; }));
+    ASSERT_TRUE(scene2d::test::pumpUntil([&] { return !busy(); }));
+    frame();
+    m_touch.tap(centreOf(grid->getItemBagCellBtn(2)));
+    run(1);
+    WyEngine::WyWindowController* info = getCurentSceneWindowController(3350);
+    ASSERT_NE(info, nullptr);
+    m_touch.tap(centreOf(p->getNodeByID("5", info->getWindow())));
+    run(1);
+    WyEngine::WyWindowController* target = getCurentSceneWindowController(1047);
+    ASSERT_NE(target, nullptr);
+    auto* list = dynamic_cast<WyEngine::WyListBox*>(p->getNodeByID("10", target->getWindow()));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->itemCount(), 2u) << "the hero and the pet";
+    m_touch.tap(centreOf(list->itemAt(1)));
+    ASSERT_TRUE(scene2d::test::pumpUntil([&] { return received(2405) == 1; }));
+    EXPECT_EQ(getCurentSceneWindowController(1047), nullptr);
     EXPECT_FALSE(serverSaw("mismatch"));
 }
 

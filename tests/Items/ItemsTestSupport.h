@@ -16,6 +16,7 @@
 #include "Items/HeroBagController.h"
 #include "Items/ItemCtrl.h"
 #include "Items/TempBag.h"
+#include "Pets/PetSystem.h"
 #include "ScriptSupport/UIEditorParser.h"
 #include "World/Hero.h"
 #include "World/NPCDialog.h"
@@ -84,6 +85,25 @@ inline void inject(uint16_t id, const std::vector<std::string>& fields) {
 }
 
 inline void giveRecord(const Rec& r) { inject(1008, itemMessage(r)); }
+
+// A pet record of 1127 action 1 (after the action code), in field notation: a fight flag of 0
+// is standby, type 1 a mount.
+inline std::vector<std::string> petFields(uint32_t id, uint32_t owner, const std::string& name, uint32_t fight,
+                                          uint16_t type = 0) {
+    auto n = [](const char* t, int64_t v) { return std::string(t) + ":" + std::to_string(v); };
+    return {n("u32", id), n("u32", 7904), n("u32", owner), "str:" + name,  n("u16", 10), n("u32", fight), n("u16", 0),
+            n("u8", 0),   n("u32", 0),    n("u32", 0),     n("u16", type), n("u32", 0),  n("u8", 0),      n("i32", 0),
+            n("u32", 1),  n("u16", 100),  n("u16", 50),    n("u32", 0),    n("u8", 0)};
+}
+
+// The pet system's roster gets the pet, as the map layer hands it 1127 action 1.
+inline void givePet(uint32_t id, uint32_t owner, const std::string& name, uint32_t fight, uint16_t type = 0) {
+    std::vector<WyField> fields;
+    ASSERT_TRUE(wytest::parseFields(petFields(id, owner, name, fight, type), fields));
+    WyDataTransStream* s = WyDataTransStream::fromFields(1127, fields);
+    PetSystem::getSingleton()->onMsgAddPet(s);
+    s->release();
+}
 
 // The ids of a list in order.
 inline std::vector<uint32_t> ids(const ItemList& list) {

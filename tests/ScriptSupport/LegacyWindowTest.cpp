@@ -11,12 +11,15 @@
 #include "Game/src/DesignScale.h"
 #include "Game/src/WyBaseScene.h"
 #include "Game/src/WyButton.h"
+#include "Game/src/WyEdit.h"
 #include "Game/src/WyListBox.h"
 #include "Game/src/WyTable.h"
 #include "Game/src/WyTableBox.h"
 #include "Game/src/WyTableCell.h"
+#include "Game/src/WyTextBox.h"
 #include "Game/src/WyWindow.h"
 #include "ScriptSupport/UIParser.h"
+#include "WindowFileTestSupport.h"
 #include "WyInputStream.h"
 #include "WyPath.h"
 #include "scene2d/Director.h"
@@ -178,4 +181,54 @@ TEST_F(LegacyWindowTest, LegacyWindow_AScriptOpensOneAndFillsItsListWithItemText
     const auto lines = scene2d::recentLogLines();
     scene2d::ScriptEngineManager::getInstance()->removeScriptEngine();
     EXPECT_EQ(ok, 1) << (lines.empty() ? "" : lines.back());
+}
+
+TEST_F(LegacyWindowTest, LegacyWindow_RescompileSourceBuildsTheWindowItDescribes) {
+    // The same window as bytes by hand and as a rescompile source: the two files are equal, and the
+    // compiled one builds every element it names.
+    Bytes f = header(1300002001, 4);
+    button(f, 2003, 20, 40);
+    list(f, 2004, {2, 4});
+    edit(f, 2005);
+    text(f, 2006);
+    rctest::TempTree source;
+    source.write("legacyui/7.json", R"({"id": 1300002001, "uiType": 1, "name": "wnd", "right": 1, "up": 2, "down": 3,
+        "width": 320, "height": 480, "elements": [
+          {"id": 2003, "kind": "button", "name": "b", "left": 5, "right": 1, "up": 2, "down": 3,
+           "x": 20, "y": 40, "width": 80, "height": 30, "text": "t"},
+          {"id": 2004, "kind": "list", "name": "l", "right": 1, "up": 2, "down": 3,
+           "x": 10, "y": 100, "width": 200, "height": 100, "columns": 2, "rows": 4},
+          {"id": 2005, "kind": "edit", "name": "e", "right": 1, "up": 2, "down": 3,
+           "x": 10, "y": 300, "width": 100, "height": 30},
+          {"id": 2006, "kind": "text", "name": "x", "right": 1, "up": 2, "down": 3,
+           "x": 10, "y": 340, "width": 100, "height": 40}]})");
+    source.write("legacyui/8.json", R"({"id": 9, "elements": [
+          {"id": 9001, "kind": "table", "x": 10, "y": 400, "columnWidths": [40, 50, 60], "rowHeights": [20, 30]},
+          {"id": 9002, "kind": "button", "x": 0, "y": 0, "width": 10, "height": 10, "hidden": true}]})");
+    CompileError err;
+    ASSERT_TRUE(source.build(err)) << err.toString();
+    EXPECT_EQ(source.output("ui/7.ui"), f.b);
+    for (const char* name : {"7.ui", "8.ui"}) fs::copy_file(source.out() / "ui" / name, shipped + "ui/" + name);
+
+    WyEngine::WyWindow* wnd = UIParser::CreateNewWnd(7);
+    ASSERT_NE(wnd, nullptr);
+    EXPECT_EQ(wnd->getTag(), 2001);
+    EXPECT_NE(dynamic_cast<WyEngine::WyButton*>(wnd->getChildByTag(2003)), nullptr);
+    auto* list = dynamic_cast<WyEngine::WyListBox*>(wnd->getChildByTag(2004));
+    ASSERT_NE(list, nullptr);
+    EXPECT_FLOAT_EQ(list->getContentSize().width, 200.0f * getUIScale().x);
+    EXPECT_NE(dynamic_cast<WyEngine::WyEdit*>(wnd->getChildByTag(2005)), nullptr);
+    EXPECT_NE(dynamic_cast<WyEngine::WyTextBox*>(wnd->getChildByTag(2006)), nullptr);
+
+    WyEngine::WyWindow* other = UIParser::CreateNewWnd(8);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->getTag(), 9);
+    auto* box = dynamic_cast<WyEngine::WyTableBox*>(other->getChildByTag(9001));
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->getTableByIndex(0), nullptr);
+    EXPECT_EQ(box->getTableByIndex(0)->getNumberOfColumns(), 3u);
+    EXPECT_EQ(box->getTableByIndex(0)->getNumberOfRows(), 2u);
+    ASSERT_NE(other->getChildByTag(9002), nullptr);
+    EXPECT_FALSE(other->getChildByTag(9002)->getIsVisible());
+    EXPECT_TRUE(box->getIsVisible());
 }

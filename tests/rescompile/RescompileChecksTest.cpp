@@ -31,6 +31,13 @@ void writeAll(const TempTree& t, const std::map<std::string, std::string>& files
     }
 }
 
+// "1, 1, ..., 1", n values.
+std::string ones(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += i ? ", 1" : "1";
+    return s;
+}
+
 }  // namespace
 
 TEST(Rescompile_Checks, BadSourcesNameFileAndField) {
@@ -196,6 +203,47 @@ TEST(Rescompile_Checks, BadSourcesNameFileAndField) {
         {"precompiled Lua chunk", {{"lua/boot.lua", "\x1bLua\x51"}}, "lua/boot.lua", "", "precompiled"},
         {"'#' in a file name", {{"img/a#b.png", "png:1x1"}}, "img/a#b.png", "", "not confined"},
         {"JSON that does not parse", {{"maps/m.json", "{\"cols\": "}}, "maps/m.json", "", "not valid JSON"},
+        {"legacy window without an id",
+         {{"legacyui/5.json", R"({"elements": []})"}},
+         "legacyui/5.json",
+         "id",
+         "missing"},
+        {"legacy window named by no number",
+         {{"legacyui/a.json", R"({"id": 1, "elements": []})"}},
+         "legacyui/a.json",
+         "",
+         "<number>.json"},
+        {"legacy element of an unknown kind",
+         {{"legacyui/5.json", R"({"id": 1, "elements": [{"id": 2, "kind": "radio"}]})"}},
+         "legacyui/5.json",
+         "elements[0].kind",
+         "button, list"},
+        {"legacy list without rows",
+         {{"legacyui/5.json", R"({"id": 1, "elements": [{"id": 2, "kind": "list", "columns": 2}]})"}},
+         "legacyui/5.json",
+         "elements[0].rows",
+         "missing"},
+        {"legacy list of 0 columns",
+         {{"legacyui/5.json", R"({"id": 1, "elements": [{"id": 2, "kind": "list", "columns": 0, "rows": 2}]})"}},
+         "legacyui/5.json",
+         "elements[0].columns",
+         "out of range"},
+        {"legacy field of another kind",
+         {{"legacyui/5.json", R"({"id": 1, "elements": [{"id": 2, "kind": "edit", "rows": 2}]})"}},
+         "legacyui/5.json",
+         "elements[0].rows",
+         "unknown field"},
+        {"legacy neighbour beyond a byte",
+         {{"legacyui/5.json", R"({"id": 1, "elements": [{"id": 2, "kind": "text", "left": 256}]})"}},
+         "legacyui/5.json",
+         "elements[0].left",
+         "out of range"},
+        {"legacy table of too many cells",
+         {{"legacyui/5.json", R"({"id": 1, "elements": [{"id": 2, "kind": "table", "columnWidths": [)" + ones(33) +
+                                  R"(], "rowHeights": [)" + ones(32) + "]}]}"}},
+         "legacyui/5.json",
+         "elements[0].rowHeights",
+         "1024 cells"},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -364,3 +364,39 @@ TEST(Rescompile_Records, IntegersTakeTheirShortestForm) {
     };
     EXPECT_EQ(t.output("table.o"), expected);
 }
+
+TEST(Rescompile_LegacyWindow, WindowAndTableRecordsInOrder) {
+    TempTree t;
+    t.write("legacyui/12.json", R"({"id": 1300002001, "name": "w", "x": -3, "textColor": 255,
+        "elements": [{"id": 2007, "kind": "table", "name": "t", "left": 9, "y": 400, "mode": 2, "hidden": true,
+                      "columnWidths": [40, 300], "rowHeights": [20]}]})");
+    CompileError err;
+    ASSERT_TRUE(t.build(err)) << err.toString();
+    Reader r(t.output("ui/12.ui"));
+    EXPECT_EQ(r.i32(), 1300002001);
+    EXPECT_EQ(r.u8(), 0);  // UI type
+    EXPECT_EQ(r.str(), "w");
+    for (int expected : {0, 0, 0, 0, -3, 0, 0, 0}) EXPECT_EQ(r.i16(), expected);
+    EXPECT_EQ(r.i32(), 255);  // text colour
+    EXPECT_EQ(r.i32(), -1);   // reference index
+    EXPECT_EQ(r.i16(), 0);    // mode
+    EXPECT_EQ(r.u8(), 8);     // visible
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(r.u8(), 0);
+    EXPECT_EQ(r.u8(), 1);  // elements
+    EXPECT_EQ(r.i32(), 2007);
+    EXPECT_EQ(r.u8(), 12);
+    EXPECT_EQ(r.str(), "t");
+    for (int expected : {9, 0, 0, 0, 0, 400, 0, 0}) EXPECT_EQ(r.i16(), expected);
+    EXPECT_EQ(r.i32(), 0);
+    EXPECT_EQ(r.i32(), -1);
+    EXPECT_EQ(r.i16(), 2);
+    EXPECT_EQ(r.u8(), 0);  // hidden
+    EXPECT_EQ(r.u8(), 2);  // columns
+    EXPECT_EQ(r.i16(), 40);
+    EXPECT_EQ(r.i16(), 300);
+    EXPECT_EQ(r.u8(), 1);  // rows
+    EXPECT_EQ(r.u8(), 20);
+    EXPECT_EQ(r.u8(), 0);  // an empty byte list
+    EXPECT_EQ(r.u8(), 0);
+    EXPECT_TRUE(r.atEnd());
+}

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "AnimationCompiler.h"
+#include "LegacyWindowCompiler.h"
 #include "MapCompiler.h"
 #include "RecordCompiler.h"
 #include "WindowCompiler.h"
@@ -269,6 +270,24 @@ bool ResourceCompiler::compileUi(CompileError& err) {
     return true;
 }
 
+bool ResourceCompiler::compileLegacyUi(CompileError& err) {
+    std::vector<Entry> files;
+    if (!list("legacyui", files, err)) return false;
+    for (const Entry& e : files) {
+        int64_t window = 0;
+        if (e.directory || !numberedJson(e.rel, window)) {
+            return err.set(e.rel, "", "legacyui/ holds only <number>.json legacy window sources");
+        }
+        Json src;
+        if (!loadJsonFile(source_ / e.rel, e.rel, src, err)) return false;
+        JsonFields f(e.rel, err);
+        ByteWriter w;
+        if (!compileLegacyWindowFile(src, f, w)) return false;
+        if (!writeOutput("ui/" + std::to_string(window) + ".ui", w.bytes(), err)) return false;
+    }
+    return true;
+}
+
 bool ResourceCompiler::compileMaps(CompileError& err) {
     std::vector<Entry> maps;
     if (!list("maps", maps, err)) return false;
@@ -409,6 +428,8 @@ bool ResourceCompiler::build(CompileError& err) {
             ok = copyLua(err);
         } else if (e.rel == "ui") {
             ok = compileUi(err);
+        } else if (e.rel == "legacyui") {
+            ok = compileLegacyUi(err);
         } else if (e.rel == "maps") {
             ok = compileMaps(err);
         } else if (e.rel == "records") {

@@ -42,6 +42,7 @@ private:
     bool copyKernal(CompileError& err);
     bool copyLua(CompileError& err);
     bool compileUi(CompileError& err);
+    bool compileLegacyUi(CompileError& err);
     bool compileMaps(CompileError& err);
     bool compileRecordFiles(CompileError& err);
     bool compileAnimations(CompileError& err);

@@ -27,6 +27,8 @@
 #include "ScriptSupport/ScriptRequest.h"
 #include "ScriptSupport/UICreater.h"
 #include "WindowFileTestSupport.h"
+#include "World/Hero.h"
+#include "World/WyMsgRecive.h"
 #include "WyDataTransStream.h"
 #include "WyMessageCenter.h"
 #include "WyNetProbe.h"
@@ -475,4 +477,41 @@ TEST_F(ScriptWindowTest, Events_EditFocusMovesTheSceneByItsOffset) {
     ScriptEventListener::getSingleton()->onEditBeginInput(edit);
     scene2d::test::advance(0.5f, 0.05f);
     EXPECT_FLOAT_EQ(scene()->getPosition().y, 0.0f);
+}
+
+TEST_F(ScriptWindowTest, Tutorial_ButtonTagged105EndsTheFirstStep) {
+    // Window 1010 with the tutorial's button 105 and another button 6, neither with a node script.
+    resources.write("ui/1010/1010.json", R"({"elements": [
+      {"id": 1010, "type": "window", "anchor": [0, 0], "x": 0, "y": 0, "width": 320, "height": 480, "closeButton": false},
+      {"id": 105, "type": "button", "parent": 1010, "anchor": [0.5, 0.5], "x": 100, "y": 100, "width": 80, "height": 30, "title": "go", "font": "Arial", "fontSize": 12},
+      {"id": 6, "type": "button", "parent": 1010, "anchor": [0.5, 0.5], "x": 220, "y": 100, "width": 80, "height": 30, "title": "no", "font": "Arial", "fontSize": 12}
+    ]})");
+    CompileError err;
+    ASSERT_TRUE(resources.build(err)) << err.toString();
+    WyMsgRecive::guideValue = 1;
+    ScriptRequest::getSingleton()->requestScript(1010, 0);
+    WyMessageCenter::getInstance()->inject(_MSG_CLIENTUI, std::vector<WyField>{n(T::i16, 13)});
+    scene2d::test::tick(0);
+    ASSERT_NE(node("1010-105"), nullptr);
+    EXPECT_NE(scene()->getUINode()->getChildByTag(Hero::UITagGuide), nullptr) << "the arrow on button 105";
+    struct Case {
+        const char* button;
+        int step;
+        int after;
+    };
+    const std::vector<Case> cases = {
+        {"1010-6", 1, 1},     // another button
+        {"1010-105", 3, 3},   // another step
+        {"1010-105", 1, -1},  // ended
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " at step " + std::to_string(c.step));
+        WyMsgRecive::guideValue = c.step;
+        ScriptEventListener::getSingleton()->onButtonClicked(node(c.button));
+        EXPECT_EQ(WyMsgRecive::guideValue, c.after);
+    }
+    EXPECT_EQ(scene()->getUINode()->getChildByTag(Hero::UITagGuide), nullptr) << "the arrow went with the step";
+    EXPECT_TRUE(sent1608(15).empty()) << "no node script, no event";
+    WyMsgRecive::guideValue = -1;
+    Hero::replaceSingleton(nullptr);
 }

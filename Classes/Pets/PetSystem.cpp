@@ -42,8 +42,7 @@ void PetSystem::onMsgAddPet(WyDataTransStream* stream) {
         pet->updateWithServerInfo(info);
         return;
     }
-    scene2d::RefPtr<Pet> made(new Pet());
-    made->release();
+    scene2d::RefPtr<Pet> made = scene2d::adoptRef(new Pet());
     made->updateWithServerInfo(info);
     made->init();
     made->setTag(static_cast<int>(info.idEudemon));

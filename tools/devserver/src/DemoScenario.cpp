@@ -9,8 +9,8 @@ namespace devserver {
 // tells the account has no role, takes the new role (1001), lists it and waits for its entry (1081).
 // Then it enters the game: the user record, the placement (1010 137/105), map 2001 with a portal,
 // three NPCs (one a monster) and three players (one with a pet, looks and titles), then, paced, two
-// players walk, one leaves and one walks on. The map's load shows a help text (1037). Then the world
-// map's three areas (1618); the request of a dot for window 211 is answered with its package, and
+// players walk, one leaves and one walks on. The map's load shows a help text (1037). The hero's bag
+// gets a sword and a shield worn and four items in the grid. Then the world map's three areas (1618); the request of a dot for window 211 is answered with its package, and
 // the travel button's event with the commands closing it. Then a battle over the map: ten fighters,
 // the first turn with the hero ready, and after four seconds the end with its award. A quick
 // registration (1055) is accepted.
@@ -45,6 +45,12 @@ const char* DevServer::demoScenario() {
     {"send": 1010, "fields": ["u32:0", "u32:5003", "u16:0", "u16:0", "u16:0", "u32:0", "u16:141"]},
     {"wait_ms": 1000},
     {"send": 1005, "fields": ["i32:5002", "i16:2000", "i16:1250"]},
+    {"send": 1008, "fields": ["u8:1", "u32:9101", "u32:1001", "u16:1", "u16:1", "u8:1", "u16:0", "u16:0", "u32:0", "u32:10", "u32:100000001", "str:长剑", "u16:0", "u16:0", "u8:1", "u32:1", "i16:3", "str:", "u8:0", "str:", "str:", "str:长剑", "u8:0"]},
+    {"send": 1008, "fields": ["u8:1", "u32:9102", "u32:1001", "u16:1", "u16:1", "u8:2", "u16:0", "u16:0", "u32:0", "u32:10", "u32:100000001", "str:木盾", "u16:0", "u16:0", "u8:1", "u32:2", "i16:0", "str:", "u8:0", "str:", "str:", "str:木盾", "u8:0"]},
+    {"send": 1008, "fields": ["u8:1", "u32:9103", "u32:1001", "u16:5", "u16:20", "u8:0", "u16:0", "u16:0", "u32:0", "u32:10", "u32:2600000001", "str:面包", "u16:0", "u16:0", "u8:1", "u32:3", "i16:0", "str:", "u8:0", "str:", "str:", "str:面包", "u8:0"]},
+    {"send": 1008, "fields": ["u8:1", "u32:9104", "u32:1001", "u16:1", "u16:1", "u8:0", "u16:1", "u16:0", "u32:0", "u32:10", "u32:100000001", "str:铁甲", "u16:0", "u16:0", "u8:1", "u32:4", "i16:0", "str:", "u8:0", "str:", "str:", "str:铁甲", "u8:0"]},
+    {"send": 1008, "fields": ["u8:1", "u32:9105", "u32:1001", "u16:2", "u16:20", "u8:0", "u16:2", "u16:0", "u32:0", "u32:10", "u32:2600000001", "str:药水", "u16:0", "u16:0", "u8:1", "u32:5", "i16:0", "str:", "u8:0", "str:", "str:", "str:药水", "u8:0"]},
+    {"send": 1008, "fields": ["u8:1", "u32:9106", "u32:1001", "u16:1", "u16:1", "u8:0", "u16:6", "u16:0", "u32:0", "u32:10", "u32:100000001", "str:皮靴", "u16:0", "u16:0", "u8:1", "u32:1", "i16:1", "str:", "u8:0", "str:", "str:", "str:皮靴", "u8:0"]},
     {"send": 1618, "fields": ["i16:1", "u8:3", "u16:170", "u16:320", "u32:101", "u16:440", "u16:430", "u32:102",
                "u16:300", "u16:720", "u32:103"]},
     {"wait_ms": 3000},

@@ -129,6 +129,9 @@ TEST_F(WindowFileLookupTest, LoadersOpenTraceScopes) {
         const std::vector<std::string> lines = WyDetectLog::getInstance()->recorded();
         ASSERT_FALSE(lines.empty()) << c.signature;
         EXPECT_EQ(lines[0].rfind("> Classes/ScriptSupport/UIEditorParser ", 0), 0u) << lines[0];
-        EXPECT_NE(lines[0].find(c.signature), std::string::npos) << lines[0];
+        // Compilers spell pointer types "T*" or "T *" in a function's signature.
+        std::string line = lines[0];
+        for (std::size_t at; (at = line.find(" *")) != std::string::npos;) line.erase(at, 1);
+        EXPECT_NE(line.find(c.signature), std::string::npos) << lines[0];
     }
 }

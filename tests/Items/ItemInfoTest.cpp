@@ -143,7 +143,7 @@ TEST_F(ItemInfo, ItemView_GemButtonAsksForTheDetailsGem) {
     WyEngine::WyNode* gem = node(view, ItemView::kGemButton);
     ASSERT_TRUE(gem->getIsVisible());
     m_touch.tap(centreOf(gem));
-    EXPECT_EQ(sentFields(1619), (std::vector<std::vector<std::string>>{{"u8:1", "i32:9"}}));
+    EXPECT_EQ(sentFields(1619), (std::vector<std::vector<std::string>>{{"i16:1", "i32:9"}}));
     inject(1032, {"u8:1", "str:a", "str:b", "i32:5", "str:Potion", "i32:2"});
     EXPECT_FALSE(gem->getIsVisible());
 }

@@ -4,11 +4,13 @@
 
 #include "Game/business/BusinessController.h"
 #include "Game/src/WyWindow.h"
+#include "Items/EquipLevUpUI.h"
 #include "Items/HeroBagController.h"
 #include "Items/ItemAwardCtrl.h"
 #include "Items/ItemInfoUI.h"
 #include "Items/ItemView.h"
 #include "Items/MoneyInfo.h"
+#include "Items/PreciousStoneCarve.h"
 #include "Items/StorageController.h"
 #include "Items/StoreWindow.h"
 #include "Items/TempBag.h"
@@ -36,6 +38,7 @@ const std::map<int, Maker>& table() {
         {1044, plainController},
         {1047, plainController},
         {2003, ControllerFactory::make<StoreWindow, true>},
+        {2600, ControllerFactory::make<EquipLevUpUI, false>},  // built from the recipe
         {3000, ControllerFactory::make<HeroBagController, true>},
         {3010, ControllerFactory::make<QuickRegisterController, true>},
         {3040, ControllerFactory::make<TempBag, false>},   // the item control runs the picker's own init
@@ -47,7 +50,9 @@ const std::map<int, Maker>& table() {
         {3700, ControllerFactory::make<ChooseRoleController, true>},
         {3800, ControllerFactory::make<CreateRoleController, false>},
         {4016, ControllerFactory::make<NoticeUpdateController, false>},
+        {4200, ControllerFactory::make<PreciousStoneCarveComPare, false>},  // built from the carve result
         {4514, ControllerFactory::make<ItemAwardCtrl, false>},
+        {4600, ControllerFactory::make<PreciousStoneCarve, false>},  // built from the gem state
         {4900, ControllerFactory::make<StorageController, true>},
         {4650, plainController},
     };

@@ -262,11 +262,15 @@ TEST_F(ItemCtrlTest, Items_StorageListFillsStorageAndTellsTheWindow) {
         r.id = id;
         r.owner = 5;  // no owner check
         r.position = 201;
+        r.grid = static_cast<uint16_t>(id - 31);
         for (const std::string& f : recordFields(r)) list.push_back(f);
     }
     inject(1008, list);
     EXPECT_EQ(ids(items->storageItems), (std::vector<uint32_t>{31, 32}));
-    EXPECT_EQ(storage->getCalls(), std::vector<std::string>{"loadStorageItems"});
+    ASSERT_NE(storage->storageItemInCell(0), nullptr);
+    EXPECT_EQ(storage->storageItemInCell(0)->itemId, 31u);
+    ASSERT_NE(storage->storageItemInCell(1), nullptr);
+    EXPECT_EQ(storage->storageItemInCell(1)->itemId, 32u);
 }
 
 TEST_F(ItemCtrlTest, Items_ItemActionsChangeTheLists) {
@@ -307,9 +311,13 @@ TEST_F(ItemCtrlTest, Items_ItemActionsChangeTheLists) {
     inject(1009, {"i16:99", "i32:1"});  // unknown codes are ignored
     EXPECT_EQ(ids(items->bagItems), (std::vector<uint32_t>{1, 3}));
 
-    // The storage tidy refreshes the window; the bag's refresh reaches it too.
-    std::vector<std::string> calls = storage->getCalls();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "refreshStorageItems"), 6);
+    // The bag's refresh reaches the storage window's own grid.
+    const auto shown = [&](int cell) {
+        return BagNode::getItemOfCellButton(storage->getBagGrid()->getItemBagCellBtn(cell));
+    };
+    EXPECT_EQ(shown(10), items->GetItemEx(1));
+    EXPECT_EQ(shown(12), items->GetItemEx(3));
+    EXPECT_EQ(shown(2), nullptr);
 }
 
 TEST_F(ItemCtrlTest, Items_TidyListsThatCannotBeWholeApplyNothing) {
@@ -333,9 +341,11 @@ TEST_F(ItemCtrlTest, Items_StorageCapacityOpensTheStorageWindow) {
     frame();
     auto* storage = openSeam<StorageController>(StorageController::kWindowTag);
     ASSERT_NE(storage, nullptr);
+    EXPECT_EQ(storage->getStorageBox()->getPageCount(), 5);
     inject(1009, {"i16:154", "i32:80"});
     EXPECT_EQ(openSeam<StorageController>(StorageController::kWindowTag), storage);
-    EXPECT_EQ(storage->getCalls(), (std::vector<std::string>{"setStorageCapacity 60", "setStorageCapacity 80"}));
+    // 12 cells a page: 60 fills five pages, 80 takes seven.
+    EXPECT_EQ(storage->getStorageBox()->getPageCount(), 7);
 }
 
 TEST_F(ItemCtrlTest, Items_RefreshReachesEveryOpenWindow) {
@@ -357,7 +367,7 @@ TEST_F(ItemCtrlTest, Items_RefreshReachesEveryOpenWindow) {
     items->refresh();
     for (RecordingWindow* w : std::vector<RecordingWindow*>{evolutionUI, wash, evolution})
         EXPECT_EQ(w->getCalls(), std::vector<std::string>{"refreshMaterialAmount"});
-    EXPECT_EQ(storage->getCalls(), std::vector<std::string>{"refreshStorageItems"});
+    EXPECT_EQ(BagNode::getItemOfCellButton(storage->getBagGrid()->getItemBagCellBtn(6)), items->GetItemEx(5));
     // The bag window redrew its equipment: the weapon on node 7.
     auto* weaponCell =
         dynamic_cast<WyEngine::WyNode*>(UIEditorParser::getSingleton()->getNodeByID("1-103-7-1-1", bag->getWindow()));
@@ -576,32 +586,46 @@ TEST_F(ItemCtrlTest, Items_GiftPromptForABoxInTheBag) {
 
 TEST_F(ItemCtrlTest, Items_AwardMessage) {
     items->lastUsedItemId = 73;
-    inject(1148, {"i16:3", "u8:1"});
+    // No extras, two boxes of types 501 and 502.
+    const std::vector<std::string> box = {"i16:3", "u8:0",  "u8:0",    "u8:2",  "u32:501",
+                                          "u32:1", "u32:1", "u32:502", "u32:1", "u32:2"};
+    inject(1148, {"i16:3", "u8:1"});  // cut short: nothing opens
+    frame();
+    EXPECT_EQ(openSeam<ItemAwardCtrl>(ItemAwardCtrl::kWindowTag), nullptr);
+    inject(1148, box);
     frame();
     auto* award = openSeam<ItemAwardCtrl>(ItemAwardCtrl::kWindowTag);
     ASSERT_NE(award, nullptr);
-    inject(1148, {"i16:3"});  // open: ignored
-    inject(1148, {"i16:5"});
-    inject(1148, {"i16:4", "i32:2"});
-    EXPECT_EQ(award->getCalls(), (std::vector<std::string>{"initTreasureBox 73", "showResult 2"}));
+    EXPECT_EQ(award->getBoxes().size(), 2u);
+    inject(1148, box);  // open: ignored
+    inject(1148, {"i16:5", "u8:10", "u8:0"});
+    EXPECT_EQ(openSeam<ItemAwardCtrl>(ItemAwardCtrl::kWindowTag), award);
+    award->onClickTreasureBoxItem(award->getBoxes()[1]);
+    EXPECT_EQ(sentFields(1148), (std::vector<std::vector<std::string>>{{"u16:4", "u8:0", "u32:73"}}));
+    inject(1148, {"i16:4", "i32:502"});
+    EXPECT_EQ(award->getBoxes()[1]->getTag(), 502);
+    EXPECT_EQ(award->getBoxes()[0]->getTag(), 501);
     stack()->removeWindowController(award);
     run(1);
     inject(1148, {"i16:4", "i32:2"});  // closed: nothing to show it
 
-    inject(1148, {"i16:9"});
+    std::vector<std::string> hidden = box;
+    hidden[0] = "i16:9";
+    inject(1148, hidden);
     frame();
     award = openSeam<ItemAwardCtrl>(ItemAwardCtrl::kWindowTag);
     ASSERT_NE(award, nullptr);
-    EXPECT_EQ(award->getCalls(), (std::vector<std::string>{"initTreasureBox 73", "setBtnInvisible"}));
+    EXPECT_FALSE(award->getBoxes()[1]->getIsVisible()) << "the child tagged 1 is hidden";
+    EXPECT_FALSE(award->getWindow()->getChildByTag(ItemAwardCtrl::kPromptLabel)->getIsVisible());
     stack()->removeWindowController(award);
     run(1);
 
     WyEngine::WyActivityIndicator::getSingleton()->show();
-    inject(1148, {"i16:5"});
+    inject(1148, {"i16:5", "u8:10", "u8:1", "u32:601", "u32:1", "u32:1"});
     frame();
     award = openSeam<ItemAwardCtrl>(ItemAwardCtrl::kWindowTag);
     ASSERT_NE(award, nullptr);
-    EXPECT_EQ(award->getCalls(), std::vector<std::string>{"initGiftBox 73"});
+    EXPECT_EQ(award->getCells().size(), 1u);
     EXPECT_FALSE(busy());
 }
 
@@ -615,7 +639,8 @@ TEST_F(ItemCtrlTest, Items_CreateTmpBagPushesThePicker) {
     auto* picker = openSeam<TempBag>(TempBag::kWindowTag);
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->getDelegate(), &chooser);
-    EXPECT_EQ(picker->getCalls(), std::vector<std::string>{"init 3 pick one 1 1 0"});
+    EXPECT_EQ(BagNode::getItemOfCellButton(TempBag::s_bagNode->getItemBagCellBtn(0)), items->GetItemEx(r.id));
+    EXPECT_EQ(TempBag::s_bagNode->getPageCount(), 3);
     EXPECT_FALSE(items->createTmpBag(3, &chooser, "pick", "one", true, items->bagItems, false));
 }
 

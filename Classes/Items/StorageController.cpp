@@ -98,6 +98,8 @@ bool StorageController::init() {
 void StorageController::cleanup() {
     closeChooser();
     if (bagGrid) bagGrid->clearBagDelegate(this);
+    if (auto* info = dynamic_cast<ItemInfoUI*>(getCurentSceneWindowController(kInfoWindowTag)))
+        info->clearDelegate(this);
     WyEngine::WyWindowController::cleanup();
 }
 

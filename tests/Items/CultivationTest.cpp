@@ -17,6 +17,7 @@
 #include "ItemsTestSupport.h"
 #include "World/ShellHelpers.h"
 #include "World/StringList.h"
+#include "World/TextParser.h"
 
 using namespace items_test;
 
@@ -161,8 +162,8 @@ TEST_F(CultivationTest, Cultivation_LevelUpWindowFromTheRecipe) {
     EquipCultivationSystem::getSingleton();
     std::vector<std::string> recipe = {"i16:83", "str:Blade", "str:unused", "i32:1200000001", "i32:1", "i32:10",
                                        "i32:20", "i32:30",    "u8:2"};
-    append(recipe, material("Ore", 2600000001, 3, 1, 1));
-    append(recipe, material("Wood", 2600000002, 1, 4, 2));
+    append(recipe, material("Ore", 1600000001, 3, 1, 1));
+    append(recipe, material("Wood", 1600000002, 1, 4, 2));
     recipe.push_back("u8:0");
     std::vector<std::string> cut = recipe;
     cut.pop_back();
@@ -231,8 +232,8 @@ TEST_F(CultivationTest, Cultivation_NameShiftCountsCharacters) {
 TEST_F(CultivationTest, Cultivation_GemCostSheet) {
     EquipCultivationSystem::getSingleton();
     std::vector<std::string> costs = {"i16:86", "str:Ruby", "u32:3", "u8:2"};
-    append(costs, material("Ore", 2600000001, 3, 1, 7));
-    append(costs, material("G*e_m", 2600000002, 2, 5, 8));
+    append(costs, material("Ore", 1600000001, 3, 1, 7));
+    append(costs, material("G*e_m", 1600000002, 2, 5, 8));
     append(costs, {"u16:200", "u32:100", "u32:0", "u32:0", "u32:200", "u32:0", "u32:0", "u32:50", "u32:0", "u32:0",
                    "u32:500", "u32:0", "u32:0", "u32:401"});
     inject(1521, costs);
@@ -251,7 +252,17 @@ TEST_F(CultivationTest, Cultivation_GemCostSheet) {
     EXPECT_EQ(EquipCultivationSystem::precioustoneCostText(record),
               "升级需要:_#(7,0)*6Ore*2(3/1)_#(8,0)*2Gem*4(2/5)_人物等级:*2200_消耗银两:*650_消耗神力:*2500_"
               "升级后宝石属性提升");
+    // The material icons are links of command 0: following one sends nothing.
     WyNetProbe::clear();
+    int icons = 0;
+    for (const MarkupItem& m : TextParser::parseItems(EquipCultivationSystem::precioustoneCostText(record).c_str())) {
+        if (m.kind != MarkupItem::kImageLink && m.kind != MarkupItem::kImage) continue;
+        ++icons;
+        if (m.kind == MarkupItem::kImageLink) TextParser::performLink(m.record);
+    }
+    EXPECT_EQ(icons, 2);
+    EXPECT_TRUE(WyNetProbe::sent().empty());
+
     m_touch.tap(centreOf(p->getNodeByID("5", info->getWindow())));
     EXPECT_EQ(sentFields(1521), (std::vector<std::vector<std::string>>{{"i16:87", "i32:401"}}));
 }

@@ -12,6 +12,7 @@
 #include "Game/src/WyTable.h"
 #include "Game/src/WyTableBox.h"
 #include "Game/src/WyTextBox.h"
+#include "Items/ItemInfoUI.h"
 #include "Items/StorageController.h"
 #include "ItemsTestSupport.h"
 #include "World/ControllerFactory.h"
@@ -257,4 +258,21 @@ TEST_F(StorageTest, Storage_ItemGoneOrWindowGoneSendsNothing) {
     stack()->removeWindowController(s);
     run(1);
     EXPECT_EQ(chooser->getParent(), nullptr) << "the window's cleanup takes its chooser";
+}
+
+TEST_F(StorageTest, Storage_GoneWindowIsForgottenByItsItemMenu) {
+    giveRecord(pile(41, 1, 0));
+    StorageController* s = open();
+    ASSERT_NE(s, nullptr);
+    touchBagCell(s, 0);
+    run(1);
+    auto* info = dynamic_cast<ItemInfoUI*>(getCurentSceneWindowController(StorageController::kInfoWindowTag));
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->getDelegate(), static_cast<ItemInfoUIDelegate*>(s));
+    stack()->removeWindowController(s);
+    run(1);
+    EXPECT_EQ(info->getDelegate(), nullptr);
+    WyNetProbe::clear();
+    info->onMenuClick(UIEditorParser::getSingleton()->getNodeByID("5", info->getWindow()));
+    EXPECT_TRUE(sentFields(1009).empty());
 }

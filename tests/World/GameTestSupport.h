@@ -13,6 +13,7 @@
 #include "Game/src/WyLabel.h"
 #include "Game/src/WyMessageBox.h"
 #include "Items/EquipCultivationSystem.h"
+#include "Items/PreciouStoneSystem.h"
 #include "Items/ItemCtrl.h"
 #include "Items/SetEquipmentCtrl.h"
 #include "Items/StoreCtrl.h"
@@ -66,6 +67,7 @@ inline void resetGameSingletons() {
     if (NetException::_singleton) NetException::_singleton->release();
     LuaData::purgeSingleton();
     NPCDialog::purgeSingleton();
+    PreciouStoneSystem::purgeSingleton();  // made on first use and kept by a run
     WyMsgRecive::guideValue = -1;
     MapLayer::serverLine = 0;
     UpdateProcessor::purgeInstance();

@@ -1,6 +1,17 @@
-// Seam of the mail system: only the singleton's life so far (made on first use, kept by the game
-// singletons, purged by finalization where it is one of the purged set).
+// Seam of the mail system: the singleton's life (made on first use, kept by the game singletons,
+// purged by finalization where it is one of the purged set) and the calls other systems make,
+// each recorded ("showMailMainWindow").
 #pragma once
+#include "World/CallRecord.h"
 #include "World/GameSingleton.h"
 
-class MailSystem : public GameSingleton<MailSystem> {};
+class MailSystem : public GameSingleton<MailSystem> {
+public:
+    // Fills the mail page of the friend window.
+    virtual void showMailMainWindow() { m_record.note("showMailMainWindow"); }
+
+    const CallRecord& record() const { return m_record; }
+
+private:
+    CallRecord m_record;
+};

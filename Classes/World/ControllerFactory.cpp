@@ -19,6 +19,7 @@
 #include "Login/LoginController.h"
 #include "Login/QuickRegisterController.h"
 #include "Login/ServerListController.h"
+#include "Social/FriendWindow.h"
 #include "Update/NoticeUpdateController.h"
 #include "World/AroundPlayerList.h"
 #include "World/ShellHelpers.h"
@@ -34,6 +35,7 @@ const std::map<int, Maker>& table() {
     static const std::map<int, Maker> rows = {
         {1017, plainController},
         {1002, ControllerFactory::make<BusinessController, true>},
+        {2004, ControllerFactory::make<FriendWindow, true>},
         {1035, ControllerFactory::make<MoneyInfo, true>},
         {1044, plainController},
         {1047, plainController},

@@ -20,6 +20,7 @@
 #include "Login/QuickRegisterController.h"
 #include "Login/ServerListController.h"
 #include "Social/FriendWindow.h"
+#include "Social/TeamWindow.h"
 #include "Update/NoticeUpdateController.h"
 #include "World/AroundPlayerList.h"
 #include "World/ShellHelpers.h"
@@ -35,7 +36,9 @@ const std::map<int, Maker>& table() {
     static const std::map<int, Maker> rows = {
         {1017, plainController},
         {1002, ControllerFactory::make<BusinessController, true>},
+        {2001, ControllerFactory::make<TeamWindow, true>},  // its init pushes it
         {2004, ControllerFactory::make<FriendWindow, true>},
+        {2023, ControllerFactory::make<TeamInvitorListController, true>},
         {1035, ControllerFactory::make<MoneyInfo, true>},
         {1044, plainController},
         {1047, plainController},

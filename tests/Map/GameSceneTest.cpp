@@ -11,6 +11,7 @@
 #include "Game/src/WyLabel.h"
 #include "MapTestSupport.h"
 #include "Social/ChatText.h"
+#include "Social/TeamWindow.h"
 #include "World/HeroFaceBar.h"
 #include "World/InterFace.h"
 #include "World/LoadWin.h"
@@ -183,12 +184,18 @@ TEST(Map_GameScene, ButtonsSendTheirRequests) {
     ASSERT_EQ(MapFixture::sent(1170).size(), 1u);
     EXPECT_EQ(roletest::numbers(MapFixture::sent(1170)[0]), (std::vector<int64_t>{6}));
 
+    // The shortcut opens the team window on page 1, the main menu's team button on page 0.
     game->onTeamShortCutClick(nullptr);
+    auto* team = dynamic_cast<TeamWindow*>(getCurentSceneWindowController(TeamWindow::kWindowTag));
+    ASSERT_NE(team, nullptr);
+    EXPECT_EQ(team->getCalls(), (std::vector<std::string>{"showTeamUISelectPage 1"}));
+    removeCurentSceneWindowController(TeamWindow::kWindowTag);
     scene2d::Node* teamButton = scene2d::Node::create();
     teamButton->setTag(2);
     game->getInterFace()->onBtnClick(teamButton);
-    EXPECT_EQ(TeamSystem::getSingleton()->record().calls(),
-              (std::vector<std::string>{"showTeamWindow 1", "showTeamWindow 0"}));
+    team = dynamic_cast<TeamWindow*>(getCurentSceneWindowController(TeamWindow::kWindowTag));
+    ASSERT_NE(team, nullptr);
+    EXPECT_EQ(team->getCalls(), (std::vector<std::string>{"showTeamUISelectPage 0"}));
 }
 
 TEST(Map_GameScene, BattleHidesTheInterfaceAndTheMapTakesNoTouches) {

@@ -166,19 +166,25 @@ TEST_F(MapMessages, AttributesReachTheHeroTheTeamAndKnownPlayers) {
     GameScene* game = f.scene();
     ASSERT_NE(game->getHeroFaceBar(), nullptr);
     const int id = hero->getID();
+    TeamSystem* team = TeamSystem::getSingleton();
+    team->members[0].id = id;
+    team->members[0].position = 1;
+    team->members[1].id = 4444;
+    team->members[1].position = 2;
     MapFixture::inject(1017, attributes(id, {{10, 250}, {5, 13}, {15, 4321}, {99, 1}}));
     const __SRV_USER_INFO__* user = hero->getUserInfo();
     EXPECT_EQ(user->nLife, 250);
     EXPECT_EQ(user->ucLevel, 13);
     EXPECT_EQ(user->uMoney, 4321u);
-    EXPECT_EQ(TeamSystem::getSingleton()->record().calls(),
-              (std::vector<std::string>{"setUserBlood " + std::to_string(id) + " 250"}));
+    EXPECT_EQ(team->members[0].hp, 250);
+    EXPECT_EQ(team->members[1].hp, 0);
     ASSERT_NE(game->getHeroFaceBar()->getLifeBar(), nullptr);
     EXPECT_EQ(game->getHeroFaceBar()->getLifeBar()->getValue(), HeroFaceBar::barValue(250, user->nMaxLife, 48));
 
     // Codes 10-13 of any role go to the team; an unknown role changes nothing else.
     MapFixture::inject(1017, attributes(4444, {{12, 7}}));
-    EXPECT_EQ(TeamSystem::getSingleton()->record().last("setUserMana"), "setUserMana 4444 7");
+    EXPECT_EQ(team->members[1].mp, 7);
+    EXPECT_EQ(team->members[0].mp, 0);
 
     MapFixture::inject(1014, MapFixture::playerRecord(5002, 1100, 1250, "Aria"));
     MapFixture::inject(1017, attributes(5002, {{37, 0}, {22, 3}}));
@@ -224,6 +230,10 @@ TEST_F(MapMessages, TheLevelUpEffectPlaysOnlyForAHigherLevel) {
 
 TEST_F(MapMessages, AHugeAttributeCountIsDroppedWholeWithoutSpinning) {
     const int id = hero->getID();
+    TeamSystem* team = TeamSystem::getSingleton();
+    team->members[0].id = id;
+    team->members[0].position = 1;
+    team->members[0].hp = -1;
     struct Case {
         const char* name;
         std::vector<std::string> message;
@@ -237,7 +247,7 @@ TEST_F(MapMessages, AHugeAttributeCountIsDroppedWholeWithoutSpinning) {
         SCOPED_TRACE(c.name);
         MapFixture::inject(1017, c.message);
         EXPECT_EQ(hero->getUserInfo()->nLife, 300);  // as the user record gave it
-        EXPECT_TRUE(TeamSystem::getSingleton()->record().calls().empty());
+        EXPECT_EQ(team->members[0].hp, -1);
     }
 }
 

@@ -25,6 +25,8 @@ struct __Friend_info__ {
     // Reads the entry; false when it is cut short.
     bool read(WyDataTransStream* stream);
 };
+// The scripts' name of an entry.
+using stFriend_info = __Friend_info__;
 
 // A window waiting for a picked entry. Implementers call FriendSystem::forgetDelegate(this) from
 // their destructors.

@@ -49,6 +49,8 @@ struct __TeamMemberInfo_Type {
     // Reads the record; false when it is cut short.
     bool read(WyDataTransStream* stream);
 };
+// The scripts' name of a member.
+using TeamMemberInfo = __TeamMemberInfo_Type;
 
 // The players asking to join.
 struct st_TeamApplyList {

@@ -262,8 +262,7 @@ void FriendSystem::onMsgApplyFriend(WyDataTransStream* stream) {
     uint32_t value = 0;
     *stream >> id >> name >> number >> value;
     if (stream->failed()) {
-        wyLog("1019 friend request cut short: no dialog");
-        return;
+        return;  // the message centre logs the cut message
     }
     showApplyFriendWin(id, name.getData());
 }
@@ -308,8 +307,7 @@ void FriendSystem::onMsgDelTemp(WyDataTransStream* stream) {
 void FriendSystem::onMsgFriendList(WyDataTransStream* stream) {
     std::vector<__Friend_info__> entries;
     if (!readEntries(stream, entries)) {
-        wyLog("1019 friend list cut short: dropped");
-        return;
+        return;  // the message centre logs the cut message
     }
     for (__Friend_info__& info : entries) {
         eraseFirst(m_friends, info.id);
@@ -321,8 +319,7 @@ void FriendSystem::onMsgFriendList(WyDataTransStream* stream) {
 void FriendSystem::onMsgBlackPalyerList(WyDataTransStream* stream) {
     std::vector<__Friend_info__> entries;
     if (!readEntries(stream, entries)) {
-        wyLog("1019 black list cut short: dropped");
-        return;
+        return;  // the message centre logs the cut message
     }
     for (__Friend_info__& info : entries) m_blacks.push_back(std::move(info));
     refreshBlackInfo();
@@ -331,8 +328,7 @@ void FriendSystem::onMsgBlackPalyerList(WyDataTransStream* stream) {
 void FriendSystem::onMsgTempList(WyDataTransStream* stream) {
     std::vector<__Friend_info__> entries;
     if (!readEntries(stream, entries)) {
-        wyLog("1019 temporary list cut short: dropped");
-        return;
+        return;  // the message centre logs the cut message
     }
     for (__Friend_info__& info : entries) m_temps.push_back(std::move(info));
     refreshTempInfo();

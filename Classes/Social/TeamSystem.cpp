@@ -77,7 +77,8 @@ void send(WyDataTransStream& stream, bool busy) {
     WyDataTransThread::getInstance()->transData(&stream);
 }
 
-int heroId() { return Hero::_singleton ? Hero::_singleton->getID() : Hero::getSingleton()->getID(); }
+// The hero's id; -1 (as a hero without a record answers) when there is no hero.
+int heroId() { return Hero::_singleton ? Hero::_singleton->getID() : -1; }
 
 TeamWindow* openTeamWindow() {
     return dynamic_cast<TeamWindow*>(getCurentSceneWindowController(TeamSystem::kTeamWindowTag));
@@ -403,8 +404,7 @@ void TeamSystem::onMsgInviteJoinTeam(WyDataTransStream* stream) {
     uint8_t unused = 0;
     *stream >> id >> name >> number >> unused;
     if (stream->failed()) {
-        wyLog("1023 invitation cut short: no dialog");
-        return;
+        return;  // the message centre logs the cut message
     }
     const std::string shown =
         formatDialogText("wan jia yao qing dui wu", {stripMarkup(name.getData()), int(number)}, kInviteTextBytes);
@@ -414,8 +414,7 @@ void TeamSystem::onMsgInviteJoinTeam(WyDataTransStream* stream) {
 void TeamSystem::onMsgRequestJoinTeam(WyDataTransStream* stream) {
     __MsgRequestJoinTeam_Type request;
     if (!request.read(stream)) {
-        wyLog("1023 join request cut short: no dialog");
-        return;
+        return;  // the message centre logs the cut message
     }
     lastRequesterId = request.id;
     const std::string shown =
@@ -519,8 +518,7 @@ void TeamSystem::processTeamMember(WyDataTransStream* stream) {
 void TeamSystem::onMsgAddTeamMember(WyDataTransStream* stream) {
     st_TeamApplyList records;  // the same layout: a count, then the members
     if (!records.read(stream)) {
-        wyLog("1026 member list cut short: dropped");
-        return;
+        return;  // the message centre logs the cut message
     }
     for (const __TeamMemberInfo_Type& record : records.members) {
         if (record.position == 0) continue;
@@ -558,8 +556,7 @@ void TeamSystem::onMsgChangePos(WyDataTransStream* stream) {
 void TeamSystem::onMsgApplyList(WyDataTransStream* stream) {
     st_TeamApplyList list;
     if (!list.read(stream)) {
-        wyLog("1026 apply list cut short: dropped");
-        return;
+        return;  // the message centre logs the cut message
     }
     if (auto* open = dynamic_cast<TeamInvitorListController*>(getCurentSceneWindowController(kApplyListWindowTag))) {
         open->setApplyListData(list);

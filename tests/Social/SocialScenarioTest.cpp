@@ -1,0 +1,1 @@
+// Social scenarios over loopback.

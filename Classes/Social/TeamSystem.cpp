@@ -521,7 +521,7 @@ void TeamSystem::onMsgAddTeamMember(WyDataTransStream* stream) {
         return;  // the message centre logs the cut message
     }
     for (const __TeamMemberInfo_Type& record : records.members) {
-        if (record.position == 0) continue;
+        if (record.position == 0 || record.position > kMemberSlots) continue;  // rows are 1..3
         for (auto& slot : members) {
             if (slot.position == 0) {
                 slot = record;

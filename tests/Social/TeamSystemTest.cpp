@@ -30,12 +30,12 @@ protected:
 
 }  // namespace
 
-TEST_F(TeamTest, Team_PlacementTakesFreeSlotsInOrderAndDropsPositionZeroAndSurplus) {
+TEST_F(TeamTest, Team_PlacementTakesFreeSlotsInOrderAndDropsRowsOutsideOneToThreeAndSurplus) {
     auto* window = openTeam();
     ASSERT_NE(window, nullptr);
-    inject(1026,
-           join({"i16:0", "u8:5"}, {member(1001, "Hero", 1, 1, {{3, 10}, {1, 20}, {3, 30}}), member(2002, "Zero", 0),
-                                    member(3003, "Bo", 2), member(4004, "Cy", 3), member(5005, "Extra", 1)}));
+    inject(1026, join({"i16:0", "u8:6"}, {member(1001, "Hero", 1, 1, {{3, 10}, {1, 20}, {3, 30}}),
+                                          member(2002, "Zero", 0), member(9009, "Nine", 9), member(3003, "Bo", 2),
+                                          member(4004, "Cy", 3), member(5005, "Extra", 1)}));
     EXPECT_EQ(slots(), "1001:1 3003:2 4004:3 ");
     EXPECT_EQ(team->getMemberCount(), 3);
     const __TeamMemberInfo_Type& first = team->members[0];

@@ -12,8 +12,9 @@ namespace devserver {
 // players walk, one leaves and one walks on. The map's load shows a help text (1037). The hero's bag
 // gets a sword and a shield worn and four items in the grid. Then the world map's three areas (1618); the request of a dot for window 211 is answered with its package, and
 // the travel button's event with the commands closing it. Then a battle over the map: ten fighters,
-// the first turn with the hero ready, and after four seconds the end with its award. A quick
-// registration (1055) is accepted.
+// the first turn with the hero ready, and after four seconds the end with its award. Then two players
+// join the hero's team, an invitation comes and, once the player has refused it (1023 4), the team is
+// dismissed. A quick registration (1055) is accepted.
 const char* DevServer::demoScenario() {
     return R"json({
   "game": [
@@ -75,7 +76,12 @@ const char* DevServer::demoScenario() {
     {"send": 1041, "fields": ["i16:101", "u32:1001"]},
     {"wait_ms": 4000},
     {"send": 1040, "fields": ["i16:4", "u32:0", "u8:0", "u32:0", "u32:0", "u32:0", "u32:0", "u8:1"]},
-    {"send": 1049, "fields": ["i16:3", "u32:1200", "u32:300", "u32:0", "u32:88", "u32:0", "u32:0", "i32:0", "str:", "u8:0", "str:", "str:"]}
+    {"send": 1049, "fields": ["i16:3", "u32:1200", "u32:300", "u32:0", "u32:88", "u32:0", "u32:0", "i32:0", "str:", "u8:0", "str:", "str:"]},
+    {"wait_ms": 5500},
+    {"send": 1026, "fields": ["i16:0", "u8:3", "i32:1001", "str:Hero", "u32:100101", "i32:300", "i32:400", "i32:50", "i32:80", "u16:1", "u16:12", "u8:1", "u8:1", "u8:0", "u8:0", "i32:5002", "str:艾莉亚", "u32:100101", "i32:300", "i32:400", "i32:50", "i32:80", "u16:1", "u16:12", "u8:2", "u8:0", "u8:0", "u8:0", "i32:5004", "str:卡尔", "u32:100101", "i32:300", "i32:400", "i32:50", "i32:80", "u16:1", "u16:12", "u8:3", "u8:0", "u8:0", "u8:0"]},
+    {"send": 1023, "fields": ["i16:2", "i32:6001", "str:达娜", "i16:3", "u8:0"]},
+    {"expect": 1023, "fields": ["i16:4", "i32:6001"], "ignore": [1005, 1010, 1145, 2405]},
+    {"send": 1023, "fields": ["i16:11"]}
   ],
   "http": [
     {"on": 1504, "fields": ["u8:1", "str:*", "i32:1", "i32:0"],

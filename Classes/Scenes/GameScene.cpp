@@ -22,6 +22,8 @@
 #include "Scenes/MapLayer.h"
 #include "ScriptSupport/UIEditorParser.h"
 #include "Social/ChatText.h"
+#include "Social/FriendSystem.h"
+#include "Social/MailSystem.h"
 #include "Social/SystemSet.h"
 #include "Social/TeamSystem.h"
 #include "World/AutoFindRoad.h"
@@ -487,7 +489,8 @@ void GameScene::onInterFaceClick(scene2d::Node*) {
             TeamSystem::getSingleton()->showTeamWindow(0);
             break;
         case 3:
-            wyLog("GameScene: the friends and mail windows come with their own work");
+            FriendSystem::getSingleton()->show();
+            MailSystem::getSingleton()->showMailMainWindow();
             break;
         case 4:
             if (WyEngine::WyWindowController* settings =

@@ -3,6 +3,7 @@
 
 #include "SocialTestSupport.h"
 #include "World/GameSingletons.h"
+#include "World/InterFace.h"
 #include "World/ShellHelpers.h"
 #include "World/TextFormat.h"
 
@@ -255,4 +256,13 @@ TEST_F(FriendTest, Friends_RepeatedInitializationRunsTheHandlerOnce) {
     ASSERT_NE(friends, nullptr);
     inject(1019, join({"i16:10", "u8:1"}, {entry(1, "A")}));
     EXPECT_EQ(friends->getSizeVecBlackPlayer(), 1u);
+}
+
+TEST_F(FriendTest, Friends_TheSocietyButtonOpensTheFriendWindowWithItsMailPage) {
+    scene2d::Node* society = scene2d::Node::create();
+    society->setTag(3);
+    f.scene()->getInterFace()->onBtnClick(society);
+    EXPECT_NE(dynamic_cast<FriendWindow*>(getCurentSceneWindowController(FriendWindow::kWindowTag)), nullptr);
+    EXPECT_EQ(MailSystem::getSingleton()->record().calls(), (std::vector<std::string>{"showMailMainWindow"}));
+    EXPECT_FALSE(friends->isOtherAction());
 }

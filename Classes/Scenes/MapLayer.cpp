@@ -132,6 +132,10 @@ MapLayer::MapLayer()
 }
 
 MapLayer::~MapLayer() {
+    // The bubbles go while the layer is whole: an NPC outliving it never reaches back into it.
+    for (scene2d::Ref* o : m_pNpcs->items()) {
+        if (auto* npc = dynamic_cast<Npc*>(o)) npc->removeTalkNode();
+    }
     scene2d::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
     WyMessageCenter::getInstance()->unregistCommandForTarget(this);
 }
@@ -191,6 +195,8 @@ void MapLayer::addElement(WySceneElement* element, int tag) {
 
 void MapLayer::unfile(WySceneElement* element) {
     if (!element) return;
+    // An NPC leaving takes its talk bubble, and its bubble timer with it.
+    if (auto* npc = dynamic_cast<Npc*>(element)) npc->removeTalkNode();
     if (scene2d::Array* list = arrayOfFlag(element->getFlag())) list->remove(element);
     if (element == m_pTapMarker) m_pTapMarker = nullptr;
 }
@@ -205,6 +211,9 @@ void MapLayer::removeElement(WySceneElement* element) {
 void MapLayer::removeElementWithTag(int tag) { removeElement(getElementByTag(tag)); }
 
 void MapLayer::removeAllElements() {
+    for (scene2d::Ref* o : m_pNpcs->items()) {
+        if (auto* npc = dynamic_cast<Npc*>(o)) npc->removeTalkNode();
+    }
     WyMainScene::removeAllElements();
     for (scene2d::Array* list : {m_pPets.get(), m_pPlayers.get(), m_pNpcs.get(), m_pPrincesses.get()}) list->clear();
     m_pTapMarker = nullptr;
@@ -331,8 +340,13 @@ void MapLayer::upDate(float) {
     }
     if (heroFollows()) return;
     for (int i = m_pNpcs->count() - 1; i >= 0; --i) {
-        auto* npc = static_cast<WySceneElement*>(m_pNpcs->at(i));
-        if (npc && isFar(npc->getPosition())) removeElement(npc);
+        auto* npc = dynamic_cast<Npc*>(m_pNpcs->at(i));
+        if (!npc) continue;
+        scene2d::RefPtr<Npc> hold(npc);
+        npc->nearTalk();
+        if (npc->isNearMonsterNpc(kMonsterNearCells)) clickNpc(npc);
+        npc->nearMove();
+        if (npc->getMainScene() == this && isFar(npc->getPosition())) removeElement(npc);
     }
     for (int i = m_pPrincesses->count() - 1; i >= 0; --i) {
         auto* follower = static_cast<WySceneElement*>(m_pPrincesses->at(i));

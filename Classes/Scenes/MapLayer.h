@@ -49,6 +49,7 @@ public:
         UITagRoleInfo = 2012,         // the role info window
         MAPTYPE_COPYMAP = 0x200000,   // the map type bit of a dungeon copy map
         kDropCells = 14,              // roles farther than this from the hero go
+        kMonsterNearCells = 2,        // a monster this near in both axes asks for a battle
         kTapMarkerAnimation = 7520,   // description file and key of the tap marker
         kPortalAnimationGroup = 7490,
         kMaxHuntDraws = 10,  // random hunt targets drawn per search

@@ -53,17 +53,42 @@ private:
 #include "Scenes/MapLayer.h"
 #include "Social/SystemSet.h"
 #include "Social/TeamSystem.h"
+#include "World/CallRecord.h"
 #include "World/Npc.h"
 #include "WyDataTransThread.h"
 #include "devserver/DevServer.h"
 
 namespace maptest {
 
-// The route follower with a route while `routing` is set.
+// The route follower with a route while `routing` is set; it records the calls the map makes.
 class RoutingRoad : public AutoFindRoad {
 public:
     bool routing = false;
     bool isFindRoading() override { return routing; }
+    void destroyAllRoad() override {
+        m_record.note("destroyAllRoad");
+        AutoFindRoad::destroyAllRoad();
+    }
+    void autoFindRoadCtrl() override {
+        m_record.note("autoFindRoadCtrl");
+        AutoFindRoad::autoFindRoadCtrl();
+    }
+    void clearNpcFindRoad() override {
+        m_record.note("clearNpcFindRoad");
+        AutoFindRoad::clearNpcFindRoad();
+    }
+    void interruptFindRoad() override {
+        m_record.note("interruptFindRoad");
+        AutoFindRoad::interruptFindRoad();
+    }
+    void reStartFindRoad() override {
+        m_record.note("reStartFindRoad");
+        AutoFindRoad::reStartFindRoad();
+    }
+    const CallRecord& record() const { return m_record; }
+
+private:
+    CallRecord m_record;
 };
 
 class MapFixture {

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the pictures of the NPC marks and the NPC directory under resources/: the quest marks of
 animation group 7130 (keys 1-4: a gold "?", a grey "?", a gold "!", a grey "!", two bobbing frames
-each), the dialogue's panel img/npcDialogBg.png and the directory row's bar img/missionNormalBar.png. Standard library only.
+each), the dialogue's panel and link button (img/npcDialogBg.png, img/npcDialogLink.png) and the directory row's bar img/missionNormalBar.png. Standard library only.
 Run: tools/rescompile/make_npc_images.py [resources-dir]
 """
 import os
@@ -41,8 +41,10 @@ def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "resources")
     pngs = {
         "img/ani/7130.png": marks(),
-        "img/missionNormalBar.png": panel(260, 44, 2, (60, 45, 30, 220), (200, 160, 90, 255)),
-        "img/npcDialogBg.png": panel(300, 150, 3, (30, 25, 20, 220), (200, 160, 90, 255)),
+        # Sized for the 640 x 960 screen, where a design unit is two points.
+        "img/missionNormalBar.png": panel(520, 88, 3, (60, 45, 30, 220), (200, 160, 90, 255)),
+        "img/npcDialogBg.png": panel(600, 300, 4, (30, 25, 20, 225), (200, 160, 90, 255)),
+        "img/npcDialogLink.png": panel(360, 52, 3, (70, 50, 25, 235), (230, 190, 100, 255)),
     }
     for name, canvas in pngs.items():
         path = os.path.join(root, name)

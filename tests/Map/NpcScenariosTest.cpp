@@ -178,11 +178,9 @@ TEST(Map_NpcScenario, TheDirectoryListsBothMessagesAndAChoiceOnAnotherMapAsksFor
     ASSERT_NE(lua, nullptr);
     scene2d::ScriptEngineManager::getInstance()->setScriptEngine(lua);
     ASSERT_EQ(lua->runFile(maptest::compiledResources() + "lua/createMap.lua"), 1);
-    ASSERT_EQ(lua->runString("if findRoadAndWorldMap == nil then function findRoadAndWorldMap() end end"), 1);
     ASSERT_EQ(lua->runGlobal("createMap"), 1);
     WyEngine::WyNode* window = uiChild(AutoFindRoad::kDirectoryWindow);
     ASSERT_NE(window, nullptr);
-    AutoFindRoad::getSingleton()->loadNpcFindRoadInfo();
     auto* list = dynamic_cast<WyEngine::WyListBox*>(UIEditorParser::getSingleton()->getNodeByID("10-108-6", window));
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->itemCount(), 3u);

@@ -216,8 +216,6 @@ protected:
         ASSERT_EQ(lua->runFile((maptest::compiledResources() + "lua/createMap.lua").c_str()), 1);
         // The world map stands for itself here: its button is heard.
         ASSERT_EQ(lua->runString("worldMaps = 0 function openWorldMap() worldMaps = worldMaps + 1 end"), 1);
-        // Until the world map's helpers are bound, the list is filled by the follower itself below.
-        ASSERT_EQ(lua->runString("if findRoadAndWorldMap == nil then function findRoadAndWorldMap() end end"), 1);
         MapFixture::inject(AutoFindRoad::kMsgMapFindRoad,
                            directory({{1, "Elder", 25, 12, 2, 0, "Here"}, {3, "Smith", 14, 14, 0, 1001, "Away"}}));
     }
@@ -235,8 +233,6 @@ protected:
     void open() {
         ASSERT_EQ(lua->runGlobal("createMap"), 1);
         ASSERT_NE(window(), nullptr);
-        // Filled by the route follower, as the world map's helper does.
-        if (list() && list()->itemCount() == 0) w.road->loadNpcFindRoadInfo();
     }
 
     RouteWorld w;

@@ -94,5 +94,4 @@ private:
     std::vector<NpcFindRoadEntry> m_directory;
     uint8_t m_mode = 1;
     bool m_bInterrupted = false;
-    WyEngine::WyListBox* m_pList = nullptr;  // the directory list naming this as delegate
 };

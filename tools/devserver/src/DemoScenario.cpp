@@ -9,8 +9,11 @@ namespace devserver {
 // tells the account has no role, takes the new role (1001), lists it and waits for its entry (1081).
 // Then it enters the game: the user record, the placement (1010 137/105), map 2001 with a portal,
 // three NPCs (one a monster) and three players (one with a pet, looks and titles), then, paced, two
-// players walk, one leaves and one walks on. The map's load shows a help text (1037). The hero's bag
-// gets a sword and a shield worn and four items in the grid. Then the world map's three areas (1618); the request of a dot for window 211 is answered with its package, and
+// players walk, one leaves and one walks on. The map's load shows a help text (1037). Then a
+// wandering monster and a guide come; the guide's tap gets a dialogue (2032) whose second link gets a
+// route (1145) through a near portal (1010 130, then 1110) to a keeper on map 1001, whose tap is
+// awaited before the hero is put back on map 2001 with its portal and NPCs. The hero's bag gets a
+// sword and a shield worn and four items in the grid. Then the world map's three areas (1618); the request of a dot for window 211 is answered with its package, and
 // the travel button's event with the commands closing it. Then a battle over the map: ten fighters,
 // the first turn with the hero ready, and after four seconds the end with its award. Then two players
 // join the hero's team, an invitation comes and, once the player has refused it (1023 4), the team is
@@ -46,6 +49,30 @@ const char* DevServer::demoScenario() {
     {"send": 1010, "fields": ["u32:0", "u32:5003", "u16:0", "u16:0", "u16:0", "u32:0", "u16:141"]},
     {"wait_ms": 1000},
     {"send": 1005, "fields": ["i32:5002", "i16:2000", "i16:1250"]},
+    {"send": 2030, "fields": ["u32:20006", "u16:28", "u16:16", "u32:790400", "u16:0", "u16:200", "str:野狼", "i32:2", "u32:0", "u32:0", "u8:0", "u32:0", "u32:0", "u16:0", "str:", "u16:10", "i32:0", "u8:0", "u32:0", "u32:0", "u8:100", "str:", "u32:40000", "u8:0"]},
+    {"send": 2030, "fields": ["u32:20010", "u16:20", "u16:10", "u32:790300", "u16:11", "u16:2", "str:向导", "i32:0", "u32:0", "u32:0", "u8:1", "u32:0", "u32:0", "u16:0", "str:", "u16:10", "i32:0", "u8:0", "u32:0", "u32:0", "u8:100", "str:", "u32:0", "u8:0"]},
+    {"expect": 2405, "fields": ["u8:1", "i32:20010", "i32:0", "u16:20", "u16:10", "u16:0", "u16:0"], "ignore": [1005]},
+    {"send": 2032, "fields": ["u16:0", "u16:0", "u32:0", "u16:0", "u8:0", "u8:1", "str:南郊的守林人在找帮手，你愿意去看看吗？"]},
+    {"send": 2032, "fields": ["u16:0", "u16:0", "u32:0", "u16:0", "u8:7", "u8:2", "str:打听消息"]},
+    {"send": 2032, "fields": ["u16:0", "u16:0", "u32:0", "u16:0", "u8:9", "u8:2", "str:前往南郊"]},
+    {"send": 2032, "fields": ["u16:0", "u16:0", "u32:0", "u16:0", "u8:0", "u8:100", "str:"]},
+    {"expect": 2032, "fields": ["u16:0", "u16:0", "i32:0", "u16:0", "u8:9", "u8:101", "str:"], "ignore": [1005]},
+    {"send": 1126, "fields": ["u8:0", "u8:1", "u8:2", "u8:18", "u8:12", "str:南郊"]},
+    {"send": 1145, "fields": ["i16:2", "u8:2", "i32:2001", "u8:18", "u8:12", "u8:0", "i32:1001", "u8:5", "u8:5", "u8:0"]},
+    {"expect": 1010, "fields": ["u32:0", "u32:1001", "u16:*", "u16:*", "u16:*", "u32:2", "u16:130"], "ignore": [1005]},
+    {"send": 1010, "fields": ["u32:0", "u32:1001", "u16:3", "u16:3", "u16:0", "u32:0", "u16:137"]},
+    {"expect": 1010, "fields": ["u32:0", "u32:1001", "u16:0", "u16:0", "u16:0", "u32:0", "u16:105"], "ignore": [1005]},
+    {"send": 1110, "fields": ["u32:1001", "u32:1001", "u32:0", "str:南郊", "u32:1", "u8:2"]},
+    {"send": 2030, "fields": ["u32:20101", "u16:5", "u16:5", "u32:790300", "u16:0", "u16:3", "str:守林人", "i32:0", "u32:0", "u32:0", "u8:0", "u32:0", "u32:0", "u16:0", "str:", "u16:10", "i32:0", "u8:0", "u32:0", "u32:0", "u8:100", "str:你终于来了！", "u32:0", "u8:0"]},
+    {"expect": 2405, "fields": ["u8:1", "i32:20101", "i32:0", "u16:5", "u16:5", "u16:0", "u16:0"], "ignore": [1005]},
+    {"wait_ms": 1500},
+    {"send": 1010, "fields": ["u32:0", "u32:1001", "u16:21", "u16:12", "u16:0", "u32:0", "u16:137"]},
+    {"expect": 1010, "fields": ["u32:0", "u32:1001", "u16:0", "u16:0", "u16:0", "u32:0", "u16:105"], "ignore": [1005, 2405]},
+    {"send": 1110, "fields": ["u32:2001", "u32:2001", "u32:0", "str:新手村", "u32:1", "u8:1"]},
+    {"send": 1126, "fields": ["u8:0", "u8:1", "u8:1", "u8:40", "u8:50", "str:南郊"]},
+    {"send": 2030, "fields": ["u32:20001", "u16:30", "u16:11", "u32:790200", "u16:0", "u16:2", "str:村长", "i32:0", "u32:0", "u32:0", "u8:0", "u32:0", "u32:0", "u16:0", "str:", "u16:10", "i32:0", "u8:0", "u32:0", "u32:0", "u8:100", "str:欢迎来到新手村！", "u32:0", "u8:0"]},
+    {"send": 2030, "fields": ["u32:20002", "u16:14", "u16:14", "u32:790300", "u16:11", "u16:3", "str:铁匠", "i32:0", "u32:0", "u32:0", "u8:0", "u32:0", "u32:0", "u16:0", "str:", "u16:10", "i32:0", "u8:0", "u32:0", "u32:0", "u8:100", "str:", "u32:0", "u8:0"]},
+    {"send": 2030, "fields": ["u32:20003", "u16:22", "u16:16", "u32:790400", "u16:0", "u16:200", "str:史莱姆", "i32:0", "u32:0", "u32:0", "u8:0", "u32:0", "u32:0", "u16:0", "str:", "u16:10", "i32:0", "u8:0", "u32:0", "u32:0", "u8:100", "str:", "u32:0", "u8:0"]},
     {"send": 1008, "fields": ["u8:1", "u32:9101", "u32:1001", "u16:1", "u16:1", "u8:1", "u16:0", "u16:0", "u32:0", "u32:10", "u32:100000001", "str:长剑", "u16:0", "u16:0", "u8:1", "u32:1", "i16:3", "str:", "u8:0", "str:", "str:", "str:长剑", "u8:0"]},
     {"send": 1008, "fields": ["u8:1", "u32:9102", "u32:1001", "u16:1", "u16:1", "u8:2", "u16:0", "u16:0", "u32:0", "u32:10", "u32:100000001", "str:木盾", "u16:0", "u16:0", "u8:1", "u32:2", "i16:0", "str:", "u8:0", "str:", "str:", "str:木盾", "u8:0"]},
     {"send": 1008, "fields": ["u8:1", "u32:9103", "u32:1001", "u16:5", "u16:20", "u8:0", "u16:0", "u16:0", "u32:0", "u32:10", "u32:2600000001", "str:面包", "u16:0", "u16:0", "u8:1", "u32:3", "i16:0", "str:", "u8:0", "str:", "str:", "str:面包", "u8:0"]},

@@ -172,9 +172,12 @@ void GameScene::showGameSceneChat() {
         m_pChatBg->setPosition(at);
         getUINode()->addChild(m_pChatBg.get());
     }
-    m_pChatText.reset(ChatText::chatText(width, "Arial", float(gFontSizeMake(16)), systemSet[kSystemSetChatLines]));
+    const float designWidth = width / getUIScale().x;
+    m_pChatText.reset(ChatText::chatText(designWidth > 0 ? static_cast<unsigned>(designWidth) : 0, "Arial",
+                                         float(gFontSizeMake(16)), m_pChatBg.get()));
     if (!m_pChatText) return;
-    if (m_pChatBg) m_pChatBg->setContentSize(m_pChatText->getContentSize());
+    m_pChatText->setMaxShowLine(systemSet[kSystemSetChatLines]);
+    m_pChatText->setAutoHideInBattle(true);
     m_pChatText->setPosition(at);
     getUINode()->addChild(m_pChatText.get());
 }
@@ -184,7 +187,7 @@ void GameScene::showChatMsg(const char* text) {
 }
 
 void GameScene::startChatRemoveBottomLineInterval() {
-    if (m_pChatText) m_pChatText->setRemoveBottomLineInterval(30);
+    if (m_pChatText) m_pChatText->setRemoveBottomLineInterval(kChatRemoveSeconds);
 }
 
 void GameScene::showLoadWin() {

@@ -59,6 +59,7 @@ public:
         kMsgAutoFindRoad = 1145,
         kMsgCopy = 1170,
         kVipGuideStep = 14,
+        kChatRemoveSeconds = 30,
     };
 
     // Autoreleased and initialised; null when init fails.

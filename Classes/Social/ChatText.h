@@ -1,25 +1,60 @@
-// Stand-in of the chat strip over the map: a node of the asked width that records the lines and the
-// removal interval it is given. The drawn lines come with the chat's own work.
+// The chat overlay: a rich-text control showing the newest chat lines (newest on top), growing
+// upwards from its anchor over a background sized to it, dropping its oldest line on a timer. The
+// game scene's overlay hides while a battle runs; the battle layer keeps a second one that does not.
 #pragma once
-#include "Game/src/WyNode.h"
-#include "World/CallRecord.h"
+#include <deque>
+#include <string>
 
-class ChatText : public WyEngine::WyNode {
+#include "Game/src/WyText.h"
+#include "scene2d/RefPtr.h"
+
+namespace WyEngine {
+class WyNode;
+}  // namespace WyEngine
+
+class ChatText : public WyEngine::WyText {
 public:
-    static constexpr float kLineHeight = 20;  // engine points a line
+    enum : int {
+        kMaxLineBytes = 512,
+    };
 
-    // Autoreleased and initialised: width in engine points, the font, its size and the most lines
-    // shown; null when init fails.
-    static ChatText* chatText(float width, const char* font, float size, int lines);
+    // Autoreleased: a text control `width` design units wide (by the horizontal scale) with the
+    // font, over the background node (may be null); null when the control cannot be made.
+    static ChatText* chatText(unsigned width, const char* font, float size, WyEngine::WyNode* background);
+    bool init(unsigned width, const char* font, float size, WyEngine::WyNode* background);
+    using WyEngine::WyText::init;
 
-    // "addShowChatMsg <text>"; "setRemoveBottomLineInterval <seconds>".
-    virtual void addShowChatMsg(const char* text);
-    virtual void setRemoveBottomLineInterval(int seconds);
+    // The most lines shown; below 1 counts as 1.
+    void setMaxShowLine(int lines) { m_nMaxLines = lines; }
+    int getMaxShowLine() const { return m_nMaxLines; }
+    // Drops the oldest line every `seconds` from now on.
+    void setRemoveBottomLineInterval(float seconds);
+    float getRemoveBottomLineInterval() const { return m_fInterval; }
+    // Hides while a battle runs on the game scene.
+    void setAutoHideInBattle(bool hide) { m_bAutoHideInBattle = hide; }
 
-    int getMaxLines() const { return m_nLines; }
-    const CallRecord& record() const { return m_record; }
+    // The anchor is the lower-left corner: the control stands on it and grows upwards.
+    void setPosition(const scene2d::Point& anchor) override;
+    const scene2d::Point& getAnchor() const { return m_anchor; }
+    // The control and its background.
+    void setIsVisible(bool visible) override;
+
+    // A line over 512 bytes is ignored; the oldest goes at the limit; the newest is on top.
+    void addShowChatMsg(const char* line);
+    void removeBottomLine(float dt = 0);
+
+    const std::deque<std::string>& getLines() const { return m_lines; }
+    WyEngine::WyNode* getBackground() const { return m_pBackground.get(); }
 
 private:
-    int m_nLines = 0;
-    CallRecord m_record;
+    void redraw();
+    void place();
+    size_t limit() const { return m_nMaxLines < 1 ? 1 : static_cast<size_t>(m_nMaxLines); }
+
+    std::deque<std::string> m_lines;  // newest first
+    int m_nMaxLines = 0;
+    scene2d::Point m_anchor;
+    scene2d::RefPtr<WyEngine::WyNode> m_pBackground;
+    float m_fInterval = 0;
+    bool m_bAutoHideInBattle = false;
 };

@@ -19,6 +19,7 @@
 #include "Login/LoginController.h"
 #include "Login/QuickRegisterController.h"
 #include "Login/ServerListController.h"
+#include "Social/ChatView.h"
 #include "Social/FriendWindow.h"
 #include "Social/TeamWindow.h"
 #include "Update/NoticeUpdateController.h"
@@ -60,6 +61,7 @@ const std::map<int, Maker>& table() {
         {4600, ControllerFactory::make<PreciousStoneCarve, false>},  // built from the gem state
         {4900, ControllerFactory::make<StorageController, true>},
         {4650, plainController},
+        {4750, ControllerFactory::make<ChatView, true>},
     };
     return rows;
 }

@@ -55,7 +55,7 @@ TEST(Map_GameScene, InitBuildsTheBarsTheButtonsTheStripAndTheLoadWindow) {
     ASSERT_NE(game->getInterFace(), nullptr);
     EXPECT_EQ(game->getInterFace()->getButtonCount(), 6);  // five buttons and the switch
     EXPECT_NE(game->getChatText(), nullptr);
-    EXPECT_EQ(game->getChatText()->getMaxLines(), systemSet[kSystemSetChatLines]);
+    EXPECT_EQ(game->getChatText()->getMaxShowLine(), systemSet[kSystemSetChatLines]);
     EXPECT_NE(game->getVipButton(), nullptr);
     EXPECT_NE(dynamic_cast<LoadWin*>(game->getUINode()->getChildByTag(GameScene::UITagLoadWin)), nullptr);
     ASSERT_NE(game->getCopyMapFindRoadButton(), nullptr);
@@ -112,7 +112,9 @@ TEST(Map_GameScene, TheEndOfALoadPutsTheHeroOnTheMapAndStartsTheUpdate) {
     EXPECT_EQ(hero->getPrePoint(), hero->getPosition());
     EXPECT_EQ(f.scene()->getUINode()->getChildByTag(GameScene::UITagLoadWin), nullptr);
     EXPECT_EQ(f.road()->record().last("autoFindRoadCtrl"), "autoFindRoadCtrl");
-    EXPECT_EQ(f.scene()->getChatText()->record().last("setRemoveBottomLineInterval"), "setRemoveBottomLineInterval 30");
+    EXPECT_EQ(f.scene()->getChatText()->getRemoveBottomLineInterval(), 30.0f);
+    EXPECT_TRUE(scene2d::Director::getInstance()->getScheduler()->isScheduled(
+        static_cast<scene2d::ScheduleFn>(&ChatText::removeBottomLine), f.scene()->getChatText()));
     scene2d::Scheduler* scheduler = scene2d::Director::getInstance()->getScheduler();
     EXPECT_TRUE(scheduler->isScheduled(static_cast<scene2d::ScheduleFn>(&MapLayer::upDate), layer));
 

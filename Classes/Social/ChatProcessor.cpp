@@ -300,7 +300,9 @@ void ChatProcessor::sendTalkPacket(int16_t type, const WyString& content, const 
 
 // Scroll tips
 
+// An empty text makes no tip: there is nothing to scroll.
 WyEngine::WyScrollTip* ChatProcessor::showTip(const char* line, int offset, scene2d::NodeFn onEnd) {
+    if (!line || !*line) return nullptr;
     const scene2d::Size win = scene2d::Director::getInstance()->getWindowSize();
     const scene2d::Point at(win.width, win.height - static_cast<float>(offset) * getUIScale().y);
     WyEngine::WyScrollTip* tip = showScrollTip(line, kTipSeconds, 1, at);

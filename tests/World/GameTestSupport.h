@@ -25,6 +25,7 @@
 #include "ScriptSupport/FileTransport.h"
 #include "ScriptSupport/ScriptRequest.h"
 #include "Skills/SkillSystem.h"
+#include "Social/ChatDataCache.h"
 #include "Social/ChatProcessor.h"
 #include "Social/FriendSystem.h"
 #include "Social/MailSystem.h"
@@ -59,6 +60,9 @@ inline void resetGameSingletons() {
     finalization();
     FileTransport::purgeSingleton();
     ChatProcessor::purgeSingleton();
+    // The chat memory lives as long as the program; each test starts with an empty one.
+    if (ChatDataCache::_singleton) ChatDataCache::_singleton->release();
+    ChatDataCache::_singleton = nullptr;
     ScriptRequest::purgeSingleton();
     BattleMessageProcessor::purgeSingleton();
     BattleAnimation::purgeSingleton();

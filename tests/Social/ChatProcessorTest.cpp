@@ -7,6 +7,7 @@
 
 #include "ChatTestSupport.h"
 #include "Game/src/WyMessageBox.h"
+#include "Social/FriendSystem.h"
 #include "Game/src/WyScrollTip.h"
 #include "World/TextParser.h"
 #include "scene2d/Log.h"
@@ -124,8 +125,13 @@ TEST_F(Chat, LinesOfClosedChannelsAndShieldedSendersAreDropped) {
     ChatDataCache* cache = ChatFixture::cache();
     cache->closedFlags[2] = 1;
     cache->setShield("Rook", true);
+    __Friend_info__ black;
+    black.name = "Ro|ok";
+    FriendSystem::getSingleton()->getBlackPlayerList().push_back(black);
     ChatFixture::inject(talk(2003, "Ann", "", "team"));
     ChatFixture::inject(talk(2021, "Rook", "", "world"));
+    // The black list is matched by the name as it came, not as the head shows it.
+    ChatFixture::inject(talk(2021, "Ro|ok", "", "world"));
     ChatFixture::inject(talk(2021, "Ann", "", "world"));
     EXPECT_TRUE(cache->channelLines[2].empty());
     ASSERT_EQ(cache->channelLines[0].size(), 1u);

@@ -13,6 +13,7 @@
 #include "Scenes/GameScene.h"
 #include "Social/ChatController.h"
 #include "Social/ChatDataCache.h"
+#include "Social/FriendSystem.h"
 #include "World/ControllerFactory.h"
 #include "World/Hero.h"
 #include "World/ReturnMainMenu.h"
@@ -29,8 +30,8 @@ namespace {
 const char* text(const char* key) { return LanguageTextParser::getSingleton()->valueOfKey(key); }
 
 // Label keys of channels 0-4.
-constexpr const char* kChannelKeys[ChatDataCache::kChannelCount] = {"the world", "the private", "the team",
-                                                                    "the ally", "the laba"};
+constexpr const char* kChannelKeys[ChatDataCache::kChannelCount] = {"the world", "the private", "the team", "the ally",
+                                                                    "the laba"};
 
 // Talk types whose content a player wrote.
 bool isPlayerChannel(uint16_t type) {
@@ -57,9 +58,6 @@ std::string heroName() {
 }
 
 bool heroOnMap() { return Hero::_singleton && Hero::_singleton->getTitleAttribute(); }
-
-// The black list of the friends system.
-bool isBlackListed(const WyString& /*name*/) { return false; }
 
 WyString toWyString(const std::string& s) { return WyString(s.c_str(), static_cast<int>(s.size())); }
 
@@ -197,8 +195,8 @@ void ChatProcessor::processChannelMessage(const __SRV_MSG_INFO__& info) {
     const int index = convertToChannelIndex(info.type);
     ChatDataCache* cache = ChatDataCache::getSingleton();
     // The checks use the name as it came.
-    if (index < 0 || isBlackListed(info.sender) || cache->isByShield(info.sender, false) ||
-        cache->isClosedChannel(static_cast<uint8_t>(index)))
+    if (index < 0 || FriendSystem::getSingleton()->isBlackPlayer(info.sender) ||
+        cache->isByShield(info.sender, false) || cache->isClosedChannel(static_cast<uint8_t>(index)))
         return;
 
     std::string content = info.content.str();

@@ -25,7 +25,8 @@ protected:
     void writeInts(std::initializer_list<int32_t> values) const {
         std::string bytes;
         for (int32_t v : values)
-            for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((static_cast<uint32_t>(v) >> shift) & 0xFF);
+            for (int shift = 24; shift >= 0; shift -= 8)
+                bytes += static_cast<char>((static_cast<uint32_t>(v) >> shift) & 0xFF);
         writeBytes(bytes);
     }
     void writeBytes(const std::string& bytes) const {

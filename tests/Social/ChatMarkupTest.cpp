@@ -87,10 +87,17 @@ TEST_F(ChatMarkup, ColourCodesOfItemTypes) {
         uint32_t type;
         const char* code;
     } cases[] = {
-        {1000000017u, "*4"}, {1000000014u, "*7"}, {1000000018u, "*7"}, {1000000016u, "*3"},
-        {1000000019u, "*5"}, {1000000011u, "*0"}, {1000000010u, "*0"},
+        {1000000017u, "*4"},
+        {1000000014u, "*7"},
+        {1000000018u, "*7"},
+        {1000000016u, "*3"},
+        {1000000019u, "*5"},
+        {1000000011u, "*0"},
+        {1000000010u, "*0"},
         // At 2^31 and above the signed remainder is negative and matches no digit.
-        {2147483657u, "*0"}, {3900000009u, "*0"}, {3900000003u, "*0"},
+        {2147483657u, "*0"},
+        {3900000009u, "*0"},
+        {3900000003u, "*0"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ChatController::colorStr(static_cast<int32_t>(c.type)).str(), c.code) << c.type;

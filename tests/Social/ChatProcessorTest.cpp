@@ -7,8 +7,8 @@
 
 #include "ChatTestSupport.h"
 #include "Game/src/WyMessageBox.h"
-#include "Social/FriendSystem.h"
 #include "Game/src/WyScrollTip.h"
+#include "Social/FriendSystem.h"
 #include "World/TextParser.h"
 #include "scene2d/Log.h"
 
@@ -94,15 +94,16 @@ TEST_F(Chat, DispatchOfTheTalkTypes) {
         const char* content;
         int boxes, tips, world, system;
     } cases[] = {
-        {2018, 0, "box", 1, 0, 0, 0},        {2104, 0, "box", 1, 0, 0, 0},     {2023, 50, "quiet", 0, 0, 0, 0},
-        {2023, 1, "box", 1, 0, 0, 0},        {2100, 0, "REREG_OK", 0, 0, 0, 0}, {2100, 0, "other", 1, 0, 0, 0},
-        {2028, 0, "at once", 0, 1, 0, 0},    {9999, 0, "nothing", 0, 0, 0, 0}, {1010, 0, "no channel", 0, 0, 0, 0},
-        {2021, 0, "world", 0, 0, 1, 0},      {2005, 0, "system", 0, 0, 0, 1},  {2022, 0, "system", 0, 0, 0, 1},
+        {2018, 0, "box", 1, 0, 0, 0},     {2104, 0, "box", 1, 0, 0, 0},      {2023, 50, "quiet", 0, 0, 0, 0},
+        {2023, 1, "box", 1, 0, 0, 0},     {2100, 0, "REREG_OK", 0, 0, 0, 0}, {2100, 0, "other", 1, 0, 0, 0},
+        {2028, 0, "at once", 0, 1, 0, 0}, {9999, 0, "nothing", 0, 0, 0, 0},  {1010, 0, "no channel", 0, 0, 0, 0},
+        {2021, 0, "world", 0, 0, 1, 0},   {2005, 0, "system", 0, 0, 0, 1},   {2022, 0, "system", 0, 0, 0, 1},
     };
     for (const auto& c : cases) {
         chattest::resetCache();
         for (WyEngine::WyScrollTip* tip : tips(f.scene())) tip->removeFromParentAndCleanup(true);
-        for (WyEngine::WyMessageBox* box : onUI<WyEngine::WyMessageBox>(f.scene())) box->removeFromParentAndCleanup(true);
+        for (WyEngine::WyMessageBox* box : onUI<WyEngine::WyMessageBox>(f.scene()))
+            box->removeFromParentAndCleanup(true);
         ChatFixture::inject(talk(c.type, "Rook", "", c.content, c.sub));
         EXPECT_EQ(countOnUI<WyEngine::WyMessageBox>(f.scene()), c.boxes) << c.type;
         EXPECT_EQ(static_cast<int>(tips(f.scene()).size()), c.tips) << c.type;
@@ -155,6 +156,10 @@ TEST_F(Chat, LinksInOtherPlayersTextShowAsText) {
         }
     }
     EXPECT_NE(world[0].find("Free gift"), std::string::npos);
+    // The head shows the name without markup; the contact is the name as it came.
+    ChatFixture::inject(talk(2021, "Ro|ok+_", "", "hi"));
+    EXPECT_NE(ChatFixture::cache()->channelLines[0].back().find("|Rook+Rook"), std::string::npos);
+    EXPECT_EQ(ChatFixture::cache()->recentContacts.front(), "Ro|ok+_");
     // A system broadcast keeps its link.
     int links = 0;
     for (const MarkupItem& item : TextParser::parseItems(ChatFixture::cache()->channelLines[4][0].c_str()))
@@ -177,7 +182,9 @@ TEST_F(Chat, IncomingCodesNeverTouchTheHerosQueues) {
 
 TEST_F(Chat, TheColourCodeIsTheContentsOnlyForAStarAndADigit) {
     ChatFixture::inject(talk(2005, "System", "", "*xb1"));
-    ChatFixture::inject(talk(2005, "System", "", "*\xE4\xBD\xA0" "b2"));
+    ChatFixture::inject(talk(2005, "System", "",
+                             "*\xE4\xBD\xA0"
+                             "b2"));
     ChatFixture::inject(talk(2005, "System", "", "*7b3"));
     const auto& lines = ChatFixture::cache()->channelLines[4];
     ASSERT_EQ(lines.size(), 3u);

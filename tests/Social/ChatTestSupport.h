@@ -7,11 +7,11 @@
 #include "../Map/MapTestSupport.h"
 #include "Game/src/WyNavigationController.h"
 #include "Game/src/WyWindow.h"
-#include "World/ShellHelpers.h"
 #include "Social/ChatController.h"
 #include "Social/ChatDataCache.h"
 #include "Social/ChatProcessor.h"
 #include "Social/ChatText.h"
+#include "World/ShellHelpers.h"
 
 namespace chattest {
 
@@ -25,8 +25,13 @@ inline const char* text(const char* key) { return LanguageTextParser::getSinglet
 // The fields of one 1004.
 inline std::vector<std::string> talk(int type, const std::string& sender, const std::string& target,
                                      const std::string& content, int sub = 0) {
-    return {"u32:0", "u16:" + std::to_string(type), "u16:" + std::to_string(sub), "u32:0", "str:" + sender,
-            "str:" + target, "str:" + content};
+    return {"u32:0",
+            "u16:" + std::to_string(type),
+            "u16:" + std::to_string(sub),
+            "u32:0",
+            "str:" + sender,
+            "str:" + target,
+            "str:" + content};
 }
 
 // A chat window on the running scene's stack (the window itself comes later: a bare controller).

@@ -47,8 +47,8 @@ TEST_F(View, ATitleWithoutAttributesSaysSo) {
 }
 
 TEST_F(View, AnAchievementShowsItsCounts) {
-    view->showAchieveInfo(stream({"u32:1", "u32:2", "u32:30", "u32:4", "u32:9", "str:Walker", "str:Walk far",
-                                  "u32:0", "u32:0", "u32:0", "str:", "str:", "u8:0"})
+    view->showAchieveInfo(stream({"u32:1", "u32:2", "u32:30", "u32:4", "u32:9", "str:Walker", "str:Walk far", "u32:0",
+                                  "u32:0", "u32:0", "str:", "str:", "u8:0"})
                               .get());
     EXPECT_EQ(shown(), std::string(text("chengjiumingcheng")) + "Walker_" + text("chengjiudianshu") + "30_" +
                            text("chengjiuwanchengshuliang") + "4/9_" + text("chengjiumubiao") + "Walk far");

@@ -13,11 +13,11 @@ namespace devserver {
 // wandering monster and a guide come; the guide's tap gets a dialogue (2032) whose second link gets a
 // route (1145) through a near portal (1010 130, then 1110) to a keeper on map 1001, whose tap is
 // awaited before the hero is put back on map 2001 with its portal and NPCs. The hero's bag gets a
-// sword and a shield worn and four items in the grid. Then the world map's three areas (1618); the request of a dot for window 211 is answered with its package, and
-// the travel button's event with the commands closing it. Then a battle over the map: ten fighters,
-// the first turn with the hero ready, and after four seconds the end with its award. Then two players
-// join the hero's team, an invitation comes and, once the player has refused it (1023 4), the team is
-// dismissed. A quick registration (1055) is accepted.
+// sword and a shield worn and four items in the grid. Then the world map's three areas (1618); the
+// request of a dot for window 211 is answered with its package, and the travel button's event with
+// the commands closing it. Then a battle over the map: ten fighters, the first turn with the hero
+// ready, and after four seconds the end with its award. Then two players join the hero's team, an invitation comes and, once the player has refused it (1023 4), the team is
+// dismissed; then two world lines and a notice. A quick registration (1055) is accepted.
 const char* DevServer::demoScenario() {
     return R"json({
   "game": [
@@ -108,7 +108,11 @@ const char* DevServer::demoScenario() {
     {"send": 1026, "fields": ["i16:0", "u8:3", "i32:1001", "str:Hero", "u32:100101", "i32:300", "i32:400", "i32:50", "i32:80", "u16:1", "u16:12", "u8:1", "u8:1", "u8:0", "u8:0", "i32:5002", "str:艾莉亚", "u32:100101", "i32:300", "i32:400", "i32:50", "i32:80", "u16:1", "u16:12", "u8:2", "u8:0", "u8:0", "u8:0", "i32:5004", "str:卡尔", "u32:100101", "i32:300", "i32:400", "i32:50", "i32:80", "u16:1", "u16:12", "u8:3", "u8:0", "u8:0", "u8:0"]},
     {"send": 1023, "fields": ["i16:2", "i32:6001", "str:达娜", "i16:3", "u8:0"]},
     {"expect": 1023, "fields": ["i16:4", "i32:6001"], "ignore": [1005, 1010, 1145, 2405]},
-    {"send": 1023, "fields": ["i16:11"]}
+    {"send": 1023, "fields": ["i16:11"]},
+    {"wait_ms": 1000},
+    {"send": 1004, "fields": ["u32:0", "u16:2021", "u16:0", "u32:0", "str:艾莉亚", "str:", "str:*1大家好！b3"]},
+    {"send": 1004, "fields": ["u32:0", "u16:2021", "u16:0", "u32:0", "str:布兰", "str:", "str:*4一起去打史莱姆吗？"]},
+    {"send": 1004, "fields": ["u32:0", "u16:2011", "u16:0", "u32:0", "str:", "str:", "str:*6今晚八点开放新手活动"]}
   ],
   "http": [
     {"on": 1504, "fields": ["u8:1", "str:*", "i32:1", "i32:0"],

@@ -1,12 +1,12 @@
 // Chat's records: the first byte picks the channel-settings file (loaded from a temporary writable
 // directory) or one of the two link detail records; the rest is its bytes.
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 #include "Social/ChatDataCache.h"
 #include "Social/ChatProcessor.h"
@@ -17,7 +17,8 @@ namespace {
 
 const std::string& writable() {
     static const std::string dir = [] {
-        std::string d = (std::filesystem::temp_directory_path() / ("chat_records_" + std::to_string(getpid()))).string();
+        std::string d =
+            (std::filesystem::temp_directory_path() / ("chat_records_" + std::to_string(getpid()))).string();
         std::filesystem::create_directories(d);
         d += "/";
         WyPath::getInstance()->setRoots(d.c_str(), d.c_str(), d.c_str());

@@ -135,3 +135,55 @@ TEST(Social_Scenario, ChatHostileOverLoopback) {
     WyDataTransThread::getInstance()->stop();
     server.stop();
 }
+
+TEST(Social_Scenario, ChatNoticesOverLoopback) {
+    WorldFixture world(frame(640, 960));
+    devserver::DevServer server;
+    ChatProcessor::getSingleton();
+    ASSERT_TRUE(maptest::playScenario(world, server, "chat_notices"));
+    ASSERT_TRUE(scene2d::test::pumpUntil([&] { return tips().size() == 2; }));
+    const float top = scene2d::Director::getInstance()->getWindowSize().height;
+    std::string notice, instant;
+    for (WyEngine::WyScrollTip* tip : tips()) {
+        if (tip->getPlainText() == WyString("first notice")) notice = "first";
+        if (tip->getPlainText() == WyString("right now")) {
+            instant = "shown";
+            EXPECT_FLOAT_EQ(tip->getPosition().y, top - 20 * getUIScale().y);
+        }
+    }
+    EXPECT_EQ(notice, "first");
+    EXPECT_EQ(instant, "shown");
+    // The empty notice makes no tip: the third follows the first.
+    roletest::RoleFixture::run(10.5f, 0.25f);
+    ASSERT_EQ(tips().size(), 1u);
+    EXPECT_EQ(tips()[0]->getPlainText(), WyString("third notice"));
+    roletest::RoleFixture::run(10.5f, 0.25f);
+    EXPECT_TRUE(tips().empty());
+    EXPECT_TRUE(ChatProcessor::getSingleton()->isNoticeIdle());
+    EXPECT_FALSE(has(server, "mismatch"));
+    WyDataTransThread::getInstance()->stop();
+    server.stop();
+}
+
+TEST(Social_Scenario, ChatMalformedOverLoopback) {
+    WorldFixture world(frame(640, 960));
+    devserver::DevServer server;
+    ChatProcessor::getSingleton();
+    ASSERT_TRUE(maptest::playScenario(world, server, "chat_malformed"));
+    ChatDataCache* cache = ChatDataCache::getSingleton();
+    ASSERT_TRUE(scene2d::test::pumpUntil([&] {
+        return !cache->channelLines[0].empty() && cache->channelLines[0].back().find("still here") != std::string::npos;
+    }));
+    // The cut ones and the unknown type leave nothing; the long line is filed whole but not shown.
+    ASSERT_EQ(cache->channelLines[0].size(), 2u);
+    EXPECT_GT(cache->channelLines[0][0].size(), 65535u);
+    for (const auto& lines : cache->channelLines)
+        for (const std::string& line : lines) EXPECT_EQ(line.find("cut"), std::string::npos);
+    GameScene* game = gameScene();
+    ASSERT_NE(game, nullptr);
+    for (const std::string& line : game->getChatText()->getLines()) EXPECT_LE(line.size(), 512u);
+    EXPECT_FALSE(has(server, "mismatch"));
+    EXPECT_FALSE(has(server, "closed"));
+    WyDataTransThread::getInstance()->stop();
+    server.stop();
+}

@@ -16,8 +16,9 @@ namespace devserver {
 // sword and a shield worn and four items in the grid. Then the world map's three areas (1618); the
 // request of a dot for window 211 is answered with its package, and the travel button's event with
 // the commands closing it. Then a battle over the map: ten fighters, the first turn with the hero
-// ready, and after four seconds the end with its award. Then two players join the hero's team, an invitation comes and, once the player has refused it (1023 4), the team is
-// dismissed; then two world lines and a notice. A quick registration (1055) is accepted.
+// ready, and after four seconds the end with its award. Then two players join the hero's team, an
+// invitation comes and, once the player has refused it (1023 4), the team is dismissed; then two
+// world lines and a notice. A quick registration (1055) is accepted.
 const char* DevServer::demoScenario() {
     return R"json({
   "game": [

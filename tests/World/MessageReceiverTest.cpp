@@ -460,7 +460,9 @@ TEST(MessageReceiverGuide, MessageReceiver_GuideRowsAsTheTableGivesThem) {
 
 TEST_F(MessageReceiver, MessageReceiver_GuideStepHeroTitleTextFramesTheFirstTitle) {
     EXPECT_EQ(std::string(WyMsgRecive::heroTitleGuideText({}).getData()), "");
-    _stTitleAmendInfo_ first{WyString("Knight")}, second{WyString("Lord")};
+    _stTitleAmendInfo_ first, second;
+    first.name = "Knight";
+    second.name = "Lord";
     std::string expected = std::string(LanguageTextParser::getSingleton()->valueOfKey("gongxihuodechenghao")) +
                            "Knight" + LanguageTextParser::getSingleton()->valueOfKey("xianshichenghao");
     EXPECT_EQ(std::string(WyMsgRecive::heroTitleGuideText({first, second}).getData()), expected);

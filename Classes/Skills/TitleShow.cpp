@@ -1,0 +1,3 @@
+#include "Skills/TitleShow.h"
+
+void TitleShow::buildTitleList() {}

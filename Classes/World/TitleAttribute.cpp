@@ -76,6 +76,7 @@ void TitleAttribute::detachRole() {
     m_pRole = nullptr;
     m_pNameLabel = nullptr;
     m_pFactionTitle = nullptr;
+    m_pVIP = nullptr;
     m_pStrength = nullptr;
     m_pTeamLeader = nullptr;
     m_pPKStatus = nullptr;
@@ -145,7 +146,17 @@ void TitleAttribute::placeStrengthAndPKStatus() {
 
 void TitleAttribute::placeTeamLeader() {
     if (!m_pTeamLeader) return;
+    if (m_pVIP) {
+        const scene2d::Size vip = getNodeContentSize(m_pVIP.get());
+        setNodePostion(m_pTeamLeader.get(), -(vip.width + kIconGap), -(vip.height + kIconGap));
+        return;
+    }
     setNodePostion(m_pTeamLeader.get(), -(getNodeContentSize(m_pTeamLeader.get()).width + kIconGap), 0);
+}
+
+void TitleAttribute::placeVIPAndTeamLeader() {
+    if (m_pVIP) setNodePostion(m_pVIP.get(), -(getNodeContentSize(m_pVIP.get()).width + kIconGap), 0);
+    placeTeamLeader();
 }
 
 // Name.
@@ -163,6 +174,21 @@ bool TitleAttribute::setName(const char* text) {
     label->setDoubleRenderWithColor(kNameOutline);
     m_pNameLabel.reset(label);
     placeName();
+    node->addChild(label);
+    return true;
+}
+
+bool TitleAttribute::setName(const char* text, const char* font, float size) {
+    scene2d::Node* node = getTitleNode();
+    if (!node) return false;
+    if (m_pNameLabel) {
+        m_pNameLabel->setText(text);
+        return true;
+    }
+    WyLabel* label = WyLabel::labelWithStringFont(text, font && *font ? font : kFontName, size);
+    if (!label) return false;
+    label->setAnchorPoint(kCentre);
+    m_pNameLabel.reset(label);
     node->addChild(label);
     return true;
 }
@@ -194,6 +220,12 @@ bool TitleAttribute::setFactionTitle(const char* text) {
 }
 
 bool TitleAttribute::removeFactionTitle() { return removeAndRefresh(m_pFactionTitle); }
+
+bool TitleAttribute::updateFactionTitle(const char* text) {
+    if (!getTitleNode() || !m_pFactionTitle) return false;
+    m_pFactionTitle->setText(text);
+    return true;
+}
 
 // Titles.
 
@@ -276,6 +308,14 @@ bool TitleAttribute::removeAndRefresh(scene2d::RefPtr<T>& member) {
     removeDecoration(member);
     return refresh();
 }
+
+bool TitleAttribute::setImageVIP() { return setImageVIP(kVIPImage); }
+
+bool TitleAttribute::setImageVIP(const char* file) {
+    return setIcon(m_pVIP, file, nullptr, false, &TitleAttribute::placeVIPAndTeamLeader);
+}
+
+bool TitleAttribute::removeVIP() { return removeAndRefresh(m_pVIP); }
 
 bool TitleAttribute::setImageTeamLeader() { return setImageTeamLeader(kTeamLeaderImage); }
 

@@ -1,5 +1,5 @@
 // The decorations drawn around one role's title node: name, faction title, one title (plain or on a
-// plate), team leader image, strength icon, PK sign and an animation on top. Positions are design
+// plate), VIP icon, team leader image, strength icon, PK sign and an animation on top. Positions are design
 // units relative to the title node.
 #pragma once
 #include "scene2d/Ref.h"
@@ -30,6 +30,7 @@ public:
     };
     static constexpr const char* kTitlePlateImage = "img/TitleBg.png";
     static constexpr const char* kStrengthImage = "img/VipTitle.png";
+    static constexpr const char* kVIPImage = "img/VipTitle.png";
     static constexpr const char* kTeamLeaderImage = "img/teamleader.png";
     static constexpr const char* kPKSignImage = "img/PkSign.png";
 
@@ -48,6 +49,9 @@ public:
 
     // An existing label only takes the text; otherwise it is made, placed and added.
     bool setName(const char* text);
+    // An existing label only takes the text; otherwise a label in the font and size is made and
+    // added, neither placed nor coloured.
+    bool setName(const char* text, const char* font, float size);
     // The name label's text, "" without one.
     const char* getName() const;
     WyEngine::WyLabel* getNameLab() const { return m_pNameLabel.get(); }
@@ -55,11 +59,19 @@ public:
     // An empty text removes the faction title.
     bool setFactionTitle(const char* text);
     bool removeFactionTitle();
+    // Changes the text of a present faction title only.
+    bool updateFactionTitle(const char* text);
 
     // Each replaces any present title.
     bool setGeneralTitle(const char* text);
     bool setSpecialTitle(const char* text);
     bool removeTitle();
+
+    // A new icon moves a present team leader image below it.
+    bool setImageVIP();
+    bool setImageVIP(const char* file);
+    // The team leader image stays where it is.
+    bool removeVIP();
 
     bool setImageTeamLeader();
     bool setImageTeamLeader(const char* file);
@@ -80,13 +92,15 @@ public:
     bool setTopAnimation(WyAnimation* animation);
     bool removeTopAnimation();
 
-    // Places every present decoration again; the team leader image keeps its place.
+    // Places every present decoration again, in the order name, PK sign, strength icon, faction
+    // title, title, top animation; the VIP icon and the team leader image keep their places.
     bool refresh();
 
     // The present decorations (null when absent).
     WyEngine::WyLabel* getFactionTitleLab() const { return m_pFactionTitle.get(); }
     WyEngine::WyLabel* getGeneralTitleLab() const { return m_pGeneralTitle.get(); }
     WyEngine::WyNode* getSpecialTitleNode() const { return m_pSpecialTitle.get(); }
+    WyEngine::WyImage* getVIPImg() const { return m_pVIP.get(); }
     WyEngine::WyImage* getStrengthImg() const { return m_pStrength.get(); }
     WyEngine::WyImage* getTeamLeaderImg() const { return m_pTeamLeader.get(); }
     WyEngine::WyImage* getPKStatusImg() const { return m_pPKStatus.get(); }
@@ -111,10 +125,12 @@ private:
     void placePKStatus();
     void placeStrengthAndPKStatus();
     void placeTeamLeader();
+    void placeVIPAndTeamLeader();
 
     WyRole* m_pRole = nullptr;
     scene2d::RefPtr<WyEngine::WyLabel> m_pNameLabel;
     scene2d::RefPtr<WyEngine::WyLabel> m_pFactionTitle;
+    scene2d::RefPtr<WyEngine::WyImage> m_pVIP;
     scene2d::RefPtr<WyEngine::WyImage> m_pStrength;
     scene2d::RefPtr<WyEngine::WyImage> m_pTeamLeader;
     scene2d::RefPtr<WyEngine::WyImage> m_pPKStatus;

@@ -603,6 +603,121 @@ TEST_F(TitleAttributeScriptTest, TitleAttribute_KeptByAScriptAfterItsRoleIsGone)
     )"));
 }
 
+// The VIP icon stands left of the title node and pushes a present team leader image below it; the
+// leader image stays there when the icon goes, and refresh moves neither.
+TEST_F(TitleAttributeTest, TitleAttribute_VIPIconPushesTheTeamLeaderBelowIt) {
+    Decorated d;
+    TitleAttribute& t = *d.title;
+    ASSERT_TRUE(t.setImageTeamLeader());
+    const Size leader = designSizeOfImage("img/teamleader.png");
+    const Size vip = designSizeOfImage("img/VipTitle.png");
+    EXPECT_AT(t.getTeamLeaderImg(), -(leader.width + 5), 0);
+    ASSERT_TRUE(t.setImageVIP());
+    WyImage* icon = t.getVIPImg();
+    ASSERT_TRUE(hasChild(d.node(), icon));
+    EXPECT_EQ(icon->getTile()->getTexture(), scene2d::TextureCache::getInstance()->find(res("img/VipTitle.png")));
+    EXPECT_EQ(icon->getAnchorPoint(), Point(0, 0));
+    EXPECT_AT(icon, -(vip.width + 5), 0);
+    EXPECT_AT(t.getTeamLeaderImg(), -(vip.width + 5), -(vip.height + 5));
+    ASSERT_TRUE(t.setImageVIP("img/PkSign.png"));
+    EXPECT_EQ(t.getVIPImg(), icon) << "a new picture, not a new node";
+    setNodePostion(icon, 11, 12);
+    ASSERT_TRUE(t.refresh());
+    EXPECT_AT(icon, 11, 12);
+    EXPECT_AT(t.getTeamLeaderImg(), -(vip.width + 5), -(vip.height + 5));
+    ASSERT_TRUE(t.removeVIP());
+    EXPECT_EQ(t.getVIPImg(), nullptr);
+    EXPECT_FALSE(hasChild(d.node(), icon));
+    EXPECT_AT(t.getTeamLeaderImg(), -(vip.width + 5), -(vip.height + 5));
+    // A leader image made while the icon is there starts below it.
+    Decorated e;
+    ASSERT_TRUE(e.title->setImageVIP());
+    ASSERT_TRUE(e.title->setImageTeamLeader());
+    EXPECT_AT(e.title->getTeamLeaderImg(), -(vip.width + 5), -(vip.height + 5));
+    EXPECT_FALSE(e.title->setImageVIP("img/no-such.png"));
+    EXPECT_STREQ(TitleAttribute::kVIPImage, TitleAttribute::kStrengthImage);
+}
+
+// The name in a font and size of the caller's is made without place or colours; afterwards only its
+// text changes. The faction update changes only a present title's text.
+TEST_F(TitleAttributeTest, TitleAttribute_NameInAGivenFontAndTheFactionUpdate) {
+    Decorated d;
+    TitleAttribute& t = *d.title;
+    ASSERT_TRUE(t.setName("Ann", "Arial", 20));
+    WyLabel* name = t.getNameLab();
+    ASSERT_TRUE(hasChild(d.node(), name));
+    EXPECT_EQ(name->getFontSize(), 20.0f);
+    EXPECT_EQ(name->getColor(), Color4B(255, 255, 255, 255));
+    EXPECT_EQ(name->getShadowColor().a, 0);
+    EXPECT_AT(name, 0, 0);
+    ASSERT_TRUE(t.setName("Bert", "Arial", 30));
+    EXPECT_EQ(t.getNameLab(), name);
+    EXPECT_STREQ(t.getName(), "Bert");
+    EXPECT_EQ(name->getFontSize(), 20.0f);
+
+    EXPECT_FALSE(t.updateFactionTitle("Guild"));
+    EXPECT_EQ(t.getFactionTitleLab(), nullptr);
+    ASSERT_TRUE(t.setFactionTitle("Guild"));
+    WyLabel* faction = t.getFactionTitleLab();
+    setNodePostion(faction, 3, 4);
+    ASSERT_TRUE(t.updateFactionTitle("Order"));
+    EXPECT_STREQ(faction->getText(), "Order");
+    EXPECT_AT(faction, 3, 4);
+    ASSERT_TRUE(t.setFactionTitle(""));
+    EXPECT_EQ(t.getFactionTitleLab(), nullptr) << "an empty faction title removes it";
+    d.title->detachRole();
+    EXPECT_FALSE(t.setName("Cid", "Arial", 12));
+    EXPECT_FALSE(t.updateFactionTitle("x"));
+    EXPECT_FALSE(t.setImageVIP());
+    EXPECT_FALSE(t.removeVIP());
+}
+
+// Every entry of the decorations' script table, each overload, from real Lua.
+TEST_F(TitleAttributeScriptTest, TitleAttribute_EveryBindingFromLua) {
+    ASSERT_TRUE(defineOneFrameGroup(kTopGroup, "kernal/red-mid.png", 40, 10));
+    Decorated d;
+    lua_State* L = m_lua->getLuaState();
+    tolua_pushusertype(L, d.title.get(), "TitleAttribute");
+    lua_setglobal(L, "ta");
+    ASSERT_TRUE(script(R"(
+        assert(ta:setName("Ann") == true)
+        assert(ta:setName("Ann2", "Arial", 14) == true)
+        assert(ta:getName() == "Ann2")
+        assert(ta:setSpecialTitle("King") == true)
+        assert(ta:setGeneralTitle("Hero") == true)
+        ta:removeTitle()
+        assert(ta:setFactionTitle("Guild") == true)
+        ta:updateFactionTitle("Order")
+        ta:removeFactionTitle()
+        assert(ta:setImageVIP() == true)
+        assert(ta:setImageVIP("img/PkSign.png") == true)
+        ta:removeVIP()
+        assert(ta:setImageStrength() == true)
+        assert(ta:setImageStrength("img/VipTitle.png") == true)
+        ta:removeStrength()
+        assert(ta:setImageTeamLeader() == true)
+        assert(ta:setImageTeamLeader("img/teamleader.png") == true)
+        ta:removeTeamLeaderImg()
+        assert(ta:setImagePKStatus() == true)
+        assert(ta:setImagePKStatus("img/PkSign.png") == true)
+        ta:removePKStatus()
+        ta:setTopAnimation(WyAnimationFactory:getInstance():generateAnimationByIndex(9110, 0))
+        ta:removeTopAnimation()
+        ta:refresh()
+    )"));
+    TitleAttribute& t = *d.title;
+    EXPECT_STREQ(t.getName(), "Ann2");
+    EXPECT_EQ(t.getFactionTitleLab(), nullptr);
+    EXPECT_EQ(t.getVIPImg(), nullptr);
+    EXPECT_EQ(t.getTeamLeaderImg(), nullptr);
+    EXPECT_EQ(t.getTopAnimationNode(), nullptr);
+    EXPECT_EQ(d.node()->getChildrenCount(), 1) << "only the name is left";
+    ASSERT_TRUE(script(R"(
+        ta:updateFactionTitle("x")
+        assert(ta:setImageVIP("img/no-such.png") == false)
+    )"));
+}
+
 // A role's title node drawn with name, faction title, plate, strength mark and PK sign, saved as a
 // PNG and read back: each picture stands where the table puts it.
 class TitleAttributeDrawingTest : public TitleAttributeTest {

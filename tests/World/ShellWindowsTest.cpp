@@ -184,9 +184,17 @@ TEST(World, ShellActionPacketAndGates) {
     EXPECT_EQ(scripts->calls()[0].kind, scene2d::RecordingScriptEngine::Call::Global);
     EXPECT_EQ(scripts->calls()[0].text, "sendMagicFruitQuery");
 
+    // The skill gate asks for the first page of six studyable skills.
+    WyNetProbe::clear();
+    fastGateFunction(34);
+    sent = WyNetProbe::sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 1103);
+    EXPECT_EQ(wytest::formatFields(sent[0].fields), (std::vector<std::string>{"i16:6", "u8:1", "u8:6"}));
+
     // The other gates reach their systems and send nothing of their own; unknown gates do nothing.
     WyNetProbe::clear();
-    for (int gate : {10, 23, 32, 34, 343, 0, 999}) fastGateFunction(gate);
+    for (int gate : {10, 23, 32, 343, 0, 999}) fastGateFunction(gate);
     EXPECT_TRUE(WyNetProbe::sent().empty());
     EXPECT_EQ(scripts->calls().size(), 1u);
 }

@@ -10,6 +10,7 @@
 #include "Skills/SkillStudyUI.h"
 #include "Skills/TitleShow.h"
 #include "Social/ChatProcessor.h"
+#include "Social/ChatView.h"
 #include "Social/SystemSet.h"
 #include "World/ControllerFactory.h"
 #include "World/Hero.h"
@@ -243,10 +244,12 @@ void SkillSystem::processSkillInfoCmd(WyDataTransStream* stream) {
             break;
         case kSubChatTitle:
             if (!ChatProcessor::getSingleton()->isChating()) return;
-            // The chat-info view shows the title; until it has a factory row nothing is made.
-            if (WyEngine::WyWindowController* view =
-                    ControllerFactory::getSingleton()->generateControllerByTag(kChatInfoViewTag))
+            // The chat-info view shows the title the player asked for from a chat link.
+            if (auto* view = dynamic_cast<ChatView*>(
+                    ControllerFactory::getSingleton()->generateControllerByTag(kChatInfoViewTag))) {
+                view->showTitleInfo(stream);
                 pushWindowControllerToCurentScene(view);
+            }
             break;
         case 45:
             LuaData::getSingleton()->setDataTransStream(LuaData_SCRIPT_AMEND_EMBLEMS, stream);

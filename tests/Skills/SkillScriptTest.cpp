@@ -9,8 +9,12 @@
 #include "Game/src/WyLabel.h"
 #include "Game/src/WyNavigationController.h"
 #include "Game/src/WyTextBox.h"
+#include "Game/src/WyWindow.h"
 #include "GameTestSupport.h"
 #include "Items/ItemInfoUI.h"
+#include "Social/ChatController.h"
+#include "Social/ChatProcessor.h"
+#include "Social/ChatView.h"
 #include "Script/LuaData.h"
 #include "Skills/SkillSystem.h"
 #include "WyMessageCenter.h"
@@ -85,4 +89,26 @@ TEST_F(SkillScriptTest, Skills_AChatSkillOpensTheItemInfoPopup) {
     m_scene->getNavigationController()->removeWindowController(info);
     WyMessageCenter::getInstance()->inject(1103, {"u16:41", "u32:0", "u32:3", "u8:0", "str:Fireball"});
     EXPECT_EQ(m_scene->getNavigationController()->getWindowControllerByTag(3350), nullptr);
+}
+
+TEST_F(SkillScriptTest, Skills_ATitleFromAChatLinkShowsInTheChatInfoViewOnlyWhileChatting) {
+    const std::vector<std::string> title = {"u16:42", "u32:1", "u32:2", "str:Hero of Dawn", "str:First light",
+                                            "str:Agility 7"};
+    WyEngine::WyNavigationController* navigation = m_scene->getNavigationController();
+    WyMessageCenter::getInstance()->inject(1103, title);
+    EXPECT_EQ(navigation->getWindowControllerByTag(ChatView::kWindowTag), nullptr);
+
+    auto* chat = new ChatController();
+    chat->autorelease();
+    ASSERT_TRUE(chat->init(WyEngine::WyWindow::window()));
+    chat->setTag(ChatProcessor::kChatWindowTag);
+    navigation->pushWindowController(chat);
+    WyMessageCenter::getInstance()->inject(1103, title);
+    auto* view = dynamic_cast<ChatView*>(navigation->getWindowControllerByTag(ChatView::kWindowTag));
+    ASSERT_NE(view, nullptr);
+    auto* box = dynamic_cast<WyEngine::WyTextBox*>(view->getWindow()->getChildByTag(ChatView::kTextBox));
+    ASSERT_NE(box, nullptr);
+    const std::string shown = box->getPlainText().str();
+    EXPECT_NE(shown.find("Hero of Dawn"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Agility 7"), std::string::npos) << shown;
 }

@@ -19,6 +19,8 @@
 #include "Login/LoginController.h"
 #include "Login/QuickRegisterController.h"
 #include "Login/ServerListController.h"
+#include "Quests/MissionSystem.h"
+#include "Quests/TaskUI.h"
 #include "Social/ChatView.h"
 #include "Social/FriendWindow.h"
 #include "Social/TeamWindow.h"
@@ -40,6 +42,8 @@ const std::map<int, Maker>& table() {
         {2001, ControllerFactory::make<TeamWindow, true>},  // its init pushes it
         {2004, ControllerFactory::make<FriendWindow, true>},
         {2023, ControllerFactory::make<TeamInvitorListController, true>},
+        {2006, ControllerFactory::make<StoryMissionsWindow, true>},
+        {2700, ControllerFactory::make<TaskUI, true>},
         {1035, ControllerFactory::make<MoneyInfo, true>},
         {1044, plainController},
         {1047, plainController},

@@ -19,6 +19,7 @@
 #include "Items/StoreCtrl.h"
 #include "Pets/PetSystem.h"
 #include "Quests/EscortMessageProcessor.h"
+#include "Quests/MissionSystem.h"
 #include "Quests/TaskEventSystem.h"
 #include "Scenes/MapLayer.h"
 #include "Script/LuaData.h"
@@ -67,6 +68,7 @@ inline void resetGameSingletons() {
     BattleMessageProcessor::purgeSingleton();
     BattleAnimation::purgeSingleton();
     TaskEventSystem::purgeSingleton();
+    MissionSystem::purgeSingleton();
     WyEngine::WyActivityIndicator::purgeSingleton();
     if (NetException::_singleton) NetException::_singleton->release();
     LuaData::purgeSingleton();

@@ -546,6 +546,8 @@ def main():
     # Script windows: an item icon for item texts and the older window files' button image at the root.
     pngs["item/51203.png"] = item_icon("gem")
     pngs["3.png"] = panel(80, 30, 2, (70, 110, 170, 255), (30, 50, 90, 255))
+    # The quest window's chosen row bar (the plain one comes with the NPC pictures).
+    pngs["img/missionSelectBar.png"] = panel(300, 36, 2, (150, 110, 40, 255), (240, 200, 90, 255))
     for name, canvas in pngs.items():
         path = os.path.join(root, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)

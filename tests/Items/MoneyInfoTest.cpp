@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/src/WyActivityIndicator.h"
 #include "Game/src/WyButton.h"
 #include "Game/src/WyLabel.h"
 #include "Game/src/WyMessageBox.h"
@@ -85,7 +86,10 @@ TEST_F(MoneyWindow, MoneyInfo_ButtonsAskTellAndATouchCloses) {
     run(4);
 
     m_touch.tap(centreOf(node(money, MoneyInfo::kGiftButton)));
-    EXPECT_EQ(WyNetProbe::sent().size(), 1u);
+    EXPECT_EQ(WyNetProbe::sent().size(), 2u);
+    EXPECT_EQ(sentFields(2402), (std::vector<std::vector<std::string>>{{"i16:0", "u8:0"}})) << "the activity list";
+    // The list's answer closes the busy indicator the request showed.
+    WyEngine::WyActivityIndicator::getSingleton()->close();
 
     m_touch.tap(centreOf(node(money, MoneyInfo::kBackdrop)));
     run(1);

@@ -192,9 +192,31 @@ TEST(World, ShellActionPacketAndGates) {
     EXPECT_EQ(sent[0].id, 1103);
     EXPECT_EQ(wytest::formatFields(sent[0].fields), (std::vector<std::string>{"i16:6", "u8:1", "u8:6"}));
 
+    // Gate 10 asks for the activity list; gate 23 for the current quests once the quest window is made.
+    WyNetProbe::clear();
+    fastGateFunction(10);
+    sent = WyNetProbe::sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 2402);
+    ASSERT_EQ(sent[0].fields.size(), 2u);
+    EXPECT_EQ(sent[0].fields[0].number, 0);
+    EXPECT_EQ(sent[0].fields[1].number, 0);
+    WyNetProbe::clear();
+    fastGateFunction(23);
+    sent = WyNetProbe::sent();
+    const bool questWindow = getCurentSceneWindowController(2700) != nullptr;
+    ASSERT_EQ(sent.size(), questWindow ? 1u : 0u);
+    if (questWindow) {
+        EXPECT_EQ(sent[0].id, 1403);
+        ASSERT_EQ(sent[0].fields.size(), 4u);
+        EXPECT_EQ(sent[0].fields[0].number, 23);
+        EXPECT_EQ(sent[0].fields[2].number, 1);
+        EXPECT_EQ(sent[0].fields[3].number, 13);
+    }
+
     // The other gates reach their systems and send nothing of their own; unknown gates do nothing.
     WyNetProbe::clear();
-    for (int gate : {10, 23, 32, 343, 0, 999}) fastGateFunction(gate);
+    for (int gate : {32, 343, 0, 999}) fastGateFunction(gate);
     EXPECT_TRUE(WyNetProbe::sent().empty());
     EXPECT_EQ(scripts->calls().size(), 1u);
 }

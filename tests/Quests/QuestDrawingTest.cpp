@@ -1,0 +1,106 @@
+// The quest window with a quest's detail popup and the story window with its first line, drawn
+// into the frame over loopback scenarios and written as PNGs under the build tree.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "Game/src/WyLabel.h"
+#include "QuestTestSupport.h"
+#include "WidgetsTestSupport.h"
+#include "scene2d/GLView.h"
+#include "scene2d/Image.h"
+
+using namespace questtest;
+
+namespace {
+
+bool has(const devserver::DevServer& server, const char* event) {
+    for (const nlohmann::json& ev : server.events())
+        if (ev.value("event", "") == event) return true;
+    return false;
+}
+
+GameScene* gameScene() { return dynamic_cast<GameScene*>(WyEngine::WyBaseScene::getRunningScene()); }
+
+bool onMap() {
+    return scene2d::test::pumpUntil([] {
+        GameScene* game = gameScene();
+        auto* layer = game ? dynamic_cast<MapLayer*>(game->getChildByTag(MapLayer::ChildTagMapLayer)) : nullptr;
+        return layer && layer->isMapLoaded() && !layer->isLoading() && Hero::getSingleton();
+    });
+}
+
+scene2d::test::Harness::Options drawn() {
+    scene2d::test::Harness::Options o = frame(640, 960);
+    o.drawing = true;
+    return o;
+}
+
+// Pixels of the frame inside a node's rectangle that are near the colour.
+int pixelsNear(const scene2d::Image& shot, scene2d::Node* node, const scene2d::Color4B& colour, int tolerance) {
+    const scene2d::Point o = node->toWorld(scene2d::Point(0, 0));
+    const scene2d::Size& s = node->getContentSize();
+    int n = 0;
+    for (int y = static_cast<int>(o.y); y < static_cast<int>(o.y + s.height); ++y)
+        for (int x = static_cast<int>(o.x); x < static_cast<int>(o.x + s.width); ++x)
+            n += widgets_test::nearColour(widgets_test::glPixel(shot, x, y), colour, tolerance);
+    return n;
+}
+
+// The frame as it is now, also written to the build tree under the name.
+bool shoot(const char* name, scene2d::Image& shot) {
+    scene2d::test::tick(0);
+    const std::string png = std::string(ZERITHOL_BINARY_DIR) + "/tests/Quests/" + name;
+    return scene2d::GLView::shared()->saveFrameToPng(png) && std::filesystem::file_size(png) > 0 &&
+           scene2d::GLView::shared()->readPixels(shot);
+}
+
+}  // namespace
+
+TEST(Quests_Drawing, QuestWindowWithItsDetailPopup) {
+    WorldFixture world(drawn());
+    devserver::DevServer server;
+    TaskEventSystem::getSingleton();
+    ASSERT_TRUE(maptest::playScenario(world, server, "quest_detail"));
+    ASSERT_TRUE(onMap());
+    fastGateFunction(23);
+    scene2d::test::advance(1.0f, 0.1f);
+    TaskUI* window = questWindow();
+    ASSERT_NE(window, nullptr);
+    WyEngine::WyListBox* box = window->listBox(102, 99);
+    ASSERT_TRUE(scene2d::test::pumpUntil([&] { return box->itemCount() == 2 || has(server, "mismatch"); }));
+    tapNode(box->itemAt(0));
+    ASSERT_TRUE(
+        scene2d::test::pumpUntil([&] { return window->getWindow()->getChildByTag(2710) || has(server, "mismatch"); }));
+    scene2d::test::advance(0.5f, 0.1f);
+
+    scene2d::Image shot;
+    ASSERT_TRUE(shoot("quest-window.png", shot));
+    WyEngine::WyNode* popup = window->getWindow()->getChildByTag(2710);
+    const scene2d::Color4B white(255, 255, 255, 255);
+    EXPECT_GT(pixelsNear(shot, UIEditorParser::getSingleton()->getNodeByID("1", popup), white, 60), 20)
+        << "detail text";
+    EXPECT_GT(pixelsNear(shot, UIEditorParser::getSingleton()->getNodeByID("2", popup), white, 60), 5) << "continue";
+    WyDataTransThread::getInstance()->stop();
+    server.stop();
+}
+
+TEST(Quests_Drawing, StoryWindowWithItsFirstLine) {
+    WorldFixture world(drawn());
+    devserver::DevServer server;
+    TaskEventSystem::getSingleton();
+    ASSERT_TRUE(maptest::playScenario(world, server, "story_mission"));
+    ASSERT_TRUE(onMap());
+    ASSERT_TRUE(scene2d::test::pumpUntil([] { return getCurentSceneWindowController(2006) != nullptr; }));
+    scene2d::test::advance(1.0f, 0.1f);
+    WyEngine::WyWindow* window = getCurentSceneWindowController(2006)->getWindow();
+
+    scene2d::Image shot;
+    ASSERT_TRUE(shoot("story-window.png", shot));
+    const scene2d::Color4B white(255, 255, 255, 255);
+    EXPECT_GT(pixelsNear(shot, UIEditorParser::getSingleton()->getNodeByID("4", window), white, 60), 20) << "line text";
+    EXPECT_GT(pixelsNear(shot, UIEditorParser::getSingleton()->getNodeByID("5", window), white, 60), 5) << "reply";
+    WyDataTransThread::getInstance()->stop();
+    server.stop();
+}

@@ -111,9 +111,9 @@ TEST(Quests_Hub, DetailGoesToTheFirstPlaceThatApplies) {
             textBoxOf(attrib->getWindow(), "8")->setText("Level 3");
         }
         if (c.chat) pushChatStandIn();
-        DetailSpec spec;
-        spec.rewards[0] = 100;
-        MapFixture::inject(1403, details(spec));
+        QuestDetail detail;
+        detail.rewards[0] = 100;
+        MapFixture::inject(1403, details(detail));
 
         WyEngine::WyNode* chatPopup = uiNode()->getChildByTag(2710);
         EXPECT_EQ(chatPopup != nullptr, c.expected == Chat);
@@ -188,7 +188,7 @@ TEST(Quests_Hub, CutRecordsAreDroppedWholeAndTheBusyIndicatorStillCloses) {
     QuestFixture fx;
     TaskUI* window = fx.openQuestWindow();
     ASSERT_NE(window, nullptr);
-    DetailSpec cut;
+    QuestDetail cut;
     cut.currencies = false;
     struct Case {
         uint16_t id;
@@ -238,9 +238,9 @@ TEST(Quests_Hub, FindRoadListFillsThePanelOnlyOnTheGameScene) {
 TEST(Quests_Hub, ANewChatPopupReplacesTheOpenOne) {
     QuestFixture fx;
     pushChatStandIn();
-    DetailSpec first;
+    QuestDetail first;
     first.name = "First";
-    DetailSpec second;
+    QuestDetail second;
     second.name = "Second";
     MapFixture::inject(1403, details(first));
     MapFixture::inject(1403, details(second));

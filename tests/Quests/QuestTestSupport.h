@@ -84,7 +84,7 @@ inline std::vector<std::string> page(int code, int tab, int total, const std::ve
     return f;
 }
 
-struct DetailSpec {
+struct QuestDetail {
     uint32_t id = 501;
     std::string name = "Find the elder";
     uint16_t state = 2;
@@ -95,7 +95,7 @@ struct DetailSpec {
 };
 
 // A 1403 answer 15 in field notation.
-inline std::vector<std::string> details(const DetailSpec& d) {
+inline std::vector<std::string> details(const QuestDetail& d) {
     std::vector<std::string> f = {"i16:15", "u32:" + std::to_string(d.id), "str:" + d.name, "str:Help the elder.",
                                   "u8:" + std::to_string(d.targets.size())};
     for (const std::string& t : d.targets) {

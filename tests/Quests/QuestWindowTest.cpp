@@ -192,10 +192,10 @@ TEST(Quests_Window, PopupButtonsFollowTheQuestState) {
     for (const Case& c : cases) {
         QuestFixture fx;
         TaskUI* window = fx.openQuestWindow();
-        DetailSpec spec;
-        spec.id = 88;
-        spec.state = c.state;
-        MapFixture::inject(1403, details(spec));
+        QuestDetail detail;
+        detail.id = 88;
+        detail.state = c.state;
+        MapFixture::inject(1403, details(detail));
         WyEngine::WyNode* popup = window->getWindow()->getChildByTag(2710);
         ASSERT_NE(popup, nullptr) << c.state;
         for (int i = 0; i < 3; ++i) {
@@ -228,11 +228,11 @@ TEST(Quests_Window, APopupButtonSendsItsRequestAndLeavesNoPopup) {
     for (const Case& c : cases) {
         QuestFixture fx;
         TaskUI* window = fx.openQuestWindow();
-        DetailSpec spec;
-        spec.id = 88;
-        spec.state = c.state;
-        MapFixture::inject(1403, details(spec));
-        MapFixture::inject(1403, details(spec));  // a second popup replaces the first
+        QuestDetail detail;
+        detail.id = 88;
+        detail.state = c.state;
+        MapFixture::inject(1403, details(detail));
+        MapFixture::inject(1403, details(detail));  // a second popup replaces the first
         WyEngine::WyNode* popup = window->getWindow()->getChildByTag(2710);
         ASSERT_NE(popup, nullptr);
         WyNetProbe::clear();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "Battle/BattleLayer.h"
+#include "Battle/BattleMessageProcessor.h"
 #include "Game/src/DesignScale.h"
 #include "Game/src/LanguageTextParser.h"
 #include "Game/src/TraceLog.h"
@@ -221,6 +223,7 @@ void ChatProcessor::processChannelMessage(const __SRV_MSG_INFO__& info) {
     scene2d::Scene* scene = scene2d::Director::getInstance()->getRunningScene();
     if (scene && scene->getTag() == kGameSceneTag) {
         if (auto* game = dynamic_cast<GameScene*>(scene)) game->showChatMsg(plain.c_str());
+        if (BattleLayer* battle = BattleMessageProcessor::getCurrentBattleLayer()) battle->showChatMsg(plain.c_str());
     }
     if (heroOnMap() && !(info.sender == heroName().c_str()) && !(info.sender == text("System")))
         cache->addToRecentlyContactsList(info.sender.getData());

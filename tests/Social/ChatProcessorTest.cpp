@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "Battle/BattleLayer.h"
 #include "ChatTestSupport.h"
 #include "Game/src/WyMessageBox.h"
 #include "Game/src/WyScrollTip.h"
@@ -86,6 +87,20 @@ TEST_F(Chat, AWorldLineIsFiledWithItsLinkAndShownWithout) {
     // Uncoloured text takes the receiver's prefix.
     ChatFixture::inject(talk(2003, "Ann", "", "hi"));
     EXPECT_EQ(cache->channelLines[2].back(), head("the team", "|Ann+", "Ann") + "*0hi");
+}
+
+TEST_F(Chat, AWorldLineAlsoReachesTheBattleLayerWhileABattleRuns) {
+    ChatFixture::inject(talk(2021, "Rook", "", "*1before"));
+    auto* layer = new BattleLayer();
+    layer->init();
+    f.scene()->setBattleNode(layer);
+    layer->release();
+    ChatFixture::inject(talk(2021, "Rook", "", "*1charge"));
+    EXPECT_EQ(layer->getChatLine(), head("the world", "", "Rook") + "*1charge");
+    // A horn line goes to the tips only.
+    ChatFixture::inject(talk(2010, "Rook", "", "*1horn"));
+    EXPECT_EQ(layer->getChatLine(), head("the world", "", "Rook") + "*1charge");
+    f.scene()->setBattleNode(nullptr);
 }
 
 TEST_F(Chat, DispatchOfTheTalkTypes) {

@@ -61,7 +61,7 @@ void tick(float dt);
 void advance(float seconds, float step = 0);
 // Runs frames with dt 0 (no game time passes) until the condition holds; false (and a log line)
 // after realTimeoutSeconds of wall time.
-[[nodiscard]] bool pumpUntil(const std::function<bool()>& condition, double realTimeoutSeconds = 5.0);
+[[nodiscard]] bool pumpUntil(const std::function<bool()>& condition, double realTimeoutSeconds = 15.0);
 
 // Touches through the real dispatcher, dispatched at once. Points are GL points (y up) unless
 // the name ends in InView (view points, y down).

@@ -43,25 +43,9 @@ protected:
         WyMsgRecive::purgeSingleton();
         ItemsTest::TearDown();
     }
-    ::testing::AssertionResult play(const std::string& name) {
-        WyNetProbe::setOffline(false);
-        std::string error;
-        const std::string path = std::string(ZERITHOL_SOURCE_DIR) + "/tools/devserver/scenarios/" + name + ".json";
-        if (!server.loadFile(path, &error) || !server.start(0, 0, &error))
-            return ::testing::AssertionFailure() << error;
-        return widgets_test::connectGameConnection(server);
-    }
-    int received(int id) const {
-        int n = 0;
-        for (const nlohmann::json& ev : server.events())
-            n += ev.value("event", "") == "received" && ev.value("id", 0) == id;
-        return n;
-    }
-    bool serverSaw(const std::string& event) const {
-        for (const nlohmann::json& ev : server.events())
-            if (ev.value("event", "") == event) return true;
-        return false;
-    }
+    ::testing::AssertionResult play(const std::string& name) { return widgets_test::playScenarioFile(server, name); }
+    int received(int id) const { return widgets_test::receivedCount(server, id); }
+    bool serverSaw(const std::string& event) const { return widgets_test::serverSawEvent(server, event); }
     void drag(const scene2d::Point& from, const scene2d::Point& to) {
         m_touch.began(1, from);
         run(0.6f);

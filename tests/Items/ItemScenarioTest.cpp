@@ -31,11 +31,7 @@ protected:
         HeroBagController::s_bagNode.reset(BagNode::bagNode(HeroBagController::kGridPages, "a", "b", "c", false));
         if (!HeroBagController::s_bagNode) return ::testing::AssertionFailure() << "no grid";
         ui()->addChild(HeroBagController::s_bagNode.get());
-        std::string error;
-        const std::string path = std::string(ZERITHOL_SOURCE_DIR) + "/tools/devserver/scenarios/" + name + ".json";
-        if (!server.loadFile(path, &error) || !server.start(0, 0, &error))
-            return ::testing::AssertionFailure() << error;
-        return widgets_test::connectGameConnection(server);
+        return widgets_test::playScenarioFile(server, name);
     }
 
     // The id of the item the grid shows in the cell, 0 for none.
@@ -45,17 +41,8 @@ protected:
         return item ? item->itemId : 0;
     }
 
-    bool serverSaw(const std::string& event) const {
-        for (const nlohmann::json& ev : server.events())
-            if (ev.value("event", "") == event) return true;
-        return false;
-    }
-    int received(int id) const {
-        int n = 0;
-        for (const nlohmann::json& ev : server.events())
-            n += ev.value("event", "") == "received" && ev.value("id", 0) == id;
-        return n;
-    }
+    bool serverSaw(const std::string& event) const { return widgets_test::serverSawEvent(server, event); }
+    int received(int id) const { return widgets_test::receivedCount(server, id); }
 
     devserver::DevServer server;
 };

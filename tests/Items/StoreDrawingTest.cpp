@@ -15,6 +15,7 @@ using namespace store_test;
 using widgets_test::filePixel;
 using widgets_test::glPixel;
 using widgets_test::nearColour;
+using widgets_test::pixelsNear;
 using widgets_test::res;
 
 namespace {
@@ -23,17 +24,6 @@ class StoreDrawingTest : public StoreTest {
 protected:
     StoreDrawingTest() : StoreTest(true) {}
 };
-
-// Pixels of the frame inside a node's rectangle that are near the colour.
-int pixelsNear(const scene2d::Image& shot, scene2d::Node* node, const scene2d::Color4B& colour, int tolerance) {
-    const scene2d::Point o = node->toWorld(scene2d::Point(0, 0));
-    const scene2d::Size& s = node->getContentSize();
-    int n = 0;
-    for (int y = static_cast<int>(o.y); y < static_cast<int>(o.y + s.height); ++y)
-        for (int x = static_cast<int>(o.x); x < static_cast<int>(o.x + s.width); ++x)
-            n += nearColour(glPixel(shot, x, y), colour, tolerance);
-    return n;
-}
 
 }  // namespace
 

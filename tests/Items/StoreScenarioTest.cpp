@@ -31,25 +31,14 @@ protected:
         WyMsgRecive::purgeSingleton();
         StoreTest::TearDown();
     }
-    ::testing::AssertionResult play(const std::string& name) {
-        WyNetProbe::setOffline(false);
-        std::string error;
-        const std::string path = std::string(ZERITHOL_SOURCE_DIR) + "/tools/devserver/scenarios/" + name + ".json";
-        if (!server.loadFile(path, &error) || !server.start(0, 0, &error))
-            return ::testing::AssertionFailure() << error;
-        return widgets_test::connectGameConnection(server);
-    }
+    ::testing::AssertionResult play(const std::string& name) { return widgets_test::playScenarioFile(server, name); }
     std::vector<nlohmann::json> receivedOf(int id) const {
         std::vector<nlohmann::json> out;
         for (const nlohmann::json& ev : server.events())
             if (ev.value("event", "") == "received" && ev.value("id", 0) == id) out.push_back(ev);
         return out;
     }
-    bool serverSaw(const std::string& event) const {
-        for (const nlohmann::json& ev : server.events())
-            if (ev.value("event", "") == event) return true;
-        return false;
-    }
+    bool serverSaw(const std::string& event) const { return widgets_test::serverSawEvent(server, event); }
     StoreWindow* store() const { return dynamic_cast<StoreWindow*>(getCurentSceneWindowController(2003)); }
     BusinessController* trade() const { return Business::getTradeWindow(); }
 

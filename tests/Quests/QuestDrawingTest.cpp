@@ -13,6 +13,8 @@
 
 using namespace questtest;
 
+using widgets_test::pixelsNear;
+
 namespace {
 
 bool has(const devserver::DevServer& server, const char* event) {
@@ -35,17 +37,6 @@ scene2d::test::Harness::Options drawn() {
     scene2d::test::Harness::Options o = frame(640, 960);
     o.drawing = true;
     return o;
-}
-
-// Pixels of the frame inside a node's rectangle that are near the colour.
-int pixelsNear(const scene2d::Image& shot, scene2d::Node* node, const scene2d::Color4B& colour, int tolerance) {
-    const scene2d::Point o = node->toWorld(scene2d::Point(0, 0));
-    const scene2d::Size& s = node->getContentSize();
-    int n = 0;
-    for (int y = static_cast<int>(o.y); y < static_cast<int>(o.y + s.height); ++y)
-        for (int x = static_cast<int>(o.x); x < static_cast<int>(o.x + s.width); ++x)
-            n += widgets_test::nearColour(widgets_test::glPixel(shot, x, y), colour, tolerance);
-    return n;
 }
 
 // The frame as it is now, also written to the build tree under the name.

@@ -105,6 +105,17 @@ inline bool nearColour(const scene2d::Color4B& a, const scene2d::Color4B& b, int
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
+// Pixels of the frame inside a node's rectangle that are near the colour.
+inline int pixelsNear(const scene2d::Image& shot, scene2d::Node* node, const scene2d::Color4B& colour, int tolerance) {
+    const scene2d::Point o = node->toWorld(scene2d::Point(0, 0));
+    const scene2d::Size& s = node->getContentSize();
+    int n = 0;
+    for (int y = static_cast<int>(o.y); y < static_cast<int>(o.y + s.height); ++y)
+        for (int x = static_cast<int>(o.x); x < static_cast<int>(o.x + s.width); ++x)
+            n += nearColour(glPixel(shot, x, y), colour, tolerance);
+    return n;
+}
+
 // Saves the current frame as test-frames/<name> under the build tree; its path, empty on failure.
 inline std::string saveFrameUnderBuild(const std::string& name) {
     const std::filesystem::path dir = std::filesystem::path(ZERITHOL_BINARY_DIR) / "test-frames";

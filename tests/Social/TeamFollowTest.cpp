@@ -24,8 +24,8 @@ protected:
         ASSERT_NE(cy, nullptr);
     }
     void walkOut() {
-        for (int i = 0; i < 200 && (bo->isMoving() || cy->isMoving() || hero->isMoving()); ++i)
-            scene2d::test::tick(0.1f);
+        auto moving = [](Player* p) { return p && p->isMoving(); };
+        for (int i = 0; i < 200 && (moving(bo) || moving(cy) || hero->isMoving()); ++i) scene2d::test::tick(0.1f);
     }
 
     const scene2d::Point kStart{21 * 60, 12 * 60};
@@ -82,6 +82,7 @@ TEST_F(FollowTest, TeamFollow_ASkippedMemberLeavesThePointToTheNext) {
     // A member who is not on the map is skipped the same way.
     bo->setKeepEfect(0);
     layer->leaveMap(3003);
+    bo = nullptr;  // gone with the map's record
     cy->setPosition(scene2d::Point(1300, 720));
     team->teamWork(5, p);
     walkOut();

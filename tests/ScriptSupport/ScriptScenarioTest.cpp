@@ -127,7 +127,7 @@ TEST_F(ScriptScenarioTest, ScriptScenario_PagingAsksOnlyBeforeTheLastPage) {
     auto* list = static_cast<WyEngine::WyListBox*>(node("2100-7"));
     // Page 2 of 3: the event with the path ending in -999.
     list->getDelegate()->onListBoxScrollToEnd(list);
-    ASSERT_TRUE(scene2d::test::pumpUntil([&] { return count("sent", 1608) == 2; }));
+    ASSERT_TRUE(scene2d::test::pumpUntil([&] { return count("received", 1608) == 2; }));
     ASSERT_TRUE(scene2d::test::pumpUntil([&] {
         void* script = nullptr;
         unsigned size = 0;

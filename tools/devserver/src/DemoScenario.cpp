@@ -18,7 +18,8 @@ namespace devserver {
 // the commands closing it. Then a battle over the map: ten fighters, the first turn with the hero
 // ready, and after four seconds the end with its award. Then two players join the hero's team, an
 // invitation comes and, once the player has refused it (1023 4), the team is dismissed; then two
-// world lines and a notice. A quick registration (1055) is accepted.
+// world lines and a notice. Then a story dialogue of two lines (the hero, then the village head) for quest
+// 7001, whose acceptance (1403 30) is awaited. A quick registration (1055) is accepted.
 const char* DevServer::demoScenario() {
     return R"json({
   "game": [
@@ -113,7 +114,12 @@ const char* DevServer::demoScenario() {
     {"wait_ms": 1000},
     {"send": 1004, "fields": ["u32:0", "u16:2021", "u16:0", "u32:0", "str:艾莉亚", "str:", "str:*1大家好！b3"]},
     {"send": 1004, "fields": ["u32:0", "u16:2021", "u16:0", "u32:0", "str:布兰", "str:", "str:*4一起去打史莱姆吗？"]},
-    {"send": 1004, "fields": ["u32:0", "u16:2011", "u16:0", "u32:0", "str:", "str:", "str:*6今晚八点开放新手活动"]}
+    {"send": 1004, "fields": ["u32:0", "u16:2011", "u16:0", "u32:0", "str:", "str:", "str:*6今晚八点开放新手活动"]},
+    {"wait_ms": 2500},
+    {"send": 1403, "fields": ["i16:30", "i32:7001", "u32:9", "str:", "u8:1", "u8:2",
+               "i32:1001", "u32:0", "str:听说南郊的*3守林人*0在找帮手？", "str:继续", "u32:0", "u32:0",
+               "i32:20001", "u32:0", "str:是啊，老井该修了，你愿意去帮忙吗？", "str:接受", "u32:0", "u32:0"]},
+    {"expect": 1403, "fields": ["i16:30", "i32:7001", "u8:1", "u32:9"], "ignore": [1005, 1010, 1145, 2405]}
   ],
   "http": [
     {"on": 1504, "fields": ["u8:1", "str:*", "i32:1", "i32:0"],

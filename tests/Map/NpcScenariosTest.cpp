@@ -3,6 +3,7 @@
 // cut or out-of-range records.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -157,7 +158,11 @@ TEST(Map_NpcScenario, ARouteCrossesThePortalToAnNpcOnTheSecondMapThenAsksAgain) 
         20.0))
         << l.server.events().size();
     EXPECT_EQ(MapLayer::idMap, 1001u);
-    EXPECT_EQ(Hero::_singleton->getPosition(), scene2d::Point(5 * 60, 5 * 60));
+    // The keeper is clicked as the hero comes near; where the last step ends depends on when the
+    // route's messages arrived between frames, so the hero is checked to be within a cell of it.
+    const scene2d::Point at = Hero::_singleton->getPosition();
+    EXPECT_LT(std::abs(at.x - 5 * 60), 60.0f) << at.x << "," << at.y;
+    EXPECT_LT(std::abs(at.y - 5 * 60), 60.0f) << at.x << "," << at.y;
     // The ask-again point sends its 1145 for the last point, and the route is gone.
     ASSERT_TRUE(scene2d::test::pumpUntil(
         [&] {

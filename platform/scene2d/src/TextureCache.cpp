@@ -6,9 +6,11 @@
 
 namespace scene2d {
 
+// Lives as long as the program: a texture cached after the last clean-up stays reachable, and none is
+// released while statics are torn down.
 TextureCache* TextureCache::getInstance() {
-    static TextureCache cache;
-    return &cache;
+    static TextureCache* cache = new TextureCache();
+    return cache;
 }
 
 Texture2D* TextureCache::addImage(const std::string& path) {

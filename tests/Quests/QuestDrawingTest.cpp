@@ -17,22 +17,6 @@ using widgets_test::pixelsNear;
 
 namespace {
 
-bool has(const devserver::DevServer& server, const char* event) {
-    for (const nlohmann::json& ev : server.events())
-        if (ev.value("event", "") == event) return true;
-    return false;
-}
-
-GameScene* gameScene() { return dynamic_cast<GameScene*>(WyEngine::WyBaseScene::getRunningScene()); }
-
-bool onMap() {
-    return scene2d::test::pumpUntil([] {
-        GameScene* game = gameScene();
-        auto* layer = game ? dynamic_cast<MapLayer*>(game->getChildByTag(MapLayer::ChildTagMapLayer)) : nullptr;
-        return layer && layer->isMapLoaded() && !layer->isLoading() && Hero::getSingleton();
-    });
-}
-
 scene2d::test::Harness::Options drawn() {
     scene2d::test::Harness::Options o = frame(640, 960);
     o.drawing = true;

@@ -15,28 +15,11 @@ using namespace questtest;
 
 namespace {
 
-bool has(const devserver::DevServer& server, const char* event, int id = 0) {
-    for (const nlohmann::json& ev : server.events())
-        if (ev.value("event", "") == event && (id == 0 || ev.value("id", 0) == id)) return true;
-    return false;
-}
-
 int countReceived(const devserver::DevServer& server, int id) {
     int n = 0;
     for (const nlohmann::json& ev : server.events())
         n += ev.value("event", "") == "received" && ev.value("id", 0) == id && !ev.value("ignored", false);
     return n;
-}
-
-GameScene* gameScene() { return dynamic_cast<GameScene*>(WyEngine::WyBaseScene::getRunningScene()); }
-
-// The game scene shown and the map loaded.
-bool onMap() {
-    return scene2d::test::pumpUntil([] {
-        GameScene* game = gameScene();
-        auto* layer = game ? dynamic_cast<MapLayer*>(game->getChildByTag(MapLayer::ChildTagMapLayer)) : nullptr;
-        return layer && layer->isMapLoaded() && !layer->isLoading() && Hero::getSingleton();
-    });
 }
 
 void finish(devserver::DevServer& server) {

@@ -21,6 +21,25 @@ namespace questtest {
 
 using maptest::MapFixture;
 
+// The running scene as the game scene, or null.
+inline GameScene* gameScene() { return dynamic_cast<GameScene*>(WyEngine::WyBaseScene::getRunningScene()); }
+
+// The game scene shown and the map loaded.
+inline bool onMap() {
+    return scene2d::test::pumpUntil([] {
+        GameScene* game = gameScene();
+        auto* layer = game ? dynamic_cast<MapLayer*>(game->getChildByTag(MapLayer::ChildTagMapLayer)) : nullptr;
+        return layer && layer->isMapLoaded() && !layer->isLoading() && Hero::getSingleton();
+    });
+}
+
+// The server logged the event (of message id, when one is given).
+inline bool has(const devserver::DevServer& server, const char* event, int id = 0) {
+    for (const nlohmann::json& ev : server.events())
+        if (ev.value("event", "") == event && (id == 0 || ev.value("id", 0) == id)) return true;
+    return false;
+}
+
 // The fields of a sent message as "i16:23 u8:0 ...".
 inline std::string notation(const WySentMessage& m) {
     static const char* const kNames[] = {"u8", "i8", "u16", "i16", "u32", "i32", "str", "raw"};

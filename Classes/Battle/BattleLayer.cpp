@@ -1,9 +1,12 @@
 #include "Battle/BattleLayer.h"
 
+#include <algorithm>
+
 #include "Battle/BattleAnimation.h"
 #include "Battle/BattleFighter.h"
 #include "Game/src/DesignScale.h"
 #include "Game/src/TraceLog.h"
+#include "Game/src/WyLoadBar.h"
 #include "Items/SetEquipmentCtrl.h"
 #include "World/Hero.h"
 #include "World/HeroFaceBar.h"
@@ -97,6 +100,27 @@ BattleFighter* BattleLayer::getSelectedFighter() const {
     for (BattleFighter* fighter : fightersInRecordOrder())
         if (fighter->isSelected()) return fighter;
     return nullptr;
+}
+
+BattleFighter* BattleLayer::getCurBattlePet() const {
+    for (const __MSG_FIGHTER__& record : m_vecFighter)
+        if (record.usKind == __MSG_FIGHTER__::kKindPet)
+            if (BattleFighter* fighter = getFighterWithId(record.idFighter)) return fighter;
+    return nullptr;
+}
+
+BattleFighter* BattleLayer::getFighterBySidePos(uint16_t side, uint16_t position) const {
+    for (const __MSG_FIGHTER__& record : m_vecFighter) {
+        if (record.usPos != position) continue;
+        BattleFighter* fighter = getFighterWithId(record.idFighter);
+        if (fighter && fighter->getSide() == side) return fighter;
+    }
+    return nullptr;
+}
+
+BattleFighter* BattleLayer::getHeroFighter() const {
+    const int32_t hero = heroId();
+    return hero < 0 ? nullptr : getFighterWithId(static_cast<uint32_t>(hero));
 }
 
 void BattleLayer::leaveBattle(uint32_t id) {
@@ -200,3 +224,45 @@ void BattleLayer::doAllFightersClearWaiting() {
 }
 
 void BattleLayer::onFighterClicked(scene2d::Node*) {}
+
+// Cooldowns and SP
+
+void BattleLayer::pushUseSkillCoolTime(const skillCool& cool) {
+    for (skillCool& entry : m_vecSkillCool)
+        if (entry.idSkill == cool.idSkill) {
+            entry.nTurns = cool.nTurns;
+            return;
+        }
+    m_vecSkillCool.push_back(cool);
+}
+
+int32_t BattleLayer::isSkillCoolDown(uint32_t id) const {
+    for (const skillCool& entry : m_vecSkillCool)
+        if (entry.idSkill == id) return entry.nTurns;
+    return 0;
+}
+
+void BattleLayer::coolDownSkill() {
+    for (skillCool& entry : m_vecSkillCool)
+        if (entry.nTurns != 0) --entry.nTurns;
+}
+
+void BattleLayer::upDateSpProgressBar(int delta) {
+    BattleFighter* hero = getHeroFighter();
+    if (!m_pSpBar || !hero) return;
+    const int64_t sp = std::clamp<int64_t>(int64_t(hero->getCurSp()) + delta, 0, kMaxSp);
+    hero->setCurSp(static_cast<int>(sp));
+    m_pSpBar->setValue(static_cast<unsigned>(sp));
+}
+
+WyEngine::WyNode* BattleLayer::getSkillList() const {
+    return dynamic_cast<WyEngine::WyNode*>(const_cast<BattleLayer*>(this)->getChildByTag(kSkillListTag));
+}
+
+void BattleLayer::onListBoxItemSelected(WyEngine::WyListBox*, WyEngine::WyNode*, unsigned) {}
+
+void BattleLayer::onTempBagItemChoose(ItemEx*) {}
+
+// The turn's playback
+
+void BattleLayer::showActionsAndEffects() {}

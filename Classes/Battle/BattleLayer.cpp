@@ -1,13 +1,11 @@
 #include "Battle/BattleLayer.h"
 
-#include <algorithm>
-
 #include "Battle/BattleAnimation.h"
 #include "Battle/BattleFighter.h"
 #include "Game/src/DesignScale.h"
 #include "Game/src/TraceLog.h"
-#include "Game/src/WyLoadBar.h"
 #include "Items/SetEquipmentCtrl.h"
+#include "Social/ChatText.h"
 #include "World/Hero.h"
 #include "World/HeroFaceBar.h"
 #include "World/LookfaceParser.h"
@@ -42,19 +40,19 @@ bool BattleLayer::init() {
     backdrop->setContentSize(window);
     backdrop->setBackgroundColor(kBackdropColour);
     addChild(backdrop, kBackdropZ);
-    return true;
+    return buildControls();
 }
 
 void BattleLayer::setState(uint8_t state) {
     switch (state) {
         case kStateTurnBegin:
-            ++m_turnIndex;
-            doAllFightersWaiting();
-            if (m_turnIndex == 0) showFighters();
+            beginTurn();
             break;
         case kStateShow:
             if (BattleFighter* selected = getSelectedFighter()) selected->cancleSelectedEffect();
+            closeTimer();
             doAllFightersClearWaiting();
+            showActionsAndEffects();
             break;
         default:
             break;
@@ -133,7 +131,10 @@ void BattleLayer::showBattleLeveEventEffect(uint32_t id) {
     if (BattleFighter* fighter = getFighterWithId(id)) fighter->onLeveEventEffect();
 }
 
-void BattleLayer::showChatMsg(const char* text) { m_chatLine = text ? text : ""; }
+void BattleLayer::showChatMsg(const char* text) {
+    m_chatLine = text ? text : "";
+    if (m_pChatText) m_pChatText->addShowChatMsg(m_chatLine.c_str());
+}
 
 // Fighters
 
@@ -222,46 +223,6 @@ void BattleLayer::doAllFightersWaiting() {
 void BattleLayer::doAllFightersClearWaiting() {
     for (BattleFighter* fighter : fightersInRecordOrder()) fighter->clearWaitingEffect();
 }
-
-void BattleLayer::onFighterClicked(scene2d::Node*) {}
-
-// Cooldowns and SP
-
-void BattleLayer::pushUseSkillCoolTime(const skillCool& cool) {
-    for (skillCool& entry : m_vecSkillCool)
-        if (entry.idSkill == cool.idSkill) {
-            entry.nTurns = cool.nTurns;
-            return;
-        }
-    m_vecSkillCool.push_back(cool);
-}
-
-int32_t BattleLayer::isSkillCoolDown(uint32_t id) const {
-    for (const skillCool& entry : m_vecSkillCool)
-        if (entry.idSkill == id) return entry.nTurns;
-    return 0;
-}
-
-void BattleLayer::coolDownSkill() {
-    for (skillCool& entry : m_vecSkillCool)
-        if (entry.nTurns != 0) --entry.nTurns;
-}
-
-void BattleLayer::upDateSpProgressBar(int delta) {
-    BattleFighter* hero = getHeroFighter();
-    if (!m_pSpBar || !hero) return;
-    const int64_t sp = std::clamp<int64_t>(int64_t(hero->getCurSp()) + delta, 0, kMaxSp);
-    hero->setCurSp(static_cast<int>(sp));
-    m_pSpBar->setValue(static_cast<unsigned>(sp));
-}
-
-WyEngine::WyNode* BattleLayer::getSkillList() const {
-    return dynamic_cast<WyEngine::WyNode*>(const_cast<BattleLayer*>(this)->getChildByTag(kSkillListTag));
-}
-
-void BattleLayer::onListBoxItemSelected(WyEngine::WyListBox*, WyEngine::WyNode*, unsigned) {}
-
-void BattleLayer::onTempBagItemChoose(ItemEx*) {}
 
 // The turn's playback
 

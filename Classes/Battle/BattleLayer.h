@@ -98,6 +98,13 @@ public:
         kCopyMapBit = 0x200000,     // map type bit of a dungeon copy: no escape
         kUserRoleType = 1,          // role types in the command
         kPetRoleType = 2,
+        kItemPickerKind = 5,  // the item picker's kind for battle items
+        kEscapeZeros = 6,     // the escape message ends in six i32 zeros
+        kChatLineX = 20,      // design units
+        kChatLineY = 400,
+        kChatLineWidth = 280,
+        kChatButtonY = 50,
+        kBloodSwitchY = 420,
     };
     enum : uint16_t {
         kMsgCommand = 1041,
@@ -229,6 +236,9 @@ public:
     WyEngine::WyLoadBar* getSpBar() const { return m_pSpBar; }
     WyEngine::WyLabel* getTurnLabel() const { return m_pTurnLabel; }
     WyEngine::WyNode* getSkillList() const;
+    WyEngine::WyButton* getNewCommandButton() const;
+    // The cost label of a skill row: the cost kind's text and the amount; empty for other kinds.
+    static std::string skillCostText(const _stMagicInfo_& skill);
 
     // The turn's playback: starts the show of the filed actions (state 2).
     void showActionsAndEffects();
@@ -238,7 +248,14 @@ private:
     BattleFighter* firstFighterOnSide(uint16_t side) const;
     // Keeps the selection when it stands on that side, else selects the first fighter there.
     BattleFighter* selectOnSide(uint16_t side);
+    // Replaces the pending command.
     void newAttackInfo(const MsgAttackInfo& info);
+    bool buildControls();
+    void beginTurn();
+    void showSpBar();
+    void onNewCommandClicked(scene2d::Node* button);
+    // The role type of the fighter's record (1 player, 2 pet, 4 monster); 0 when that fighter is absent.
+    uint16_t roleTypeOf(uint32_t id) const;
     void buildCommandPanel();
     WyEngine::WyButton* ringButton(int tag) const;
     bool guideOn() const;

@@ -263,6 +263,29 @@ TEST(DevServer_Game, ExpectationTimesOutAfterFiveSeconds) {
     EXPECT_TRUE(c.readEof());
 }
 
+TEST(DevServer_Game, AStepTimeoutReplacesTheFiveSeconds) {
+    DevServer s;
+    ASSERT_TRUE(s.load(json::parse(R"({"game": [{"expect": 7, "timeout_ms": 200}, {"expect_raw": "aa"}]})")));
+    ASSERT_TRUE(s.start());
+    RawClient c;
+    ASSERT_TRUE(c.connect(s.gamePort()));
+    auto begin = std::chrono::steady_clock::now();
+    ASSERT_TRUE(s.waitForEvent([](const json& e) { return e["event"] == "mismatch" && e["reason"] == "timeout"; }, 4));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(), 3.0);
+    EXPECT_TRUE(c.readEof());
+
+    // A longer wait outlasts the usual five seconds.
+    DevServer slow;
+    ASSERT_TRUE(slow.load(json::parse(R"({"game": [{"expect_raw": "aa", "timeout_ms": 6500}]})")));
+    ASSERT_TRUE(slow.start());
+    RawClient d;
+    ASSERT_TRUE(d.connect(slow.gamePort()));
+    begin = std::chrono::steady_clock::now();
+    ASSERT_TRUE(
+        slow.waitForEvent([](const json& e) { return e["event"] == "mismatch" && e["reason"] == "timeout"; }, 10));
+    EXPECT_GT(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(), 6.0);
+}
+
 TEST(DevServer_Game, WaitPausesBeforeTheNextStepAndKeepsFramesForTheNextExpect) {
     DevServer s;
     ASSERT_TRUE(s.load(json::parse(R"({"game": [
@@ -491,6 +514,10 @@ TEST(DevServer_Load, BadScenariosAreRefusedWithAReason) {
         R"({"game": [{"wait_ms": -1}]})",
         R"({"game": [{"wait_ms": 1.5}]})",
         R"({"game": [{"wait_ms": 600001}]})",
+        R"({"game": [{"expect": 1, "timeout_ms": 0}]})",
+        R"({"game": [{"expect": 1, "timeout_ms": 600001}]})",
+        R"({"game": [{"expect": 1, "timeout_ms": "9"}]})",
+        R"({"game": [{"send": 1, "timeout_ms": 9000}]})",
         R"({"game": [{"expect": 1, "ignore": 1005}]})",
         R"({"game": [{"expect": 1, "ignore": [70000]}]})",
         R"({"game": [{"expect": 1, "ignore": ["1005"]}]})",

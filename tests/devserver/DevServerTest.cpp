@@ -658,8 +658,8 @@ TEST(DevServer_Log, PrintedEventsLeaveOutPasswordBearingPayloads) {
         int id;
         bool hidden;
     };
-    for (const Row& row : {Row{1055, true}, Row{1067, true}, Row{1090, true}, Row{1091, true}, Row{1073, false},
-                           Row{1052, false}}) {
+    for (const Row& row :
+         {Row{1055, true}, Row{1067, true}, Row{1090, true}, Row{1091, true}, Row{1073, false}, Row{1052, false}}) {
         const json ev = {{"event", "received"}, {"id", row.id}, {"payload", "00016162"}, {"fields", {"str:ab"}}};
         const json shown = DevServer::printable(ev);
         EXPECT_EQ(shown.contains("payload"), !row.hidden) << row.id;

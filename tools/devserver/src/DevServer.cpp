@@ -22,6 +22,13 @@ using json = nlohmann::json;
 namespace {
 
 constexpr auto kExpectTimeout = std::chrono::seconds(5);
+
+// How long an expect step waits: its "timeout_ms", else 5 s.
+std::chrono::steady_clock::duration expectTimeout(const GameStep& step) {
+    if (step.timeoutMs > 0) return std::chrono::milliseconds(step.timeoutMs);
+    return kExpectTimeout;
+}
+
 constexpr size_t kMaxHeaderBytes = 64 * 1024;
 constexpr size_t kMaxBodyBytes = 8 * 1024 * 1024;
 constexpr size_t kFileChunk = 256 * 1024;
@@ -299,7 +306,7 @@ private:
 
     void expectRaw(size_t index) {
         const GameStep& s = srv_.scenario.game[index];
-        deadline_ = std::chrono::steady_clock::now() + kExpectTimeout;
+        deadline_ = std::chrono::steady_clock::now() + expectTimeout(s);
         buf_.assign(s.bytes.size(), 0);
         arm();
         auto self = shared_from_this();
@@ -347,7 +354,7 @@ private:
 
     // Frames whose id the step ignores are recorded and skipped; the step keeps its one deadline.
     void expectFrame(size_t index, bool fresh = true) {
-        if (fresh) deadline_ = std::chrono::steady_clock::now() + kExpectTimeout;
+        if (fresh) deadline_ = std::chrono::steady_clock::now() + expectTimeout(srv_.scenario.game[index]);
         readFrame(index, true, [this, index](uint16_t id, const uint8_t* payload, size_t size) {
             const GameStep& s = srv_.scenario.game[index];
             if (id != s.id && std::find(s.ignore.begin(), s.ignore.end(), id) != s.ignore.end()) {

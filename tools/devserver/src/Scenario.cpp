@@ -101,6 +101,15 @@ bool Scenario::parse(const json& root, const std::string& baseDir, std::string* 
             } else {
                 return fail(error, where + "unknown step");
             }
+            if (s.contains("timeout_ms")) {
+                const json& v = s["timeout_ms"];
+                if (step.kind != GameStep::Kind::Expect && step.kind != GameStep::Kind::ExpectRaw)
+                    return fail(error, where + "\"timeout_ms\" belongs to an expect step");
+                if (!v.is_number_integer() || v.get<long long>() < 1 || v.get<long long>() > kMaxWaitMs)
+                    return fail(error,
+                                where + "\"timeout_ms\" must be an integer from 1 to " + std::to_string(kMaxWaitMs));
+                step.timeoutMs = static_cast<int>(v.get<long long>());
+            }
             game.push_back(std::move(step));
         }
     }

@@ -15,6 +15,7 @@ struct GameStep {
     std::vector<uint8_t> bytes;       // ExpectRaw, SendBytes
     std::vector<int> ignore;          // Expect: other message ids recorded and skipped while waiting
     int waitMs = 0;                   // Wait
+    int timeoutMs = 0;                // Expect, ExpectRaw: "timeout_ms", how long the step waits (0: 5 s)
 };
 
 struct ReplyFrame {

@@ -799,3 +799,26 @@ TEST(Battle_Commands, AnAttackWithoutASelectedFighterStaysUnsent) {
     EXPECT_TRUE(commands().empty());
     EXPECT_NE(BattleLayer::s_attackInfo, nullptr);
 }
+
+TEST(Battle_Commands, APendingAttackIsResentByATapInTheNextBattle) {
+    CommandRig c;
+    c.turn();
+    c.click(BattleLayer::kAttackButton);
+    c.tapFighter(kWolf);
+    ASSERT_EQ(commands().size(), 1u);
+    inject(1040, battleMessage(4));
+    ASSERT_NE(BattleLayer::s_attackInfo, nullptr);
+
+    c.layer = c.rig.begin();
+    c.addFighters();
+    c.turn();
+    EXPECT_TRUE(c.panelShown());
+    EXPECT_FALSE(c.layer->getCancelAutoButton()->getIsVisible());
+    c.tapFighter(kBear);
+    ASSERT_EQ(commands().size(), 2u);
+    EXPECT_EQ(commands()[1], command(1, 0, kBear, 4));
+    // Only the game scene's end frees it.
+    EXPECT_NE(BattleLayer::s_attackInfo, nullptr);
+    BattleLayer::clearMsgAttackInfo();
+    EXPECT_EQ(BattleLayer::s_attackInfo, nullptr);
+}

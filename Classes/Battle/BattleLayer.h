@@ -20,7 +20,7 @@
 class BattleFighter;
 class ChatText;
 class HeroFaceBar;
-class ItemEx;
+struct ItemEx;
 class WyRole;
 struct _stMagicInfo_;
 

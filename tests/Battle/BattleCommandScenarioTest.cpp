@@ -13,22 +13,10 @@
 
 using scene2d::Point;
 
+using battletest::ringButton;
+using battletest::tapNode;
+
 namespace {
-
-void tap(scene2d::Node* node) {
-    ASSERT_NE(node, nullptr);
-    scene2d::test::tick(0);
-    const scene2d::Size& s = node->getContentSize();
-    scene2d::test::TouchInjector touch;
-    touch.tap(node->toWorld(Point(s.width / 2, s.height / 2)));
-    scene2d::test::tick(0);
-}
-
-scene2d::Node* ringButton(BattleLayer* layer, int tag) {
-    scene2d::Node* ring =
-        layer->getCommandPanel() ? layer->getCommandPanel()->getChildByTag(BattleLayer::kRing) : nullptr;
-    return ring ? ring->getChildByTag(tag) : nullptr;
-}
 
 StringList* popUp() {
     auto* scene = WyEngine::WyBaseScene::getRunningScene();
@@ -81,50 +69,46 @@ TEST(Battle_Loopback, EveryCommandOfSixTurnsReachesTheServerByteForByte) {
 
     // 1: an attack on the tapped enemy.
     ASSERT_TRUE(turn(0)) << eventsOf(server);
-    tap(ringButton(layer, BattleLayer::kAttackButton));
+    tapNode(ringButton(layer, BattleLayer::kAttackButton));
     BattleFighter* bear = layer->getFighterWithId(2002);
     ASSERT_NE(bear, nullptr);
-    for (scene2d::Node* child : *bear->getChildren())
-        if (auto* button = dynamic_cast<WyEngine::WyButton*>(child)) {
-            tap(button);
-            break;
-        }
+    battletest::tapFighter(bear);
     EXPECT_EQ(layer->getSelectedFighter(), bear);
 
     // 2: the skill takes the selected enemy.
     ASSERT_TRUE(turn(1)) << eventsOf(server);
-    tap(ringButton(layer, BattleLayer::kSkillButton));
+    tapNode(ringButton(layer, BattleLayer::kSkillButton));
     ASSERT_NE(layer->getSkillList(), nullptr);
     auto* box =
         dynamic_cast<WyEngine::WyListBox*>(UIEditorParser::getSingleton()->getNodeByID("2", layer->getSkillList()));
     ASSERT_NE(box, nullptr);
     ASSERT_EQ(box->getItems()->count(), 1);
-    tap(dynamic_cast<scene2d::Node*>(box->getItems()->at(0)));
+    tapNode(dynamic_cast<scene2d::Node*>(box->getItems()->at(0)));
     EXPECT_EQ(layer->getSkillList(), nullptr);
 
     // 3: the potion, chosen in the picker, goes on the hero at once.
     ASSERT_TRUE(turn(2)) << eventsOf(server);
-    tap(ringButton(layer, BattleLayer::kItemButton));
+    tapNode(ringButton(layer, BattleLayer::kItemButton));
     ASSERT_NE(getCurentSceneWindowController(TempBag::kWindowTag), nullptr);
     scene2d::test::tick(1.0f);
-    tap(TempBag::s_bagNode->getItemBagCellBtn(0));
+    tapNode(TempBag::s_bagNode->getItemBagCellBtn(0));
     ASSERT_NE(popUp(), nullptr);
-    tap(popUp()->getChildByTag(TempBag::kChoose));
+    tapNode(popUp()->getChildByTag(TempBag::kChoose));
     EXPECT_EQ(BattleLayer::s_attackInfo, nullptr);
     scene2d::test::tick(1.0f);  // the picker slides away
     EXPECT_EQ(getCurentSceneWindowController(TempBag::kWindowTag), nullptr);
 
     // 4: auto battle; 5: nothing is sent, then the cancel.
     ASSERT_TRUE(turn(3)) << eventsOf(server);
-    tap(ringButton(layer, BattleLayer::kAutoButton));
+    tapNode(ringButton(layer, BattleLayer::kAutoButton));
     ASSERT_TRUE(turn(4)) << eventsOf(server);
     EXPECT_FALSE(layer->getCommandPanel()->getIsVisible());
-    tap(layer->getCancelAutoButton());
+    tapNode(layer->getCancelAutoButton());
     EXPECT_EQ(BattleLayer::s_attackInfo, nullptr);
 
     // 6: escape.
     ASSERT_TRUE(turn(5)) << eventsOf(server);
-    tap(ringButton(layer, BattleLayer::kEscapeButton));
+    tapNode(ringButton(layer, BattleLayer::kEscapeButton));
     ASSERT_TRUE(scene2d::test::pumpUntil([&] { return BattleMessageProcessor::getCurrentBattleLayer() == nullptr; }));
     BattleMessageProcessor::getSingleton()->inviteRehearse(0, 2);
     ASSERT_TRUE(scene2d::test::pumpUntil([&] {

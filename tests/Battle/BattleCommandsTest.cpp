@@ -28,6 +28,7 @@ using battletest::BattleRig;
 using battletest::fighterMessage;
 using battletest::FighterSpec;
 using battletest::inject;
+using battletest::tapNode;
 using scene2d::Point;
 
 namespace {
@@ -91,15 +92,6 @@ _stMagicInfo_ skill(uint32_t id, const char* name, uint8_t targetType, int32_t c
     return s;
 }
 
-void tapNode(scene2d::Node* node) {
-    ASSERT_NE(node, nullptr);
-    scene2d::test::tick(0);
-    const scene2d::Size& s = node->getContentSize();
-    scene2d::test::TouchInjector touch;
-    touch.tap(node->toWorld(Point(s.width / 2, s.height / 2)));
-    scene2d::test::tick(0);
-}
-
 // A battle with the hero (SP 60, MP 9 of 100), its pet, an ally, a dead ally and two enemies,
 // begun and in its first turn.
 class CommandRig {
@@ -132,11 +124,7 @@ public:
     void turn() { inject(1040, battleMessage(1)); }
     void show() { inject(1040, battleMessage(2)); }
     BattleFighter* fighter(uint32_t id) const { return layer->getFighterWithId(id); }
-    scene2d::Node* ringButton(int tag) const {
-        scene2d::Node* ring =
-            layer->getCommandPanel() ? layer->getCommandPanel()->getChildByTag(BattleLayer::kRing) : nullptr;
-        return ring ? ring->getChildByTag(tag) : nullptr;
-    }
+    scene2d::Node* ringButton(int tag) const { return battletest::ringButton(layer, tag); }
     bool panelShown() const { return layer->getCommandPanel() && layer->getCommandPanel()->getIsVisible(); }
     bool ringShown() const {
         scene2d::Node* ring =
@@ -149,14 +137,7 @@ public:
         auto* tip = dynamic_cast<TipWindow*>(rig.scene()->getUINode()->getChildByTag(kTipTag));
         return tip && tip->getTextBox() ? tip->getTextBox()->getText() : "";
     }
-    // Taps the fighter's own tap button.
-    void tapFighter(uint32_t id) {
-        BattleFighter* f = fighter(id);
-        ASSERT_NE(f, nullptr);
-        for (scene2d::Node* child : *f->getChildren())
-            if (auto* button = dynamic_cast<WyEngine::WyButton*>(child)) return tapNode(button);
-        FAIL() << "no tap button on " << id;
-    }
+    void tapFighter(uint32_t id) { battletest::tapFighter(fighter(id)); }
 
     BattleRig rig;
     BattleLayer* layer = nullptr;

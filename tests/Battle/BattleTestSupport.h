@@ -13,6 +13,7 @@
 #include "Battle/BattleFighter.h"
 #include "Battle/BattleLayer.h"
 #include "Battle/BattleMessageProcessor.h"
+#include "Game/src/WyButton.h"
 #include "WyAnimation.h"
 #include "WyAnimationFactory.h"
 #include "WyMessageCenter.h"
@@ -175,5 +176,30 @@ private:
     maptest::MapFixture m_map;
     Hero* m_hero = nullptr;
 };
+
+// A tap at the centre of a node through the real dispatcher, a frame before and after.
+inline void tapNode(scene2d::Node* node) {
+    ASSERT_NE(node, nullptr);
+    scene2d::test::tick(0);
+    const scene2d::Size& s = node->getContentSize();
+    scene2d::test::TouchInjector touch;
+    touch.tap(node->toWorld(scene2d::Point(s.width / 2, s.height / 2)));
+    scene2d::test::tick(0);
+}
+
+// A tap on the fighter's own tap button.
+inline void tapFighter(BattleFighter* fighter) {
+    ASSERT_NE(fighter, nullptr);
+    for (scene2d::Node* child : *fighter->getChildren())
+        if (auto* button = dynamic_cast<WyEngine::WyButton*>(child)) return tapNode(button);
+    FAIL() << "no tap button on " << fighter->getTag();
+}
+
+// A button of the command ring, null before the panel is built.
+inline scene2d::Node* ringButton(BattleLayer* layer, int tag) {
+    scene2d::Node* ring =
+        layer->getCommandPanel() ? layer->getCommandPanel()->getChildByTag(BattleLayer::kRing) : nullptr;
+    return ring ? ring->getChildByTag(tag) : nullptr;
+}
 
 }  // namespace battletest

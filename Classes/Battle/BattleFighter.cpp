@@ -436,6 +436,8 @@ void BattleFighter::runNormalAction() {
 }
 
 void BattleFighter::runAttackAction(const Point& target) {
+    // A fighter that acts is done reacting: the end of an earlier hit must not take its motion away.
+    stopActionByTag(kReactActionTag);
     BattleAnimation* animations = BattleAnimation::getSingleton();
     switch (m_attackAction) {
         case kActionMelee: {

@@ -125,8 +125,6 @@ void BattleLayer::leaveBattle(uint32_t id) {
     if (BattleFighter* fighter = getFighterWithId(id)) fighter->removeFromParentAndCleanup(true);
 }
 
-void BattleLayer::showBattleEvnet() { wyLog("BattleLayer: %zu battle events queued", m_vecEvent.size()); }
-
 void BattleLayer::showBattleLeveEventEffect(uint32_t id) {
     if (BattleFighter* fighter = getFighterWithId(id)) fighter->onLeveEventEffect();
 }
@@ -223,7 +221,3 @@ void BattleLayer::doAllFightersWaiting() {
 void BattleLayer::doAllFightersClearWaiting() {
     for (BattleFighter* fighter : fightersInRecordOrder()) fighter->clearWaitingEffect();
 }
-
-// The turn's playback
-
-void BattleLayer::showActionsAndEffects() {}

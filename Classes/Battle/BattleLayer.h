@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "Battle/BattleEffectCache.h"
 #include "Battle/BattleRecords.h"
 #include "Game/src/WyListBox.h"
 #include "Game/src/WyNode.h"
 #include "Items/EquipPhoto.h"
 #include "Items/TempBag.h"
+#include "scene2d/Array.h"
 #include "scene2d/RefPtr.h"
 
 class BattleFighter;
@@ -162,14 +164,63 @@ public:
 
     void addAction(const __MSG_ACTION_INFO__& action) { m_dequeAction.push_back(action); }
     const std::deque<__MSG_ACTION_INFO__>& getActions() const { return m_dequeAction; }
-    void addEffect(const __MSG_EFFECT__& effect) { m_vecEffect.push_back(effect); }
-    const std::vector<__MSG_EFFECT__>& getEffects() const { return m_vecEffect; }
+    // Playback of the turn's show -------------------------------------------------------------
+    // Files the record (HP changes doubled late in fights on some maps); the first makes the cache.
+    void addEffect(const __MSG_EFFECT__& effect);
+    // The records filed since the cache was made; empty without one.
+    const std::vector<__MSG_EFFECT__>& getEffects() const;
+    BattleEffectCache* getEffectCache() const { return m_pEffectCache.get(); }
+    uint16_t getCurrentEffectGroup() const { return m_usCurrentGroup; }
+    uint32_t getActionStartTime() const { return m_actionStartTime; }
+    // Runs every effect of the array in order; a null array does nothing.
+    void showEffects(scene2d::Array* effects);
+    void endOfActionShow();
+    void clearActionsAndEffects();
+    void sendMessageOfShowEnd();
+    // Drops the front actions whose target is gone, flushing the effects of those whose attacker is
+    // gone too.
+    void isTargetNull();
+    void showFrontActionAndEffect();
+    void showFrontActionAndEffectAfterHalfSecond(float dt);
+    // The motions of the action: the attacker's act and the target's reaction.
+    static void attackActionHit(int32_t type, uint32_t attackEffect, uint32_t hitEffect, BattleFighter* attacker,
+                                BattleFighter* target);
+    void onFighterBeforeAttack(scene2d::Node* fighter);
+    void onFighterBeginAttack(scene2d::Node* fighter);
+    void onFighterEndAttack(scene2d::Node* fighter);
+    void onFighterBeginMagic(scene2d::Node* fighter);
+    void onFighterEndMagic(scene2d::Node* fighter);
+    void onFighterBeforeProvoke(scene2d::Node* fighter);
+    void onFighterBeginBeattack(scene2d::Node* fighter);
+    void onFighterEndBeattack(scene2d::Node* fighter);
+    void onFighterEffectLife(scene2d::Node* fighter);
+    void onFighterEffectMana(scene2d::Node* fighter);
+    void runSkillStatusEffect() {}
+    // An action that has not reached its end this long after it began ends as if it had.
+    void onActionWatchdog(float dt);
+    static constexpr float kNextActionDelay = 0.5f;
+    static constexpr float kActionWatchdogSeconds = 10.0f;
+    // ------------------------------------------------------------------------------------------
     void addSkillEffect(const __MSG_SKILLEFFECT__& effect) { m_vecSkillEffect.push_back(effect); }
     const std::vector<__MSG_SKILLEFFECT__>& getSkillEffects() const { return m_vecSkillEffect; }
     void addBattleEvnetMsg(const __MSG_TALK_INFO__& event) { m_vecEvent.push_back(event); }
     const std::vector<__MSG_TALK_INFO__>& getBattleEvents() const { return m_vecEvent; }
-    // Plays the queued events; the story playback comes with the events' own display.
+    // Plays the queued events: entrances walk in, a dialogue opens its window; the report when all are played.
     void showBattleEvnet();
+    // Story events ----------------------------------------------------------------------------
+    enum : int {
+        kDialogTag = 4800,   // the dialogue window, file 4800
+        kDialogSpeaker = 1,  // its speaker area
+        kDialogText = 2,     // its text box
+        kMsgTalk = 1050,
+        kTalkShowEnd = 2,
+    };
+    void showBattleEvnetTalk();
+    void onEventDialogInfoTurnClick(scene2d::Node* button);
+    void showBattleJoinEventEffect(uint32_t id);
+    void onEndDialog();
+    WyEngine::WyNode* getDialogWindow() const;
+    // ------------------------------------------------------------------------------------------
     // That fighter walks off and is removed.
     void showBattleLeveEventEffect(uint32_t id);
     // The one-line battle chat shows the newest line.
@@ -268,7 +319,16 @@ private:
     int m_turnIndex = -1;
     std::vector<__MSG_FIGHTER__> m_vecFighter;
     std::deque<__MSG_ACTION_INFO__> m_dequeAction;
-    std::vector<__MSG_EFFECT__> m_vecEffect;
+    // Playback of the turn's show.
+    scene2d::RefPtr<BattleEffectCache> m_pEffectCache;
+    uint16_t m_usCurrentGroup = 0;
+    uint32_t m_actionStartTime = 0;
+    // The action being played: its fighters, whether it has ended, and the effects it has run.
+    uint32_t m_idActionAttacker = 0, m_idActionTarget = 0;
+    bool m_bActionPlaying = false;
+    std::vector<scene2d::RefPtr<BattleEffect>> m_vecRunEffects;
+    void runPhase(uint8_t phase, BattleFighter* attacker, BattleFighter* target);
+    void finishAction(BattleFighter* attacker, BattleFighter* target);
     std::vector<__MSG_SKILLEFFECT__> m_vecSkillEffect;
     std::vector<__MSG_TALK_INFO__> m_vecEvent;
     std::map<uint32_t, _equipPhoto_> m_equipPhotos;

@@ -28,7 +28,6 @@ using battletest::inject;
 namespace {
 
 constexpr int kPlayerLook = 100101;   // profession 1
-constexpr int kMonsterLook = 780100;  // group 7801
 
 // Motions of 2 frames of 100 ms; the idle ones loop.
 void defineAnimations() {

@@ -1,8 +1,10 @@
 // Rounds played back and story events over a real loopback connection with the dev server: a round
 // with a death, a hit and a heal, entrances and a dialogue tapped through; missing animations; and
-// malformed rounds, each of which still reports.
+// malformed rounds, each of which still reports; a connection lost in the middle of the show.
 #include "BattleLoopback.h"
 #include "Game/src/WyTextBox.h"
+#include "Login/LoginSystemScene.h"
+#include "Update/UpdateProcessor.h"
 
 using battletest::Loopback;
 
@@ -86,4 +88,36 @@ TEST(Battle_Loopback, MalformedRoundsStillReport) {
     loop.gate(2);
     ASSERT_TRUE(loop.play([] { return Loopback::layer() == nullptr; }));
     EXPECT_TRUE(loop.clean());
+}
+
+// The connection is lost half a second into the show: the login scene shows "net disconnect", the
+// freed layer is never called again while the clock runs on.
+TEST(Battle_Loopback, DisconnectMidPlaybackReturnsToTheLogin) {
+    {
+        Loopback loop("battle_disconnect");
+        UpdateProcessor::getInstance()->setPreLoadingOverForTest(true);
+        ASSERT_TRUE(loop.started);
+        ASSERT_TRUE(loop.mapReady());
+        loop.gate(1);
+        ASSERT_TRUE(scene2d::test::pumpUntil(
+            [] { return Loopback::layer() && Loopback::layer()->getState() == BattleLayer::kStateShow; }));
+        scene2d::test::advance(0.3f, 0.05f);  // the first attacker is on its way
+        ASSERT_FALSE(Loopback::layer()->getActions().empty());
+        // No game time passes until the loss has been handled: the show is cut in its first action.
+        ASSERT_TRUE(scene2d::test::pumpUntil([] {
+            scene2d::Scene* scene = scene2d::Director::getInstance()->getRunningScene();
+            return scene && scene->getTag() == LoginSystemScene::kSceneTag;
+        }));
+        EXPECT_EQ(Loopback::layer(), nullptr);
+        const char* lost = LanguageTextParser::getSingleton()->valueOfKey("net disconnect");
+        auto shown = [lost] {
+            for (const std::string& t : gametest::boxTexts(WyEngine::WyBaseScene::getRunningScene()))
+                if (t == lost) return true;
+            return false;
+        };
+        EXPECT_TRUE(shown());
+        scene2d::test::advance(12.0f, 0.05f);  // past every delay and the watchdog of the freed layer
+        EXPECT_EQ(scene2d::Director::getInstance()->getRunningScene()->getTag(), LoginSystemScene::kSceneTag);
+    }
+    UpdateProcessor::getInstance()->setPreLoadingOverForTest(false);
 }

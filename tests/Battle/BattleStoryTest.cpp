@@ -86,21 +86,11 @@ protected:
             if (auto* b = dynamic_cast<WyEngine::WyButton*>(child)) return b;
         return nullptr;
     }
-    void tap() {
-        WyEngine::WyButton* button = tapButton();
-        ASSERT_NE(button, nullptr);
-        scene2d::test::tick(0);
-        const scene2d::Size& s = button->getContentSize();
-        const Point p = button->toWorld(Point(s.width / 2, s.height / 2));
-        touch.began(1, p);
-        touch.ended(1, p);
-        scene2d::test::tick(0);
-    }
+    void tap() { battletest::tapNode(tapButton()); }
 
     BattleRig rig;
     FighterSpec hero, wolf;
     BattleLayer* layer = nullptr;
-    scene2d::test::TouchInjector touch;
 };
 
 }  // namespace

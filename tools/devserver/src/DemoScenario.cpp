@@ -19,7 +19,9 @@ namespace devserver {
 // ready, and after four seconds the end with its award. Then two players join the hero's team, an
 // invitation comes and, once the player has refused it (1023 4), the team is dismissed; then two
 // world lines and a notice. Then a story dialogue of two lines (the hero, then the village head) for quest
-// 7001, whose acceptance (1403 30) is awaited. A quick registration (1055) is accepted.
+// 7001, whose acceptance (1403 30) is awaited. Then a second battle that plays a round: the hero's
+// attack kills a wolf, a wolf hits the hero and the pet's fireball burns the other wolf; its show
+// report (1040/2) is awaited before the end and the award. A quick registration (1055) is accepted.
 const char* DevServer::demoScenario() {
     return R"json({
   "game": [
@@ -119,7 +121,24 @@ const char* DevServer::demoScenario() {
     {"send": 1403, "fields": ["i16:30", "i32:7001", "u32:9", "str:", "u8:1", "u8:2",
                "i32:1001", "u32:0", "str:听说南郊的*3守林人*0在找帮手？", "str:继续", "u32:0", "u32:0",
                "i32:20001", "u32:0", "str:是啊，老井该修了，你愿意去帮忙吗？", "str:接受", "u32:0", "u32:0"]},
-    {"expect": 1403, "fields": ["i16:30", "i32:7001", "u8:1", "u32:9"], "ignore": [1005, 1010, 1145, 2405]}
+    {"expect": 1403, "fields": ["i16:30", "i32:7001", "u8:1", "u32:9"], "ignore": [1005, 1010, 1145, 2405]},
+    {"wait_ms": 1500},
+    {"send": 1040, "fields": ["i16:0", "u32:0", "u8:0", "u32:0", "u32:0", "u32:0", "u32:0", "u8:1"]},
+    {"send": 1048, "fields": ["i16:0", "u32:0", "u32:100101", "u32:0", "u32:0", "i32:1000", "u8:12", "u16:0", "u16:1", "u32:0", "u16:0", "str:Hero", "u16:60", "u16:1", "u16:1", "u32:1001", "i32:100", "i32:1000", "i32:100", "u8:0", "u32:0", "u8:0", "u32:0", "u32:0", "u8:0"]},
+    {"send": 1048, "fields": ["i16:0", "u32:0", "u32:780100", "u32:0", "u32:0", "i32:400", "u8:12", "u16:0", "u16:1", "u32:0", "u16:0", "str:小白", "u16:60", "u16:2", "u16:6", "u32:801", "i32:100", "i32:800", "i32:100", "u8:0", "u32:0", "u8:0", "u32:0", "u32:0", "u8:0"]},
+    {"send": 1048, "fields": ["i16:0", "u32:0", "u32:780100", "u32:0", "u32:0", "i32:1000", "u8:12", "u16:0", "u16:2", "u32:0", "u16:0", "str:狼王", "u16:60", "u16:4", "u16:1", "u32:2001", "i32:100", "i32:1000", "i32:100", "u8:0", "u32:0", "u8:0", "u32:0", "u32:0", "u8:0"]},
+    {"send": 1048, "fields": ["i16:0", "u32:0", "u32:780200", "u32:0", "u32:0", "i32:60", "u8:12", "u16:0", "u16:2", "u32:0", "u16:0", "str:蓝狼", "u16:60", "u16:4", "u16:3", "u32:2002", "i32:100", "i32:1000", "i32:100", "u8:0", "u32:0", "u8:0", "u32:0", "u32:0", "u8:0"]},
+    {"send": 1040, "fields": ["i16:1", "u32:0", "u8:0", "u32:0", "u32:0", "u32:0", "u32:0", "u8:1"]},
+    {"send": 1042, "fields": ["u32:0", "u32:1001", "u32:2002", "u32:0", "u32:0", "i32:1", "u32:0", "u8:0", "u32:692000", "u32:693100", "u16:1", "str:斩击"]},
+    {"send": 1059, "fields": ["u16:1", "i16:2", "u32:2002", "u32:0", "u32:0", "i16:22", "i32:-60", "str:", "u8:0", "u32:0", "u32:0", "u32:2002", "u32:0", "u32:0", "i16:36", "i32:0", "str:暴击", "u8:0", "u32:0", "u32:0"]},
+    {"send": 1042, "fields": ["u32:0", "u32:2001", "u32:1001", "u32:0", "u32:0", "i32:1", "u32:0", "u8:0", "u32:0", "u32:693100", "u16:2", "str:"]},
+    {"send": 1059, "fields": ["u16:2", "i16:1", "u32:1001", "u32:0", "u32:0", "i16:22", "i32:-120", "str:", "u8:0", "u32:0", "u32:0"]},
+    {"send": 1042, "fields": ["u32:0", "u32:801", "u32:2001", "u32:0", "u32:0", "i32:3", "u32:0", "u8:0", "u32:693011", "u32:693100", "u16:3", "str:火球"]},
+    {"send": 1059, "fields": ["u16:3", "i16:2", "u32:2001", "u32:0", "u32:0", "i16:22", "i32:-200", "str:", "u8:0", "u32:0", "u32:0", "u32:2001", "u32:0", "u32:0", "i16:36", "i32:0", "str:灼烧", "u8:0", "u32:0", "u32:0"]},
+    {"send": 1040, "fields": ["i16:2", "u32:0", "u8:0", "u32:0", "u32:0", "u32:0", "u32:0", "u8:1"]},
+    {"expect": 1040, "fields": ["u16:2", "u32:*", "u8:0", "u32:*", "i32:0", "i32:0", "i32:0"], "ignore": [1005, 1010, 1145, 2405], "timeout_ms": 15000},
+    {"send": 1040, "fields": ["i16:4", "u32:0", "u8:0", "u32:0", "u32:0", "u32:0", "u32:0", "u8:1"]},
+    {"send": 1049, "fields": ["i16:3", "u32:300", "u32:80", "u32:0", "u32:20", "u32:0", "u32:0", "i32:0", "str:", "u8:0", "str:", "str:"]}
   ],
   "http": [
     {"on": 1504, "fields": ["u8:1", "str:*", "i32:1", "i32:0"],

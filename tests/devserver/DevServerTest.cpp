@@ -257,9 +257,11 @@ TEST(DevServer_Game, ExpectationTimesOutAfterFiveSeconds) {
     RawClient c;
     ASSERT_TRUE(c.connect(s.gamePort()));
     auto begin = std::chrono::steady_clock::now();
-    EXPECT_TRUE(s.waitForEvent([](const json& e) { return e["event"] == "mismatch" && e["reason"] == "timeout"; }, 8));
+    const double scale = DevServer::waitScale();
+    EXPECT_TRUE(
+        s.waitForEvent([](const json& e) { return e["event"] == "mismatch" && e["reason"] == "timeout"; }, 8 * scale));
     double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    EXPECT_GT(waited, 4.5);
+    EXPECT_GT(waited, 4.5 * scale);
     EXPECT_TRUE(c.readEof());
 }
 
@@ -270,8 +272,10 @@ TEST(DevServer_Game, AStepTimeoutReplacesTheFiveSeconds) {
     RawClient c;
     ASSERT_TRUE(c.connect(s.gamePort()));
     auto begin = std::chrono::steady_clock::now();
-    ASSERT_TRUE(s.waitForEvent([](const json& e) { return e["event"] == "mismatch" && e["reason"] == "timeout"; }, 4));
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(), 3.0);
+    const double scale = DevServer::waitScale();
+    ASSERT_TRUE(
+        s.waitForEvent([](const json& e) { return e["event"] == "mismatch" && e["reason"] == "timeout"; }, 4 * scale));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(), 3.0 * scale);
     EXPECT_TRUE(c.readEof());
 
     // A longer wait outlasts the usual five seconds.
@@ -281,9 +285,9 @@ TEST(DevServer_Game, AStepTimeoutReplacesTheFiveSeconds) {
     RawClient d;
     ASSERT_TRUE(d.connect(slow.gamePort()));
     begin = std::chrono::steady_clock::now();
-    ASSERT_TRUE(
-        slow.waitForEvent([](const json& e) { return e["event"] == "mismatch" && e["reason"] == "timeout"; }, 10));
-    EXPECT_GT(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(), 6.0);
+    ASSERT_TRUE(slow.waitForEvent([](const json& e) { return e["event"] == "mismatch" && e["reason"] == "timeout"; },
+                                  10 * scale));
+    EXPECT_GT(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(), 6.0 * scale);
 }
 
 TEST(DevServer_Game, WaitPausesBeforeTheNextStepAndKeepsFramesForTheNextExpect) {

@@ -4,6 +4,7 @@
 #include <asio.hpp>
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <condition_variable>
 #include <deque>
 #include <fstream>
@@ -23,10 +24,11 @@ namespace {
 
 constexpr auto kExpectTimeout = std::chrono::seconds(5);
 
-// How long an expect step waits: its "timeout_ms", else 5 s.
+// How long an expect step waits: its "timeout_ms", else 5 s, stretched by the wait scale.
 std::chrono::steady_clock::duration expectTimeout(const GameStep& step) {
-    if (step.timeoutMs > 0) return std::chrono::milliseconds(step.timeoutMs);
-    return kExpectTimeout;
+    const std::chrono::duration<double, std::milli> wait =
+        step.timeoutMs > 0 ? std::chrono::duration<double, std::milli>(step.timeoutMs) : kExpectTimeout;
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(wait * DevServer::waitScale());
 }
 
 constexpr size_t kMaxHeaderBytes = 64 * 1024;
@@ -79,6 +81,17 @@ const char* reasonPhrase(int status) {
 }
 
 }  // namespace
+
+// Stretches every wait for slow builds such as the sanitizers'.
+double DevServer::waitScale() {
+    static const double scale = [] {
+        const char* v = std::getenv("DEVSERVER_WAIT_SCALE");
+        char* end = nullptr;
+        const double d = v ? std::strtod(v, &end) : 1.0;
+        return v && end != v && *end == '\0' && d >= 1.0 && d <= 20.0 ? d : 1.0;
+    }();
+    return scale;
+}
 
 class Session {
 public:

@@ -34,6 +34,8 @@ public:
     // "accept_error", ...}. Older ones went to the event sink only.
     std::vector<nlohmann::json> events() const;
     static constexpr size_t kMaxKeptEvents = 1000;
+    // What every expect step's wait is multiplied by: DEVSERVER_WAIT_SCALE (1 to 20), else 1.
+    static double waitScale();
     static constexpr size_t kMaxKeptEventBytes = 16u << 20;
     // Events no longer kept.
     uint64_t droppedEvents() const;

@@ -8,6 +8,30 @@ _stMagicInfo_::_stMagicInfo_(WyDataTransStream* stream) {
     failed = stream->failed();
 }
 
+_stMagicListInfo_::_stMagicListInfo_(WyDataTransStream* stream) {
+    *stream >> idMagic >> name >> icon >> level >> maxLevel >> canStudy;
+    failed = stream->failed();
+}
+
+_stMagicList_::_stMagicList_(WyDataTransStream* stream) {
+    *stream >> total >> count;
+    for (int i = 0; i < count && !stream->failed(); ++i) skills.emplace_back(stream);
+    failed = stream->failed();
+}
+
+_stMagicDetail_::_stMagicDetail_(WyDataTransStream* stream) {
+    *stream >> idMagic >> level >> name >> manaCost >> lifeCost >> unused1 >> coolDown >> hasAttributes;
+    if (hasAttributes != 0) *stream >> attribute1 >> attribute2 >> attribute3;
+    *stream >> currentEffect >> nextEffect >> maxLevel >> needLevel >> prerequisite >> needMoney >> needExp >>
+        unused2 >> unused3 >> needRenown >> ownRenown >> itemLinkB >> itemName >> itemLinkA >> needItems >> ownItems;
+    failed = stream->failed();
+}
+
+_stMaxLevView_::_stMaxLevView_(WyDataTransStream* stream) {
+    *stream >> name >> needLevel >> description;
+    failed = stream->failed();
+}
+
 _stTitleAmendInfo_::_stTitleAmendInfo_(WyDataTransStream* stream) {
     *stream >> idTitle >> unused >> owned >> name >> description >> attributes >> timeLeft;
     failed = stream->failed();

@@ -27,6 +27,74 @@ struct _stMagicInfo_ {
     explicit _stMagicInfo_(WyDataTransStream* stream);
 };
 
+// One skill of the study table.
+struct _stMagicListInfo_ {
+    uint32_t idMagic = 0;  // the skill's type in its thousands
+    WyString name;
+    uint32_t icon = 0;
+    int16_t level = 0;  // 0 or less: not learnt
+    uint16_t maxLevel = 0;
+    uint8_t canStudy = 0;  // 0: the study button is grey (it still sends)
+    bool failed = false;
+
+    _stMagicListInfo_() = default;
+    explicit _stMagicListInfo_(WyDataTransStream* stream);
+};
+
+// One page of the study table.
+struct _stMagicList_ {
+    uint8_t total = 0;  // skills in the whole tab
+    uint8_t count = 0;
+    std::vector<_stMagicListInfo_> skills;
+    bool failed = false;
+
+    explicit _stMagicList_(WyDataTransStream* stream);
+};
+
+// One skill's details; the attribute texts are sent only when hasAttributes is not 0.
+struct _stMagicDetail_ {
+    uint32_t idMagic = 0;
+    int16_t level = 0;  // 0: not learnt
+    WyString name;
+    int16_t manaCost = 0;
+    int16_t lifeCost = 0;
+    int16_t unused1 = 0;
+    uint8_t coolDown = 0;
+    uint8_t hasAttributes = 0;
+    WyString attribute1;
+    WyString attribute2;
+    WyString attribute3;
+    WyString currentEffect;
+    WyString nextEffect;
+    int16_t maxLevel = 0;
+    int16_t needLevel = 0;
+    WyString prerequisite;
+    uint32_t needMoney = 0;
+    uint32_t needExp = 0;
+    uint32_t unused2 = 0;
+    uint32_t unused3 = 0;
+    uint32_t needRenown = 0;
+    uint32_t ownRenown = 0;
+    uint32_t itemLinkB = 0;
+    WyString itemName;
+    uint32_t itemLinkA = 0;
+    int16_t needItems = 0;
+    int16_t ownItems = 0;
+    bool failed = false;
+
+    explicit _stMagicDetail_(WyDataTransStream* stream);
+};
+
+// The preview of a skill at its highest level.
+struct _stMaxLevView_ {
+    WyString name;
+    int16_t needLevel = 0;
+    WyString description;
+    bool failed = false;
+
+    explicit _stMaxLevView_(WyDataTransStream* stream);
+};
+
 // One title of the hero.
 struct _stTitleAmendInfo_ {
     uint32_t idTitle = 0;

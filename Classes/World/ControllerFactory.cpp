@@ -21,6 +21,9 @@
 #include "Login/ServerListController.h"
 #include "Quests/MissionSystem.h"
 #include "Quests/TaskUI.h"
+#include "Skills/SkillDetailUI.h"
+#include "Skills/SkillStudyUI.h"
+#include "Skills/TitleShow.h"
 #include "Social/ChatView.h"
 #include "Social/FriendWindow.h"
 #include "Social/TeamWindow.h"
@@ -60,6 +63,9 @@ const std::map<int, Maker>& table() {
         {3700, ControllerFactory::make<ChooseRoleController, true>},
         {3800, ControllerFactory::make<CreateRoleController, false>},
         {4016, ControllerFactory::make<NoticeUpdateController, false>},
+        {4022, ControllerFactory::make<SkillStudyUI, true>},
+        {4044, ControllerFactory::make<SkillDetailUI, false>},  // the skill system runs init with the detail
+        {4411, ControllerFactory::make<TitleShow, true>},
         {4200, ControllerFactory::make<PreciousStoneCarveComPare, false>},  // built from the carve result
         {4514, ControllerFactory::make<ItemAwardCtrl, false>},
         {4600, ControllerFactory::make<PreciousStoneCarve, false>},  // built from the gem state

@@ -12,11 +12,11 @@
 #include "Game/src/WyWindow.h"
 #include "GameTestSupport.h"
 #include "Items/ItemInfoUI.h"
+#include "Script/LuaData.h"
+#include "Skills/SkillSystem.h"
 #include "Social/ChatController.h"
 #include "Social/ChatProcessor.h"
 #include "Social/ChatView.h"
-#include "Script/LuaData.h"
-#include "Skills/SkillSystem.h"
 #include "WyMessageCenter.h"
 #include "WyNetProbe.h"
 
@@ -92,8 +92,8 @@ TEST_F(SkillScriptTest, Skills_AChatSkillOpensTheItemInfoPopup) {
 }
 
 TEST_F(SkillScriptTest, Skills_ATitleFromAChatLinkShowsInTheChatInfoViewOnlyWhileChatting) {
-    const std::vector<std::string> title = {"u16:42", "u32:1", "u32:2", "str:Hero of Dawn", "str:First light",
-                                            "str:Agility 7"};
+    const std::vector<std::string> title = {"u16:42",           "u32:1",           "u32:2",
+                                            "str:Hero of Dawn", "str:First light", "str:Agility 7"};
     WyEngine::WyNavigationController* navigation = m_scene->getNavigationController();
     WyMessageCenter::getInstance()->inject(1103, title);
     EXPECT_EQ(navigation->getWindowControllerByTag(ChatView::kWindowTag), nullptr);

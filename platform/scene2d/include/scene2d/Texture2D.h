@@ -39,6 +39,8 @@ public:
     // The GL name, 0 when there is none (not loaded, or lost with the context).
     unsigned getName() const;
     const std::string& getSourcePath() const { return sourcePath_; }
+    // The text of a label texture, empty for any other.
+    const std::string& getSourceText() const { return text_; }
     // Uploads again from the remembered source with a new GL name.
     bool reload();
 

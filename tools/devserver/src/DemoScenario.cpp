@@ -21,7 +21,10 @@ namespace devserver {
 // world lines and a notice. Then a story dialogue of two lines (the hero, then the village head) for quest
 // 7001, whose acceptance (1403 30) is awaited. Then a second battle that plays a round: the hero's
 // attack kills a wolf, a wolf hits the hero and the pet's fireball burns the other wolf; its show
-// report (1040/2) is awaited before the end and the award. A quick registration (1055) is accepted.
+// report (1040/2) is awaited before the end and the award. Then the hero is put at its first place on
+// map 2001 again and, three seconds on, a skill master comes next to where the hero's walk ends: the
+// hero's tap on him (2405) gets the skill study window's first page (five of seven skills), a second
+// tap the title list (three titles). A quick registration (1055) is accepted.
 const char* DevServer::demoScenario() {
     return R"json({
   "game": [
@@ -138,7 +141,25 @@ const char* DevServer::demoScenario() {
     {"send": 1040, "fields": ["i16:2", "u32:0", "u8:0", "u32:0", "u32:0", "u32:0", "u32:0", "u8:1"]},
     {"expect": 1040, "fields": ["u16:2", "u32:*", "u8:0", "u32:*", "i32:0", "i32:0", "i32:0"], "ignore": [1005, 1010, 1145, 2405], "timeout_ms": 15000},
     {"send": 1040, "fields": ["i16:4", "u32:0", "u8:0", "u32:0", "u32:0", "u32:0", "u32:0", "u8:1"]},
-    {"send": 1049, "fields": ["i16:3", "u32:300", "u32:80", "u32:0", "u32:20", "u32:0", "u32:0", "i32:0", "str:", "u8:0", "str:", "str:"]}
+    {"send": 1049, "fields": ["i16:3", "u32:300", "u32:80", "u32:0", "u32:20", "u32:0", "u32:0", "i32:0", "str:", "u8:0", "str:", "str:"]},
+    {"wait_ms": 5000},
+    {"send": 1010, "fields": ["u32:0", "u32:1001", "u16:21", "u16:12", "u16:0", "u32:0", "u16:137"]},
+    {"expect": 1010, "fields": ["u32:0", "u32:1001", "u16:0", "u16:0", "u16:0", "u32:0", "u16:105"], "ignore": [1005, 1010, 1145, 1403, 2405]},
+    {"send": 1110, "fields": ["u32:2001", "u32:2001", "u32:0", "str:新手村", "u32:1", "u8:1"]},
+    {"wait_ms": 3000},
+    {"send": 2030, "fields": ["u32:20020", "u16:20", "u16:10", "u32:790300", "u16:11", "u16:2", "str:技能导师", "i32:0", "u32:0", "u32:0", "u8:0", "u32:0", "u32:0", "u16:0", "str:", "u16:10", "i32:0", "u8:0", "u32:0", "u32:0", "u8:100", "str:", "u32:0", "u8:0"]},
+    {"expect": 2405, "fields": ["u8:1", "i32:20020", "i32:0", "u16:20", "u16:10", "u16:0", "u16:0"], "ignore": [1005, 1010, 1145, 1403]},
+    {"send": 1103, "fields": ["u16:6", "u8:7", "u8:5",
+               "u32:1001", "str:火球术", "u32:1203", "i16:2", "u16:5", "u8:1",
+               "u32:2001", "str:冰箭", "u32:1203", "i16:0", "u16:5", "u8:1",
+               "u32:3001", "str:雷击", "u32:1203", "i16:3", "u16:3", "u8:0",
+               "u32:4001", "str:治疗术", "u32:1203", "i16:1", "u16:5", "u8:1",
+               "u32:5001", "str:护盾", "u32:1203", "i16:0", "u16:5", "u8:0"]},
+    {"expect": 2405, "fields": ["u8:1", "i32:20020", "i32:0", "u16:20", "u16:10", "u16:0", "u16:0"], "ignore": [1005, 1010, 1145, 1403]},
+    {"send": 1103, "fields": ["u16:15", "u8:3", "u8:3",
+               "u32:1", "i32:0", "u8:1", "str:新手", "str:初入江湖者的称号。", "str:生命+10", "str:",
+               "u32:2", "i32:0", "u8:1", "str:初出茅庐", "str:完成新手任务获得。", "str:", "str:3天",
+               "u32:3", "i32:0", "u8:0", "str:百战", "str:赢得一百场战斗。", "str:攻击+5", "str:"]}
   ],
   "http": [
     {"on": 1504, "fields": ["u8:1", "str:*", "i32:1", "i32:0"],

@@ -8,6 +8,7 @@
 #include "Game/src/WyNavigationController.h"
 #include "Game/src/WyNode.h"
 #include "Items/StoreWindow.h"
+#include "Social/RoleInfoWindow.h"
 #include "World/ControllerFactory.h"
 #include "World/Hero.h"
 #include "World/ShellHelpers.h"
@@ -19,12 +20,8 @@
 namespace {
 
 void defaultRoleInfoRequery() {
-    WyEngine::WyBaseScene* scene = WyEngine::WyBaseScene::getRunningScene();
-    WyEngine::WyNode* ui = scene ? scene->getUINode() : nullptr;
-    if (!ui || !ui->getChildByTag(StoreCtrl::kRoleInfoWindowTag)) return;
-    WyDataTransStream query(1006);
-    query << static_cast<int16_t>(StoreCtrl::kRoleInfoQuery);
-    WyDataTransThread::getInstance()->transData(&query);
+    if (auto* window = dynamic_cast<RoleInfoWindow*>(getCurentSceneWindowController(StoreCtrl::kRoleInfoWindowTag)))
+        window->sendQueryAttribute(StoreCtrl::kRoleInfoQuery);
 }
 
 std::function<void()>& roleInfoRequery() {

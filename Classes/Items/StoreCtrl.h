@@ -71,8 +71,8 @@ public:
     // The balance the money line shows for a shop type; false without the hero's user info.
     bool balanceOf(int type, uint32_t& balance) const;
 
-    // The role info window asks again for its base text on the 1033 answer 9; until that window
-    // exists the default sends the query itself when a node 2012 is on the scene's UI node.
+    // The role info window asks again for its base text on the 1033 answer 9 when it is shown (the
+    // default); tests may put another hook in its place, null restores the default.
     static void setRoleInfoRequery(std::function<void()> hook);
 
     std::array<int32_t, kSellRates> sellRates{};

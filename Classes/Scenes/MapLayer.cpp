@@ -21,11 +21,13 @@
 #include "Pets/PetSystem.h"
 #include "Scenes/GameScene.h"
 #include "Script/LuaData.h"
+#include "Social/RoleInfoWindow.h"
 #include "Social/SystemSet.h"
 #include "Social/SystemSetFile.h"
 #include "Social/TeamSystem.h"
 #include "Update/NoticeUpdate.h"
 #include "World/AutoFindRoad.h"
+#include "World/ControllerFactory.h"
 #include "World/Hero.h"
 #include "World/HeroFaceBar.h"
 #include "World/MapObject.h"
@@ -816,12 +818,28 @@ void MapLayer::updateSynName(WyDataTransStream* stream) {
     }
 }
 
+namespace {
+
+// The role info window on the scene, made and pushed when it is not there yet.
+RoleInfoWindow* roleInfoWindow() {
+    if (auto* open = dynamic_cast<RoleInfoWindow*>(getCurentSceneWindowController(MapLayer::UITagRoleInfo)))
+        return open;
+    WyEngine::WyWindowController* made =
+        ControllerFactory::getSingleton()->generateControllerByTag(MapLayer::UITagRoleInfo);
+    auto* window = dynamic_cast<RoleInfoWindow*>(made);
+    if (!window) return nullptr;
+    pushWindowControllerToCurentScene(window);
+    return window;
+}
+
+}  // namespace
+
 void MapLayer::onMsgHeroAttriueInfo(WyDataTransStream* stream) {
     if (!stream) return;
     WyString text;
     *stream >> text;
     if (dropped(stream, "role base info")) return;
-    wyLog("MapLayer: the role info window is not built yet; base info of %d bytes kept back", text.length());
+    if (RoleInfoWindow* window = roleInfoWindow()) window->setBaseInfoData(text.getData());
 }
 
 void MapLayer::onMsgHeroBaseInfo(WyDataTransStream* stream) {
@@ -829,7 +847,11 @@ void MapLayer::onMsgHeroBaseInfo(WyDataTransStream* stream) {
     WyString attributes, equipment;
     *stream >> attributes >> equipment;
     if (dropped(stream, "role attributes")) return;
-    wyLog("MapLayer: the role info window is not built yet; attributes of %d bytes kept back", attributes.length());
+    if (RoleInfoWindow* window = roleInfoWindow()) {
+        window->setAttributeInfo(attributes.getData());
+        window->setEquipmemtInfo(equipment.getData());
+        window->refreshAttribute();
+    }
 }
 
 void MapLayer::processUserAttriCmd(WyDataTransStream* stream) {

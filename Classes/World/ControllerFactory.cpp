@@ -26,6 +26,8 @@
 #include "Skills/TitleShow.h"
 #include "Social/ChatView.h"
 #include "Social/FriendWindow.h"
+#include "Social/RoleInfoWindow.h"
+#include "Social/SystemSetUI.h"
 #include "Social/TeamWindow.h"
 #include "Update/NoticeUpdateController.h"
 #include "World/AroundPlayerList.h"
@@ -46,6 +48,7 @@ const std::map<int, Maker>& table() {
         {2004, ControllerFactory::make<FriendWindow, true>},
         {2023, ControllerFactory::make<TeamInvitorListController, true>},
         {2006, ControllerFactory::make<StoryMissionsWindow, true>},
+        {2012, ControllerFactory::make<RoleInfoWindow, true>},
         {2700, ControllerFactory::make<TaskUI, true>},
         {1035, ControllerFactory::make<MoneyInfo, true>},
         {1044, plainController},
@@ -53,6 +56,7 @@ const std::map<int, Maker>& table() {
         {2003, ControllerFactory::make<StoreWindow, true>},
         {2600, ControllerFactory::make<EquipLevUpUI, false>},  // built from the recipe
         {3000, ControllerFactory::make<HeroBagController, true>},
+        {3230, ControllerFactory::make<SystemSetUI, true>},
         {3010, ControllerFactory::make<QuickRegisterController, true>},
         {3040, ControllerFactory::make<TempBag, false>},   // the item control runs the picker's own init
         {3250, ControllerFactory::make<ItemView, false>},  // the item control runs init with the detail

@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "Social/RoleInfoWindow.h"
 #include "StoreSupport.h"
+#include "World/ControllerFactory.h"
 #include "World/GameSingletons.h"
+#include "WyNetProbe.h"
 #include "scene2d/ScriptEngine.h"
 
 using namespace items_test;
@@ -353,9 +356,16 @@ TEST_F(StoreTest, Store_WindowRefusedWhileNode2003Exists) {
 TEST_F(StoreTest, Store_RoleInfoAsksAgainOnlyWhenShown) {
     inject(1033, {"i16:9"});
     EXPECT_TRUE(sentFields(1006).empty());
+    // A bare node with the window's tag is not the window.
     WyEngine::WyNode* roleInfo = WyEngine::WyNode::node();
     roleInfo->setTag(2012);
     ui()->addChild(roleInfo);
+    inject(1033, {"i16:9"});
+    EXPECT_TRUE(sentFields(1006).empty());
+    WyEngine::WyWindowController* role = ControllerFactory::getSingleton()->generateControllerByTag(2012);
+    ASSERT_NE(dynamic_cast<RoleInfoWindow*>(role), nullptr);
+    stack()->pushWindowController(role, WyEngine::NavigateStyleRightToLeft);
+    WyNetProbe::clear();
     inject(1033, {"i16:9"});
     EXPECT_EQ(sentFields(1006), (std::vector<std::vector<std::string>>{{"i16:21"}}));
     int heard = 0;

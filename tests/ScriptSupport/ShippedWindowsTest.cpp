@@ -70,6 +70,23 @@ const std::map<std::pair<int, int>, std::vector<const char*>> kLookedUp = {
     {{4044, 4044}, {"1", "21", "3", "5", "51", "6", "7"}},
     {{2012, 4411}, {"102", "103", "104", "105", "107", "110", "117", "199", "300"}},
     {{2012, 51}, {"1", "2"}},
+
+    {{2004, 1}, {"10"}},
+    {{2004, 2}, {"10", "11"}},
+    {{2004, 106}, {"20"}},
+    {{2004, 600}, {"1"}},
+    {{2009, 2009}, {"1"}},
+    {{2010, 2010}, {"2", "3", "4", "5", "7", "8", "10", "10-17", "10588", "11-13", "15", "16", "25", "32"}},
+    {{2011, 2011}, {"7", "9", "10-21", "15", "16", "17", "18", "19-20"}},
+    {{2012, 2012},
+     {"1", "1-1-201", "1-1-100", "1-1-100-10", "1-1-100-11", "1-1-100-12", "1-1-100-13", "1-1-100-14", "1-1-100-15",
+      "1-1-100-21", "1-1-101-16", "1-1-10617", "1-1-20", "1-2"}},
+    {{2012, 101}, {"10"}},
+    {{2012, 102}, {"2", "4"}},
+    {{2012, 103}, {"10", "11"}},
+    {{3230, 3230}, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}},
+    {{3230, 102}, {"1", "2", "3", "4"}},
+    {{3230, 103}, {"1", "2", "3", "4", "5", "6", "7"}},
 };
 
 // Numbers of the files an element loads, once per use (a form set loads its file in every cell).
@@ -154,7 +171,9 @@ protected:
             std::vector<WyNode*> inside;
             collect(container, inside);
             std::map<int, std::vector<WyNode*>> byNumber;
-            for (WyNode* n : inside) byNumber[n->getTag()].push_back(n);
+            // The container itself may carry the number of a file it loads (tabs "1" holding page 1).
+            for (WyNode* n : inside)
+                if (n != container) byNumber[n->getTag()].push_back(n);
             std::map<int, size_t> uses;
             for (int f : files) ++uses[f];
             for (const auto& [number, count] : uses) {

@@ -1,0 +1,254 @@
+// The settings window on a running game scene: base options and switch halves stored once and
+// applied, the requests of the switches, the delete-role password check, the line list, the
+// settings file written on close and the dialogs going with the window.
+#include <filesystem>
+
+#include "Game/src/LanguageTextParser.h"
+#include "Game/src/WyButton.h"
+#include "Game/src/WyImage.h"
+#include "Game/src/WyLabel.h"
+#include "Game/src/WyListBox.h"
+#include "Login/UserLoginInfo.h"
+#include "ScriptSupport/UIEditorParser.h"
+#include "Social/ChatText.h"
+#include "Social/SystemSet.h"
+#include "Social/SystemSetFile.h"
+#include "Social/SystemSetUI.h"
+#include "SocialTestSupport.h"
+#include "WidgetsTestSupport.h"
+#include "World/ControllerFactory.h"
+#include "World/StringList.h"
+#include "WyPath.h"
+
+using namespace socialtest;
+
+namespace {
+
+const char* text(const char* key) { return LanguageTextParser::getSingleton()->valueOfKey(key); }
+
+class SettingsTest : public SocialTest {
+protected:
+    void SetUp() override {
+        SocialTest::SetUp();
+        f.scene()->getUINode()->removeChildByTag(1024, true);
+        m_loginInfo.password = "secret";
+    }
+    void TearDown() override {
+        m_loginInfo.password = "";
+        MapLayer::serverLine = 0;
+    }
+
+    SystemSetUI* open() {
+        auto* window = dynamic_cast<SystemSetUI*>(ControllerFactory::getSingleton()->generateControllerByTag(3230));
+        if (window) pushWindowControllerToCurentScene(window);
+        scene2d::test::advance(0.5f, 0.1f);
+        WyNetProbe::clear();
+        return window;
+    }
+    WyEngine::WyNode* row(SystemSetUI* window, int kind) {
+        WyEngine::WyListBox* list = window->getSettingsList();
+        for (unsigned i = 0; list && i < list->itemCount(); ++i)
+            if (list->itemAt(i)->getTag() == kind) return list->itemAt(i);
+        return nullptr;
+    }
+    WyEngine::WyButton* button(WyEngine::WyNode* root, const char* path) {
+        return dynamic_cast<WyEngine::WyButton*>(UIEditorParser::getSingleton()->getNodeByID(path, root));
+    }
+    std::vector<StringList*> lineLists() {
+        std::vector<StringList*> out;
+        for (scene2d::Node* n : *f.scene()->getUINode()->getChildren())
+            if (auto* l = dynamic_cast<StringList*>(n)) out.push_back(l);
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(SettingsTest, Settings_TheBasePageStoresAnOptionOnceAndAppliesIt) {
+    SystemSetUI* window = open();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->getSettingsList()->itemCount(), 3u);
+    EXPECT_EQ(
+        std::string(dynamic_cast<WyEngine::WyLabel*>(UIEditorParser::getSingleton()->getNodeByID("7", row(window, 2)))
+                        ->getText()),
+        text("si hang"));
+    struct Case {
+        int kind;
+        const char* tag;
+        int entry, value;
+    };
+    const Case cases[] = {{0, "4", kSystemSetFlowMode, 1},     {0, "6", kSystemSetFlowMode, 2},
+                          {1, "4", kSystemSetOtherPlayers, 1}, {1, "2", kSystemSetOtherPlayers, 0},
+                          {2, "6", kSystemSetChatLines, 4},    {2, "4", kSystemSetChatLines, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + " " + c.tag);
+        WyEngine::WyButton* option = button(row(window, c.kind), c.tag);
+        ASSERT_NE(option, nullptr);
+        (window->*(c.kind == 0   ? &SystemSetUI::setFlowModel
+                   : c.kind == 1 ? &SystemSetUI::setOthPlyShowModel
+                                 : &SystemSetUI::setChatLine))(option);
+        EXPECT_EQ(systemSet[c.entry], c.value);
+    }
+    EXPECT_EQ(f.scene()->getChatText()->getMaxShowLine(), 3);
+    window->setChatLine(button(row(window, 2), "6"));
+    EXPECT_EQ(f.scene()->getChatText()->getMaxShowLine(), 4);
+    // The same option again leaves the overlay alone.
+    f.scene()->getChatText()->setMaxShowLine(9);
+    window->setChatLine(button(row(window, 2), "6"));
+    EXPECT_EQ(f.scene()->getChatText()->getMaxShowLine(), 9);
+    EXPECT_TRUE(WyNetProbe::sent().empty());
+}
+
+TEST_F(SettingsTest, Settings_SwitchHalvesStoreSendAndSetTheTeamRefusal) {
+    SystemSetUI* window = open();
+    ASSERT_NE(window, nullptr);
+    window->onSetAdvancedBtnClick(nullptr);
+    EXPECT_EQ(window->getPageFlag(), 1);
+    ASSERT_EQ(window->getSettingsList()->itemCount(), 3u);
+    struct Case {
+        int kind;
+        const char* half;
+        int entry, value;
+        uint16_t message;  // 0 none
+        std::vector<std::string> fields;
+    };
+    const Case cases[] = {
+        {1, "4", kSystemSetPKDisplay, 1, 0, {}},  // already on
+        {1, "3", kSystemSetPKDisplay, 0, 1157, {"u16:5"}},
+        {1, "4", kSystemSetPKDisplay, 1, 1157, {"u16:5"}},
+        {2, "3", kSystemSetTeamSwitch, 0, 1023, {"i16:13"}},
+        {2, "3", kSystemSetTeamSwitch, 0, 0, {}},
+        {0, "3", kSystemSetShowTitles, 0, 0, {}},
+        {0, "4", kSystemSetShowTitles, 1, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + " " + c.half);
+        WyNetProbe::clear();
+        WyEngine::WyButton* half = button(row(window, c.kind), c.half);
+        ASSERT_NE(half, nullptr);
+        (window->*(c.kind == 0   ? &SystemSetUI::setTitleShowMode
+                   : c.kind == 1 ? &SystemSetUI::setPkModel
+                                 : &SystemSetUI::setTeamModel))(half);
+        EXPECT_EQ(systemSet[c.entry], c.value);
+        std::vector<std::vector<std::string>> expected;
+        if (c.message) expected.push_back(c.fields);
+        EXPECT_EQ(sent(c.message ? c.message : 1157), expected);
+        EXPECT_EQ(sent(1023).size() + sent(1157).size(), expected.size());
+    }
+    EXPECT_TRUE(team->autoRefuse);
+    // Both halves are half the track wide.
+    WyEngine::WyNode* track = UIEditorParser::getSingleton()->getNodeByID("2", row(window, 0));
+    EXPECT_FLOAT_EQ(button(row(window, 0), "3")->getContentSize().width, track->getContentSize().width / 2);
+    window->onSetBaseBtnClick(nullptr);
+    EXPECT_EQ(window->getPageFlag(), 0);
+}
+
+TEST_F(SettingsTest, Settings_TheRoleGoesOnlyAfterTheRightPassword) {
+    struct Case {
+        const char* stored;
+        const char* entered;
+        bool sends;
+    };
+    const Case cases[] = {{"secret", "secret", true},
+                          {"secret", "Secret", false},
+                          {"secret", "", false},
+                          {"", "", false},
+                          {"", "secret", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.stored) + "/" + c.entered);
+        EXPECT_EQ(SystemSetUI::passwordMatches(c.entered, c.stored), c.sends);
+        m_loginInfo.password = c.stored;
+        SystemSetUI* window = open();
+        ASSERT_NE(window, nullptr);
+        window->onDelRoleClick(nullptr);
+        ConfirmationEditUI* dialog = window->getDeleteDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->getEdit()->getMaxCharCount(), 13u);
+        EXPECT_TRUE(dialog->getEdit()->getIsPasswordText());
+        dialog->getEdit()->setContentText(c.entered);
+        dialog->onClickSure(dialog->getSureButton());
+        if (c.sends) {
+            EXPECT_EQ(sent(1010), (std::vector<std::vector<std::string>>{
+                                      {"i32:1001", "i32:0", "i16:0", "i16:0", "i16:0", "i32:0", "i16:149"}}));
+            EXPECT_TRUE(busyShown());
+        } else {
+            EXPECT_TRUE(sent(1010).empty());
+            EXPECT_FALSE(busyShown());
+        }
+        closeBusy();
+        removeCurentSceneWindowController(3230);
+        scene2d::test::advance(0.5f, 0.1f);
+    }
+}
+
+TEST_F(SettingsTest, Settings_TheLineListOffersTheOtherLinesAndSendsOnlyOneOfThem) {
+    struct Case {
+        int lines, current, index;
+        std::vector<std::string> entries;
+        int line;  // -1: nothing sent
+    };
+    const std::string x = text("xian");
+    const Case cases[] = {
+        {3, 1, 1, {"1" + x, "3" + x}, 2},
+        {3, 1, 0, {"1" + x, "3" + x}, 0},
+        {3, 1, 2, {"1" + x, "3" + x}, -1},
+        {3, 1, -1, {"1" + x, "3" + x}, -1},
+        {12, 0, 10, {}, 11},
+        {0, 0, 0, {}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lines) + " lines, index " + std::to_string(c.index));
+        hero->userInfo()->ucMaxLine = uint8_t(c.lines);
+        MapLayer::serverLine = c.current;
+        SystemSetUI* window = open();
+        ASSERT_NE(window, nullptr);
+        window->onChangeLineBtnClick(nullptr);
+        if (c.lines == 0) {
+            EXPECT_EQ(window->getLineList(), nullptr);
+        } else {
+            ASSERT_NE(window->getLineList(), nullptr);
+            EXPECT_EQ(lineLists().size(), 1u);
+        }
+        if (!c.entries.empty()) {
+            std::vector<std::string> shown;
+            for (WyEngine::WyButton* b : widgets_test::buttonsOf(window->getLineList()))
+                if (auto* label = dynamic_cast<WyEngine::WyLabel*>(b->getChildByTag(StringList::kEntryLabelTag)))
+                    shown.push_back(label->getText());
+            EXPECT_EQ(shown, c.entries);
+        }
+        window->onStringListSelected(window->getLineList(), c.index, "");
+        if (c.line < 0) {
+            EXPECT_TRUE(sent(1702).empty());
+        } else {
+            EXPECT_EQ(sent(1702), (std::vector<std::vector<std::string>>{{"u16:1", "u8:" + std::to_string(c.line)}}));
+        }
+        removeCurentSceneWindowController(3230);
+        scene2d::test::advance(0.5f, 0.1f);
+        EXPECT_TRUE(lineLists().empty());
+    }
+}
+
+TEST_F(SettingsTest, Settings_TheDialogsGoWithTheWindowAndClosingWritesTheFile) {
+    const std::string file = std::string(WyPath::getInstance()->getWritableDirectory()) + kSystemSetFile;
+    std::filesystem::remove(file);
+    hero->userInfo()->ucMaxLine = 2;
+    SystemSetUI* window = open();
+    ASSERT_NE(window, nullptr);
+    window->onDelRoleClick(nullptr);
+    window->onChangeLineBtnClick(nullptr);
+    scene2d::RefPtr<ConfirmationEditUI> dialog(window->getDeleteDialog());
+    ASSERT_TRUE(dialog);
+    ASSERT_EQ(lineLists().size(), 1u);
+    systemSet[kSystemSetFlowMode] = 2;
+    removeCurentSceneWindowController(3230);
+    scene2d::test::advance(0.5f, 0.1f);
+    EXPECT_EQ(dialog->getParent(), nullptr);
+    EXPECT_TRUE(lineLists().empty());
+    dialog->getEdit()->setContentText("secret");
+    dialog->onClickSure(dialog->getSureButton());
+    EXPECT_TRUE(sent(1010).empty());
+    EXPECT_EQ(std::filesystem::file_size(file), uintmax_t(kSystemSetFileSize));
+    systemSet[kSystemSetFlowMode] = 0;
+    getSystemSet();
+    EXPECT_EQ(systemSet[kSystemSetFlowMode], 2);
+}

@@ -12,6 +12,7 @@
 #include "Game/src/WyNavigationController.h"
 #include "Game/src/WyProgressBar.h"
 #include "MapTestSupport.h"
+#include "Social/RoleInfoWindow.h"
 #include "World/HeroFaceBar.h"
 #include "World/InterFace.h"
 #include "World/MapInfoNode.h"
@@ -144,7 +145,7 @@ TEST(Map_Bars, PortraitOfEachRaceAndSexIsShipped) {
         }
 }
 
-TEST(Map_Bars, PortraitTakesTheGuideAwayAndOpensNothingInBattleOrWithoutTheRoleWindow) {
+TEST(Map_Bars, PortraitTakesTheGuideAwayAndOpensTheRoleWindowOutsideBattle) {
     MapFixture f;
     f.runGameScene();
     GuideHero* hero = installGuideHero();
@@ -154,16 +155,23 @@ TEST(Map_Bars, PortraitTakesTheGuideAwayAndOpensNothingInBattleOrWithoutTheRoleW
     ASSERT_EQ(f.scene()->getFacePortraitButton(), bar->getPortraitButton());
     ASSERT_NE(bar->getPortraitButton(), nullptr);
     scene2d::Node* ui = f.scene()->getUINode();
-    for (bool battle : {false, true}) {
+    for (bool battle : {true, false}) {
+        SCOPED_TRACE(battle);
         f.scene()->setInBattleState(battle);
         auto* arrow = WyEngine::WyNode::node();
         ui->addChild(arrow, 0, Hero::UITagGuide);
-        const int children = ui->getChildren()->count();
         bar->showRoleInfo(bar->getPortraitButton());
         EXPECT_EQ(ui->getChildByTag(Hero::UITagGuide), nullptr);
-        EXPECT_EQ(ui->getChildren()->count(), children - 1);  // the role window is not there yet
-        EXPECT_EQ(f.scene()->getNavigationController()->topWindowController(), nullptr);
+        WyEngine::WyWindowController* top = f.scene()->getNavigationController()->topWindowController();
+        if (battle) {
+            EXPECT_EQ(top, nullptr);
+        } else {
+            ASSERT_NE(dynamic_cast<RoleInfoWindow*>(top), nullptr);
+        }
     }
+    // A second tap while it is shown opens no other.
+    bar->showRoleInfo(bar->getPortraitButton());
+    EXPECT_EQ(f.scene()->getNavigationController()->getWindowControllers()->count(), 1);
     (void)hero;
 }
 

@@ -2,6 +2,10 @@
 // the grade line, the base page's labels and figure, tabs and their requests, the currency
 // explanations and their actions, the attribute list, the buttons, and the dialog going with the
 // window.
+#include <fstream>
+#include <iterator>
+
+#include "AppDelegate.h"
 #include "Game/src/LanguageTextParser.h"
 #include "Game/src/WyLabel.h"
 #include "Game/src/WyListBox.h"
@@ -14,6 +18,7 @@
 #include "World/ControllerFactory.h"
 #include "World/TextFormat.h"
 #include "World/WyMsgRecive.h"
+#include "scene2d/LuaEngine.h"
 #include "scene2d/ScriptEngine.h"
 
 using namespace socialtest;
@@ -310,4 +315,29 @@ TEST_F(RoleInfoTest, Role_TheMapLayerMakesTheWindowForItsAnswersAndTheDialogGoes
     WyNetProbe::clear();
     dialog->onClickSure(dialog->getSureButton());
     EXPECT_TRUE(WyNetProbe::sent().empty());
+}
+
+TEST_F(RoleInfoTest, Role_TheScriptFunctionsRunByNameInRealLua) {
+    scene2d::LuaEngine* lua = scene2d::LuaEngine::create(AppDelegate::scriptBindings());
+    ASSERT_NE(lua, nullptr);
+    scene2d::ScriptEngineManager::getInstance()->setScriptEngine(lua);
+    std::ifstream file(ZERITHOL_SOURCE_DIR "/tests/fixtures/lua/window_script_calls.lua");
+    const std::string fixture((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(fixture.empty());
+    ASSERT_EQ(lua->runString(fixture), 1);
+    RoleInfoWindow* window = open();
+    ASSERT_NE(window, nullptr);
+    window->onClickedStrengthBtn(nullptr);
+    window->onGodFuritClick(nullptr);
+    window->showBaseInfoGet(4);
+    window->getExplanation()->onClickSure(window->getExplanation()->getSureButton());
+    window->showBaseInfoGet(0);
+    window->getExplanation()->onClickReturn(window->getExplanation()->getReturnButton());
+    EXPECT_EQ(lua->runString(R"(
+        assert(#called == 4, #called)
+        assert(called[1] == "sendStrengthQueryRequest" and called[2] == "sendMagicFruitQuery")
+        assert(called[3] == "createDailyCompetetion" and called[4] == "createChargeWnd")
+    )"),
+              1);
+    scene2d::ScriptEngineManager::getInstance()->removeScriptEngine();
 }

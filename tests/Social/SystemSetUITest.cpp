@@ -18,6 +18,7 @@
 #include "WidgetsTestSupport.h"
 #include "World/ControllerFactory.h"
 #include "World/StringList.h"
+#include "World/WyMsgRecive.h"
 #include "WyPath.h"
 
 using namespace socialtest;
@@ -251,4 +252,35 @@ TEST_F(SettingsTest, Settings_TheDialogsGoWithTheWindowAndClosingWritesTheFile) 
     systemSet[kSystemSetFlowMode] = 0;
     getSystemSet();
     EXPECT_EQ(systemSet[kSystemSetFlowMode], 2);
+}
+
+TEST_F(SettingsTest, Settings_TheVersionButtonAsksForTheVersionNotes) {
+    SystemSetUI* window = open();
+    ASSERT_NE(window, nullptr);
+    auto* version =
+        dynamic_cast<WyEngine::WyButton*>(UIEditorParser::getSingleton()->getNodeByID("7", window->getWindow()));
+    ASSERT_NE(version, nullptr);
+    window->versionUpdate(version);
+    const auto asked = sent(1527);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].front(), "u8:4");
+    EXPECT_EQ(asked[0].back(), "u8:1");
+}
+
+TEST_F(SettingsTest, Settings_OtherPlayersAreShownOrHiddenOnTheMap) {
+    WyMsgRecive::getSingleton()->init();
+    maptest::MapFixture::inject(1014, maptest::MapFixture::playerRecord(5002, 1100, 1250, "Aria"));
+    ASSERT_NE(layer->getPlayer(5002), nullptr);
+    SystemSetUI* window = open();
+    ASSERT_NE(window, nullptr);
+    struct Case {
+        const char* tag;
+        bool visible;
+    };
+    // Option 2 leaves the map as it is.
+    for (const Case c : {Case{"4", false}, Case{"6", false}, Case{"2", true}, Case{"6", true}}) {
+        SCOPED_TRACE(c.tag);
+        window->setOthPlyShowModel(button(row(window, 1), c.tag));
+        EXPECT_EQ(layer->getPlayer(5002)->getIsVisibled(), c.visible);
+    }
 }

@@ -190,14 +190,17 @@ TEST(Map_GameScene, ButtonsSendTheirRequests) {
     game->onTeamShortCutClick(nullptr);
     auto* team = dynamic_cast<TeamWindow*>(getCurentSceneWindowController(TeamWindow::kWindowTag));
     ASSERT_NE(team, nullptr);
-    EXPECT_EQ(team->getCalls(), (std::vector<std::string>{"showTeamUISelectPage 1"}));
+    ASSERT_NE(team->pages(), nullptr);
+    EXPECT_EQ(team->pages()->selectedPageIndex(), 1);
     removeCurentSceneWindowController(TeamWindow::kWindowTag);
+    scene2d::test::advance(1.0f, 0.1f);  // a second team window waits until the first has left
     scene2d::Node* teamButton = scene2d::Node::create();
     teamButton->setTag(2);
     game->getInterFace()->onBtnClick(teamButton);
     team = dynamic_cast<TeamWindow*>(getCurentSceneWindowController(TeamWindow::kWindowTag));
     ASSERT_NE(team, nullptr);
-    EXPECT_EQ(team->getCalls(), (std::vector<std::string>{"showTeamUISelectPage 0"}));
+    ASSERT_NE(team->pages(), nullptr);
+    EXPECT_EQ(team->pages()->selectedPageIndex(), 0);
 }
 
 TEST(Map_GameScene, BattleHidesTheInterfaceAndTheMapTakesNoTouches) {

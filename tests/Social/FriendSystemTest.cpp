@@ -1,5 +1,6 @@
 // The friend system's lists, requests, request dialog and picker on a running game scene.
 #include <functional>
+#include <map>
 
 #include "SocialTestSupport.h"
 #include "World/GameSingletons.h"
@@ -82,15 +83,23 @@ TEST_F(FriendTest, Friends_ListSubCodes) {
          "refreshTempInfo"},
         {"count 0", {"i16:7", "u8:0"}, "1:A2:0 ", "1:A2:50 3:C:0 ", "4:D:0 ", "refreshFriendInfo"},
     };
+    // The window's lists are emptied before each message: only the rebuilt one has rows again.
+    const std::map<std::string, int> kinds = {{"refreshFriendInfo", FriendWindow::kListFriend},
+                                              {"refreshBlackInfo", FriendWindow::kListBlack},
+                                              {"refreshTempInfo", FriendWindow::kListTemp}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const size_t before = window->getCalls().size();
+        for (const auto& kind : kinds) window->listOf(kind.second)->removeAllItems();
         inject(1019, c.message);
         EXPECT_EQ(names(friends->getFriendInfoList()), c.friendsAfter);
         EXPECT_EQ(names(friends->getBlackPlayerList()), c.blackAfter);
         EXPECT_EQ(names(friends->getTempPlayerList()), c.tempAfter);
-        ASSERT_EQ(window->getCalls().size(), before + 1);
-        EXPECT_EQ(window->getCalls().back(), c.rebuilt);
+        const unsigned sizes[] = {friends->getSizeVecFriend(), friends->getSizeVecBlackPlayer(),
+                                  friends->getSizeVecTempPlayer()};
+        for (const auto& kind : kinds) {
+            const unsigned expected = kind.first == c.rebuilt ? sizes[kind.second] : 0u;
+            EXPECT_EQ(window->listOf(kind.second)->itemCount(), expected) << kind.first;
+        }
     }
     // Lookups: the first entry with the id; positions past the count are null.
     EXPECT_EQ(friends->getFriendInfo(1), &friends->getFriendInfoList()[0]);
@@ -210,7 +219,8 @@ TEST_F(FriendTest, Friends_ThePickerHandsTheEntryOverOnceAndForgetsAGoneDelegate
     friends->showWithDelegate(&picker, 9);
     auto* window = dynamic_cast<FriendWindow*>(getCurentSceneWindowController(FriendWindow::kWindowTag));
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->getCalls(), (std::vector<std::string>{"selectPage 1"}));
+    ASSERT_NE(window->pages(), nullptr);
+    EXPECT_EQ(window->pages()->selectedPageIndex(), 1);
     EXPECT_EQ(MailSystem::getSingleton()->record().calls(), (std::vector<std::string>{"showMailMainWindow"}));
     EXPECT_TRUE(friends->isOtherAction());
     friends->onSelectFirend(1, 2);
@@ -228,8 +238,8 @@ TEST_F(FriendTest, Friends_ThePickerHandsTheEntryOverOnceAndForgetsAGoneDelegate
         SCOPED_TRACE(c.kind);
         picker.picks.clear();
         friends->showWithDelegate(&picker);
-        removeCurentSceneWindowController(FriendWindow::kWindowTag);
         friends->onSelectFirend(c.kind, c.id);
+        removeCurentSceneWindowController(FriendWindow::kWindowTag);
         EXPECT_EQ(picker.picks, c.pick ? std::vector<std::string>{c.pick} : std::vector<std::string>{});
         EXPECT_FALSE(friends->isOtherAction());
     }

@@ -80,7 +80,8 @@ TEST_F(SocialScript, SocialScript_RequestsAndQueriesFromLua) {
     EXPECT_EQ(team->members[1].hp, 42);
     auto* window = dynamic_cast<TeamWindow*>(getCurentSceneWindowController(TeamWindow::kWindowTag));
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->getCalls().front(), "showTeamUISelectPage 0");
+    ASSERT_NE(window->pages(), nullptr);
+    EXPECT_EQ(window->pages()->selectedPageIndex(), 0);
 }
 
 TEST_F(SocialScript, SocialScript_APurgeUnderAnOpenDialogLeavesItsButtonsHarmless) {

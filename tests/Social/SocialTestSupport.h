@@ -67,6 +67,34 @@ inline std::vector<std::vector<std::string>> sent(uint16_t id) {
     return out;
 }
 
+// A tap at the centre of a node, through the real dispatcher.
+inline void tapNode(scene2d::Node* node) {
+    ASSERT_NE(node, nullptr);
+    scene2d::test::tick(0);  // a node shown since the last frame takes touches once it is drawn
+    const scene2d::Size& s = node->getContentSize();
+    scene2d::test::TouchInjector touch;
+    touch.tap(node->toWorld(scene2d::Point(s.width / 2, s.height / 2)));
+    scene2d::test::tick(0);
+}
+
+// Holds a team row until it lifts, carries it onto another row and lets go; false without the rows.
+inline bool dragRow(TeamWindow* window, int from, int onto) {
+    WyEngine::WyNode* a = window ? window->teamRow(from) : nullptr;
+    WyEngine::WyNode* b = window ? window->teamRow(onto) : nullptr;
+    if (!a || !b) return false;
+    const scene2d::Size s = a->getContentSize();
+    const scene2d::Point start = a->toWorld(scene2d::Point(s.width / 4, s.height / 2));
+    const scene2d::Point end = b->toWorld(scene2d::Point(s.width / 4, s.height / 2));
+    scene2d::test::TouchInjector touch;
+    touch.began(1, start);
+    scene2d::test::advance(0.8f, 0.1f);
+    touch.moved(1, scene2d::Point(start.x, (start.y + end.y) / 2));
+    touch.moved(1, end);
+    touch.ended(1, end);
+    scene2d::test::tick(0);
+    return true;
+}
+
 inline bool busyShown() {
     return WyEngine::WyActivityIndicator::_singleton && WyEngine::WyActivityIndicator::_singleton->isShown();
 }

@@ -1,6 +1,7 @@
 // The team system's slots, requests, handlers, dialogs and timers on a running game scene.
 #include <functional>
 
+#include "Game/src/WyLabel.h"
 #include "Social/SocialText.h"
 #include "Social/SystemSet.h"
 #include "SocialTestSupport.h"
@@ -22,9 +23,16 @@ protected:
         for (const auto& m : team->members) out += std::to_string(m.id) + ":" + std::to_string(m.position) + " ";
         return out;
     }
+    // The team window on its team page.
     TeamWindow* openTeam() {
-        team->showTeamWindow(0);
+        team->showTeamWindow(1);
         return dynamic_cast<TeamWindow*>(getCurentSceneWindowController(TeamWindow::kWindowTag));
+    }
+    // The text of a label of a team row; "-" when it is missing or hidden.
+    static std::string rowLabel(TeamWindow* window, int row, int tag) {
+        WyEngine::WyNode* node = window->teamRow(row);
+        auto* label = node ? dynamic_cast<WyEngine::WyLabel*>(node->getChildByTag(tag)) : nullptr;
+        return label && label->getIsVisible() ? label->getText() : "-";
     }
 };
 
@@ -47,7 +55,10 @@ TEST_F(TeamTest, Team_PlacementTakesFreeSlotsInOrderAndDropsRowsOutsideOneToThre
     EXPECT_EQ(first.level, 12);
     // Ordered by key, the later value of a repeated key kept.
     EXPECT_EQ(first.photo.parts, (std::map<uint8_t, int32_t>{{1, 20}, {3, 30}}));
-    EXPECT_EQ(window->getCalls().back(), "refresh");
+    // The window redrew its rows.
+    EXPECT_EQ(rowLabel(window, 0, TeamWindow::kNameLabel), "Hero");
+    EXPECT_EQ(rowLabel(window, 1, TeamWindow::kNameLabel), "Bo");
+    EXPECT_EQ(rowLabel(window, 2, TeamWindow::kNameLabel), "Cy");
 
     // Queries in slot order.
     EXPECT_TRUE(team->iSALeader(1001));
@@ -106,16 +117,26 @@ TEST_F(TeamTest, Team_MemberSettersChangeTheFirstSlotWithTheIdThenRefresh) {
     inject(1026, join({"i16:0", "u8:2"}, {member(1001, "Hero", 1, 1), member(3003, "Bo", 2)}));
     auto* window = openTeam();
     ASSERT_NE(window, nullptr);
+    // Each change redraws Bo's row.
     team->setUserBlood(3003, 11);
+    EXPECT_EQ(rowLabel(window, 1, TeamWindow::kHpLabel), "11/400");
     team->setUserMaxBlood(3003, 12);
+    EXPECT_EQ(rowLabel(window, 1, TeamWindow::kHpLabel), "11/12");
     team->setUserMana(3003, 13);
+    EXPECT_EQ(rowLabel(window, 1, TeamWindow::kMpLabel), "13/80");
     team->setUserMaxMana(3003, 14);
-    team->setUserBlood(9999, 1);  // nobody: no refresh
+    EXPECT_EQ(rowLabel(window, 1, TeamWindow::kMpLabel), "13/14");
+    team->setUserBlood(9999, 1);  // nobody
     const __TeamMemberInfo_Type& bo = team->members[1];
     EXPECT_EQ((std::vector<int>{bo.hp, bo.maxHp, bo.mp, bo.maxMp}), (std::vector<int>{11, 12, 13, 14}));
-    EXPECT_EQ(std::count(window->getCalls().begin(), window->getCalls().end(), "refresh"), 4);
+    // The nearby list under filter 2 holds the leader only.
+    maptest::MapFixture::inject(1014, maptest::MapFixture::playerRecord(6006, 1100, 1250, "Lead", 0x200040));
+    maptest::MapFixture::inject(1014, maptest::MapFixture::playerRecord(7007, 1200, 1250, "Free"));
     team->refreshSurroundingPlayerList(2);
-    EXPECT_EQ(window->getCalls().back(), "refreshSurroundingPlayerList 2");
+    ASSERT_EQ(window->playerList()->itemCount(), 1u);
+    auto* name = dynamic_cast<WyEngine::WyLabel*>(window->playerList()->itemAt(0)->getChildByTag(TeamWindow::kRowName));
+    ASSERT_NE(name, nullptr);
+    EXPECT_STREQ(name->getText(), "Lead");
 }
 
 TEST_F(TeamTest, Team_TheTwentyThreeRequestsFieldForFieldWithTheirBusyColumn) {
@@ -202,14 +223,19 @@ TEST_F(TeamTest, Team_TheApplyListGoesToTheOpenWindowOrANewOneAndIsReadWhole) {
     inject(1026, join({"i16:4", "u8:2"}, {member(3003, "Bo", 0), member(4004, "Cy", 0)}));
     auto* list = dynamic_cast<TeamInvitorListController*>(getCurentSceneWindowController(2023));
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->getCalls(), (std::vector<std::string>{"setApplyListData 2 3003 4004"}));
+    auto ids = [list] {
+        std::string out;
+        for (const auto& r : list->getRecords()) out += std::to_string(r.id) + " ";
+        return out + std::to_string(list->getList()->itemCount());
+    };
+    EXPECT_EQ(ids(), "3003 4004 2");
     inject(1026, join({"i16:4", "u8:1"}, {member(5005, "Di", 0)}));
-    EXPECT_EQ(list->getCalls().back(), "setApplyListData 1 5005");
+    EXPECT_EQ(ids(), "3003 4004 5005 3");
     // Cut inside the second record's look parts: the open window hears nothing.
     std::vector<std::string> cut = join({"i16:4", "u8:2"}, {member(6006, "Ed", 0), member(7007, "Fi", 0, 0, {{1, 5}})});
     cut.pop_back();
     inject(1026, cut);
-    EXPECT_EQ(list->getCalls().size(), 2u);
+    EXPECT_EQ(ids(), "3003 4004 5005 3");
 }
 
 TEST_F(TeamTest, Team_TheApplyListWithoutAWindowStackIsDropped) {
@@ -321,6 +347,8 @@ TEST_F(TeamTest, Team_ThePurgedTeamLeavesOpenDialogsHarmless) {
 }
 
 TEST_F(TeamTest, Team_TimersAutoInviteOnTheSixtiethSecondAndAutoAcceptEverySecond) {
+    ASSERT_TRUE(f.loadMap());  // its load window would take the tap below
+    hero = f.placeHero(600, 600);
     maptest::MapFixture::inject(1014, maptest::MapFixture::playerRecord(3003, 1100, 1250, "Bo"));
     maptest::MapFixture::inject(1014, maptest::MapFixture::playerRecord(4004, 1200, 1250, "Cy"));
     inject(1026, join({"i16:0", "u8:2"}, {member(1001, "Hero", 1, 1), member(3003, "Bo", 2)}));
@@ -342,7 +370,11 @@ TEST_F(TeamTest, Team_TimersAutoInviteOnTheSixtiethSecondAndAutoAcceptEverySecon
     scene2d::test::tick(1.0f);
     scene2d::test::tick(1.0f);
     EXPECT_EQ(sent(1023), (std::vector<std::vector<std::string>>{{"i16:20"}, {"i16:20"}}));
-    EXPECT_EQ(window->getCalls().back(), "refreshTeamButtons");
+    // The buttons follow the hero's state each second: the leader's button 3 is the auto-invite switch.
+    window->teamButton(3)->setSelectorOnButtonClicked(nullptr, nullptr);
+    scene2d::test::tick(1.0f);
+    tapNode(window->teamButton(3));
+    EXPECT_FALSE(team->autoInvite);
 
     // Gone: no timer runs on it and its routes are dropped.
     TeamSystem::purgeSingleton();
@@ -358,7 +390,8 @@ TEST_F(TeamTest, Team_TheWindowOpensOnceWithThePage) {
     auto* window = dynamic_cast<TeamWindow*>(getCurentSceneWindowController(TeamWindow::kWindowTag));
     ASSERT_NE(window, nullptr);
     team->showTeamWindow(0);
-    EXPECT_EQ(window->getCalls(), (std::vector<std::string>{"showTeamUISelectPage 1"}));
+    EXPECT_EQ(window->pages()->selectedPageIndex(), 1);
+    EXPECT_EQ(getCurentSceneWindowController(TeamWindow::kWindowTag), window);
 }
 
 TEST(Team_Texts, TheShippedDialogPatternsTakeTheirTypedArguments) {

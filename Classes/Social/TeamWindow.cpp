@@ -431,7 +431,7 @@ void TeamWindow::clearLastShow() {
     for (int r = 0; r < kRows; ++r) {
         WyEngine::WyNode* row = teamRow(r);
         if (!row) continue;
-        row->removeChildByTag(kRoleNode, true);
+        if (row->getChildByTag(kRoleNode)) row->removeChildByTag(kRoleNode, true);
         for (int tag : kCleared) show(childOf(row, tag), false);
     }
 }

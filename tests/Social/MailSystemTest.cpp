@@ -353,17 +353,7 @@ TEST_F(MailTest, Mail_TheMenuInTheFriendWindowHasFiveRowsAndItsEntriesAct) {
     ASSERT_NE(society, nullptr);
     // The friend window's mail page: multipage 1, page 2008, list 1.
     WyEngine::WyNode* page = UIEditorParser::getSingleton()->getNodeByID("1-2008", society->getWindow());
-    if (!page) {
-        WyEngine::WyNode* tabs = WyEngine::WyNode::node();
-        tabs->setTag(1);
-        society->getWindow()->addChild(tabs);
-        page = WyEngine::WyNode::node();
-        page->setTag(2008);
-        tabs->addChild(page);
-        WyEngine::WyListBox* box = WyEngine::WyListBox::boxWithWidthHeight(300, 300);
-        box->setTag(1);
-        page->addChild(box);
-    }
+    ASSERT_NE(page, nullptr);
     mail->showMailMainWindow();
     auto* menu = dynamic_cast<WyEngine::WyListBox*>(UIEditorParser::getSingleton()->getNodeByID("1", page));
     ASSERT_NE(menu, nullptr);

@@ -436,7 +436,8 @@ void TaskEventSystem::processCalendarAction(WyDataTransStream* stream) {
         case MSG_CALENDAR_LIST_GETONE: {
             auto* detail = dynamic_cast<EventDetailUI*>(
                 ControllerFactory::getSingleton()->generateControllerByTag(kEventDetailWindowTag));
-            if (detail && detail->init(stream)) pushWindowControllerToCurentScene(detail);
+            // A detail without a window (a PK game, a devil activity) is not pushed.
+            if (detail && detail->init(stream) && detail->getWindow()) pushWindowControllerToCurentScene(detail);
             return;
         }
         case MSG_CALENDAR_BOUNTY_MISSIONS: {

@@ -19,6 +19,8 @@
 #include "Login/LoginController.h"
 #include "Login/QuickRegisterController.h"
 #include "Login/ServerListController.h"
+#include "Quests/EventDetailUI.h"
+#include "Quests/EventUI.h"
 #include "Quests/MissionSystem.h"
 #include "Quests/TaskUI.h"
 #include "Skills/SkillDetailUI.h"
@@ -50,6 +52,8 @@ const std::map<int, Maker>& table() {
         {2006, ControllerFactory::make<StoryMissionsWindow, true>},
         {2012, ControllerFactory::make<RoleInfoWindow, true>},
         {2700, ControllerFactory::make<TaskUI, true>},
+        {2800, ControllerFactory::make<EventUI, true>},
+        {2450, ControllerFactory::make<EventDetailUI, false>},  // the hub runs init with the detail
         {1035, ControllerFactory::make<MoneyInfo, true>},
         {1044, plainController},
         {1047, plainController},

@@ -103,6 +103,10 @@ const std::map<std::pair<int, int>, std::vector<const char*>> kLookedUp = {
     {{2004, 208}, {"1"}},
     {{2004, 211}, {"1"}},
     {{2004, 206}, {}},
+
+    {{2800, 2800}, {"1", "1-102-4", "1-102-5", "1-103-5"}},
+    {{2800, 100}, {"1", "2", "3"}},
+    {{2450, 2450}, {"1", "3", "4", "5", "6", "4-0-0-105", "4-0-4-105"}},
 };
 
 // Numbers of the files an element loads, once per use (a form set loads its file in every cell).

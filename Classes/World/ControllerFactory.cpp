@@ -19,6 +19,7 @@
 #include "Login/LoginController.h"
 #include "Login/QuickRegisterController.h"
 #include "Login/ServerListController.h"
+#include "Quests/BountyMissionUI.h"
 #include "Quests/EventDetailUI.h"
 #include "Quests/EventUI.h"
 #include "Quests/MissionSystem.h"
@@ -54,6 +55,7 @@ const std::map<int, Maker>& table() {
         {2700, ControllerFactory::make<TaskUI, true>},
         {2800, ControllerFactory::make<EventUI, true>},
         {2450, ControllerFactory::make<EventDetailUI, false>},  // the hub runs init with the detail
+        {4025, ControllerFactory::make<BountyMissionUI, true>},
         {1035, ControllerFactory::make<MoneyInfo, true>},
         {1044, plainController},
         {1047, plainController},

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "AppDelegate.h"
+#include "Game/src/WyLabel.h"
 #include "Game/src/WyTextBox.h"
 #include "QuestTestSupport.h"
+#include "Quests/BountyMissionUI.h"
 #include "Quests/EventDetailUI.h"
 #include "Quests/EventUI.h"
+#include "World/StringList.h"
 #include "scene2d/LuaEngine.h"
 #include "scene2d/ScriptEngine.h"
 
@@ -96,5 +99,51 @@ TEST(Quests_CalendarScenario, EveryRowsClickReachesTheServerInOrder) {
                      ->getText(),
                  "Pray at the shrine.");
     EXPECT_FALSE(UIEditorParser::getSingleton()->getNodeByID("6", detailWindow()->getWindow())->getIsVisible());
+    finish(server);
+}
+
+TEST(Quests_CalendarScenario, TheBountyBoardRefreshesTwiceShowsASheetAndSendsItsChoices) {
+    WorldFixture world(frame(640, 960));
+    devserver::DevServer server;
+    TaskEventSystem::getSingleton();
+    ASSERT_TRUE(maptest::playScenario(world, server, "bounty"));
+    ASSERT_TRUE(onMap());
+    TaskEventSystem::getSingleton()->queryBountyMission();
+    auto board = [] {
+        return dynamic_cast<BountyMissionUI*>(getCurentSceneWindowController(BountyMissionUI::kWindowTag));
+    };
+    auto minutes = [&] {
+        auto* label = dynamic_cast<WyEngine::WyLabel*>(
+            UIEditorParser::getSingleton()->getNodeByID("10668-2", board()->getWindow()));
+        return std::string(label && label->getText() ? label->getText() : "");
+    };
+    ASSERT_TRUE(
+        scene2d::test::pumpUntil([&] { return (board() && board()->tasks().size() == 3) || has(server, "mismatch"); }));
+    BountyMissionUI* window = board();
+    WyEngine::WyNode* refresh = UIEditorParser::getSingleton()->getNodeByID("5", window->getWindow());
+    window->onClickRefresh(refresh);  // free
+    ASSERT_TRUE(scene2d::test::pumpUntil(
+        [&] { return minutes() == std::string("44") + text("minutes") || has(server, "mismatch"); }));
+    EXPECT_TRUE(window->openDialogs().empty());
+    window->onClickRefresh(refresh);  // for points, after the confirmation
+    ASSERT_EQ(window->openDialogs().size(), 1u);
+    window->onConfirmOk(UIEditorParser::getSingleton()->getNodeByID("1", window->openDialogs()[0]));
+    ASSERT_TRUE(scene2d::test::pumpUntil(
+        [&] { return minutes() == std::string("43") + text("minutes") || has(server, "mismatch"); }));
+
+    window->onListBoxItemSelected(window->getList(), window->getList()->itemAt(0), 0);
+    window->onStringListSelected(nullptr, 0, "");
+    ASSERT_TRUE(scene2d::test::pumpUntil([&] { return window->openDialogs().size() == 1 || has(server, "mismatch"); }));
+    WyEngine::WyNode* sheet = window->openDialogs()[0];
+    window->onSheetAccept(UIEditorParser::getSingleton()->getNodeByID("12", sheet));
+    EXPECT_EQ(sheet->getParent(), nullptr);
+    window->onListBoxItemSelected(window->getList(), window->getList()->itemAt(1), 1);
+    window->onStringListSelected(nullptr, 2, "");
+    ASSERT_EQ(window->openDialogs().size(), 1u);
+    window->onConfirmOk(UIEditorParser::getSingleton()->getNodeByID("1", window->openDialogs()[0]));
+    ASSERT_TRUE(scene2d::test::pumpUntil([&] { return countReceived(server, 2402) == 6 || has(server, "mismatch"); }));
+    EXPECT_FALSE(busyShown());
+    for (scene2d::Node* child : *uiNode()->getChildren())
+        if (auto* menu = dynamic_cast<StringList*>(child)) menu->removeFromParentAndCleanup(true);
     finish(server);
 }

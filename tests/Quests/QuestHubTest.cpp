@@ -253,7 +253,6 @@ TEST(Quests_Hub, CalendarAnswersForWindowsNotBuiltAreReadAndDropped) {
     QuestFixture fx;
     WyEngine::WyNavigationController* stack = getCurentSceneNavigationController();
     const int before = stack->getWindowControllers()->count();
-    MapFixture::inject(2402, {"i16:2", "u8:1", "u16:2", "u8:0", "u16:5", "u8:0", "u8:9"});
     MapFixture::inject(1403, {"i16:35", "u8:0"});
     EXPECT_EQ(stack->getWindowControllers()->count(), before);
 }

@@ -25,6 +25,9 @@ namespace devserver {
 // map 2001 again and, three seconds on, a skill master comes next to where the hero's walk ends: the
 // hero's tap on him (2405) gets the skill study window's first page (five of seven skills), a second
 // tap the title list (three titles). A quick registration (1055) is accepted.
+// 7001, whose acceptance (1403 30) is awaited. Then the menu's activity request (2402 0) gets five
+// activities; the activity window's quest tab asks for the current quests (1403 23), which get two
+// rows, and a row's details (1403 15) are answered. A quick registration (1055) is accepted.
 const char* DevServer::demoScenario() {
     return R"json({
   "game": [
@@ -173,7 +176,23 @@ const char* DevServer::demoScenario() {
     {"send": 1019, "fields": ["i16:7", "u8:3", "i32:7001", "str:凯特", "u8:1", "u32:20", "u32:5", "i32:7002", "str:琳恩", "u8:0", "u32:31", "u32:6", "i32:5002", "str:艾莉亚", "u8:1", "u32:11", "u32:2"]},
     {"send": 1019, "fields": ["i16:11", "u8:1", "i32:7201", "str:路人", "u8:1", "u32:9", "u32:70"]},
     {"wait_ms": 9500},
-    {"send": 1023, "fields": ["i16:11"]}
+    {"send": 1023, "fields": ["i16:11"]},
+    {"expect": 2402, "fields": ["i16:0", "u8:0"], "ignore": [1005, 1010, 1145, 2405]},
+    {"send": 2402, "fields": ["i16:0", "i16:5", "u8:0",
+               "i32:301", "u8:3", "u8:2", "i16:930", "str:狩猎野猪王", "i16:20",
+               "i32:302", "u8:41", "u8:0", "i16:5", "str:悬赏任务", "i16:15",
+               "i32:303", "u8:81", "u8:0", "i16:0", "str:在线礼包", "i16:1",
+               "i32:304", "u8:12", "u8:5", "i16:1200", "str:午时钟声", "i16:10",
+               "i32:305", "u8:91", "u8:2", "i16:2000", "str:竞技场", "i16:30"]},
+    {"expect": 1403, "fields": ["i16:23", "u8:0", "u8:1", "u8:13"], "ignore": [1005, 1010, 1145, 2405]},
+    {"send": 1403, "fields": ["i16:23", "u8:0", "i16:2", "u8:2",
+               "u32:7001", "str:修缮老井", "str:进行中", "i16:0", "i16:1", "i16:0", "u8:0", "str:",
+               "u32:7002", "str:南郊的守林人", "str:可交还", "i16:0", "i16:1", "i16:0", "u8:0", "str:"]},
+    {"expect": 1403, "fields": ["i16:15", "i32:7001", "i32:0"], "ignore": [1005, 1010, 1145, 2405]},
+    {"send": 1403, "fields": ["i16:15", "u32:7001", "str:修缮老井", "str:村长说老井该修了。", "u8:1",
+               "str:守林人", "u8:0", "u32:2001", "i16:10", "i16:12", "str:带回三块*3青石*0。", "i32:0", "u16:2",
+               "u32:100", "u32:200", "u32:0", "u32:0", "u32:0", "u32:0", "u32:0", "u32:0", "u32:0", "u32:0", "u8:0",
+               "str:青石 x3", "str:金", "u32:0", "str:银", "u32:0", "str:铜", "u32:0"]}
   ],
   "http": [
     {"on": 1504, "fields": ["u8:1", "str:*", "i32:1", "i32:0"],

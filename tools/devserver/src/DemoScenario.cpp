@@ -26,7 +26,8 @@ namespace devserver {
 // hero's tap on him (2405) gets the skill study window's first page (five of seven skills), a second
 // tap the title list (three titles). A quick registration (1055) is accepted.
 // 7001, whose acceptance (1403 30) is awaited. Then the menu's activity request (2402 0) gets five
-// activities; the activity window's quest tab asks for the current quests (1403 23), which get two
+// activities; the bounty row's list request (2402 2) gets four bounty tasks; the activity window's
+// quest tab asks for the current quests (1403 23), which get two
 // rows, and a row's details (1403 15) are answered. A quick registration (1055) is accepted.
 const char* DevServer::demoScenario() {
     return R"json({
@@ -184,6 +185,12 @@ const char* DevServer::demoScenario() {
                "i32:303", "u8:81", "u8:0", "i16:0", "str:在线礼包", "i16:1",
                "i32:304", "u8:12", "u8:5", "i16:1200", "str:午时钟声", "i16:10",
                "i32:305", "u8:91", "u8:2", "i16:2000", "str:竞技场", "i16:30"]},
+    {"expect": 2402, "fields": ["i16:2"], "ignore": [1005, 1010, 1145, 2405]},
+    {"send": 2402, "fields": ["i16:2", "u8:3", "u16:45", "u8:1", "u16:20", "u8:4",
+               "u32:801", "u8:2", "str:猎取狼皮", "u8:1",
+               "u32:802", "u8:3", "str:采集草药", "u8:2",
+               "u32:803", "u8:4", "str:护送商队", "u8:3",
+               "u32:804", "u8:5", "str:讨伐狼王", "u8:0", "u8:50"]},
     {"expect": 1403, "fields": ["i16:23", "u8:0", "u8:1", "u8:13"], "ignore": [1005, 1010, 1145, 2405]},
     {"send": 1403, "fields": ["i16:23", "u8:0", "i16:2", "u8:2",
                "u32:7001", "str:修缮老井", "str:进行中", "i16:0", "i16:1", "i16:0", "u8:0", "str:",

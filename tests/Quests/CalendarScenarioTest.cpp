@@ -147,3 +147,31 @@ TEST(Quests_CalendarScenario, TheBountyBoardRefreshesTwiceShowsASheetAndSendsIts
         if (auto* menu = dynamic_cast<StringList*>(child)) menu->removeFromParentAndCleanup(true);
     finish(server);
 }
+
+TEST(Quests_CalendarScenario, MalformedCalendarAndBountyAnswersAreDroppedAndTheConnectionStays) {
+    WorldFixture world(frame(640, 960));
+    devserver::DevServer server;
+    TaskEventSystem::getSingleton();
+    ASSERT_TRUE(maptest::playScenario(world, server, "activities_malformed"));
+    ASSERT_TRUE(onMap());
+    // The last, whole list shows that every answer before it was read and the connection stayed.
+    ASSERT_TRUE(scene2d::test::pumpUntil([&] {
+        EventUI* w = eventWindow();
+        return (w && w->listBox(EventUI::kFirstList)->itemCount() == 3) || has(server, "mismatch");
+    }));
+    WyEngine::WyListBox* box = eventWindow()->listBox(EventUI::kFirstList);
+    auto third = [&](unsigned row) {
+        WyEngine::WyNode* column = UIEditorParser::getSingleton()->getNodeByID("3", box->itemAt(row));
+        auto* label = column && column->getChildrenCount()
+                          ? dynamic_cast<WyEngine::WyLabel*>(column->getChildren()->at(0))
+                          : nullptr;
+        return std::string(label ? label->getText() : "<none>");
+    };
+    EXPECT_EQ(third(0), "00:00");
+    EXPECT_EQ(third(1), text("what ever"));
+    EXPECT_EQ(third(2), "23:59");
+    EXPECT_EQ(detailWindow(), nullptr);
+    EXPECT_EQ(getCurentSceneWindowController(BountyMissionUI::kWindowTag), nullptr);
+    EXPECT_FALSE(busyShown());
+    finish(server);
+}

@@ -64,7 +64,7 @@ public:
     void onSheetAccept(scene2d::Node* button);
     void onItemIconClicked(scene2d::Node* button);
 
-    // A confirmation of a kind with its text; null when part 600 or one of its nodes is missing.
+    // A confirmation of a kind with its text; null when file 4025/600 or one of its nodes is missing.
     WyEngine::WyNode* oneMoreConfirm(int kind, const std::string& text);
     // The reward lines of a view, in the board's order.
     static std::vector<std::string> rewardLines(const _stTaskView_& view);

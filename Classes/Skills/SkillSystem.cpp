@@ -3,6 +3,7 @@
 #include "Game/src/TraceLog.h"
 #include "Game/src/WyActivityIndicator.h"
 #include "Items/ItemInfoUI.h"
+#include "Pets/PetTalentController.h"
 #include "Scenes/MapLayer.h"
 #include "Script/LuaData.h"
 #include "Skills/NameAct.h"
@@ -206,13 +207,15 @@ void SkillSystem::processSkillInfoCmd(WyDataTransStream* stream) {
             break;
         case kSubStudyDone: {
             const int32_t magicId = stream->readInt();
-            stream->readInt();  // the magic type, for the pet talent window
+            const int32_t magicType = stream->readInt();
             if (stream->failed()) {
                 wyLog("SkillSystem: study answer cut short");
                 return;
             }
             if (auto* study = dynamic_cast<SkillStudyUI*>(getCurentSceneWindowController(kStudyWindowTag)))
                 study->updateStudySkill(magicId);
+            if (auto* talent = dynamic_cast<PetTalentController*>(getCurentSceneWindowController(kPetTalentWindowTag)))
+                talent->updateMagicTypeId(magicId, magicType);
             if (WyEngine::WyWindowController* detail = getCurentSceneWindowController(kDetailWindowTag))
                 removeCurentSceneWindowController(detail);
             break;
@@ -260,10 +263,60 @@ void SkillSystem::processSkillInfoCmd(WyDataTransStream* stream) {
         case 47:
             LuaData::getSingleton()->setDataTransStream(LuaData_SCRIPT_AMEND_EMBLEMS_GET, stream);
             break;
+        case 18:
+        case 21:
+        case 22:
+        case 23:
+        case 24:
+        case 25:
+        case 26:
+        case 29:
+            onPetTalentAnswer(sub, stream);
+            break;
         default:
-            // 18 and 21-29 belong to the pet talent window (4500), which is not on any scene yet.
             break;
     }
+}
+
+void SkillSystem::onPetTalentAnswer(uint16_t sub, WyDataTransStream* stream) {
+    // Read only while the talent window is open.
+    auto* talent = dynamic_cast<PetTalentController*>(getCurentSceneWindowController(kPetTalentWindowTag));
+    if (!talent) return;
+    switch (sub) {
+        case 18:
+            talent->loadActiveMagicList(stream);
+            return;
+        case 29:
+            talent->loadAddMagicInfo(stream);
+            return;
+        case 22: {
+            const _stEudMagicDetailInfo_ detail(stream);
+            if (detail.failed) break;
+            talent->showMagiDetail(detail);
+            return;
+        }
+        case 26: {
+            const _stEudTalentDetailInfo_ detail(stream);
+            if (detail.failed) break;
+            talent->showTalentDetail(detail);
+            return;
+        }
+        default:
+            break;
+    }
+    const int32_t a = stream->readInt();
+    if (sub == 21 && !stream->failed()) return talent->showRealizationSucess(a);
+    if (sub == 25 && !stream->failed()) return talent->showUnUseMagic(a);
+    if (sub == 23) {
+        const int32_t b = stream->readInt();
+        if (!stream->failed()) return talent->showUnRealization(a, b);
+    }
+    if (sub == 24) {
+        uint8_t slot = 0;
+        *stream >> slot;
+        if (!stream->failed()) return talent->showUseMagic(a, slot);
+    }
+    wyLog("SkillSystem: pet talent answer %d cut short", int(sub));
 }
 
 void SkillSystem::onTitlePage(WyDataTransStream* stream) {
@@ -307,7 +360,7 @@ void SkillSystem::onPetMagicHandOver() {
         if (!window) return;  // the pending list waits for the next hand-over
         pushWindowControllerToCurentScene(window);
     }
-    // The pet talent window takes the list once it exists; the list is freed here either way.
+    if (auto* talent = dynamic_cast<PetTalentController*>(window)) talent->loadMagicList(m_pendingPetMagic.get());
     m_pendingPetMagic.reset();
 }
 

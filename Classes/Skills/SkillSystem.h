@@ -91,6 +91,7 @@ private:
     std::vector<_stMagicInfo_>* listOfSubCode(int sub);
     void onTitlePage(WyDataTransStream* stream);
     void onPetMagicPage(WyDataTransStream* stream);
+    void onPetTalentAnswer(uint16_t sub, WyDataTransStream* stream);
     void onPetMagicHandOver();
     void onChatMagic(WyDataTransStream* stream);
     // The decorations of the owner when it is a player on the map or the hero; null otherwise.

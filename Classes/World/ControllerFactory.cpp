@@ -19,6 +19,10 @@
 #include "Login/LoginController.h"
 #include "Login/QuickRegisterController.h"
 #include "Login/ServerListController.h"
+#include "Pets/CurPetAttrController.h"
+#include "Pets/CurrentPetController.h"
+#include "Pets/PetListController.h"
+#include "Pets/PetTalentController.h"
 #include "Quests/BountyMissionUI.h"
 #include "Quests/EventDetailUI.h"
 #include "Quests/EventUI.h"
@@ -82,6 +86,10 @@ const std::map<int, Maker>& table() {
         {4900, ControllerFactory::make<StorageController, true>},
         {4650, plainController},
         {4750, ControllerFactory::make<ChatView, true>},
+        {3910, ControllerFactory::make<PetListController, true>},
+        {1012, ControllerFactory::make<CurrentPetController, false>},  // callers run init with the pet
+        {1013, ControllerFactory::make<CurPetAttrController, false>},
+        {4500, ControllerFactory::make<PetTalentController, true>},
     };
     return rows;
 }

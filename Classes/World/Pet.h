@@ -35,6 +35,8 @@ public:
     uint32_t getLife() const;
     uint32_t getMana() const;
     const __SRV_EUDEMON_INFO__* getEudemonInfo() const { return m_pInfo.get(); }
+    // The record itself, changed in place where a change relabels or redraws nothing.
+    __SRV_EUDEMON_INFO__* getEudemonInfo() { return m_pInfo.get(); }
 
     void setName(const char* text);
     // Every (slot, item) of the record's equipment list, in slot order.

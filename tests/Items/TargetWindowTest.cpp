@@ -223,6 +223,7 @@ TEST_F(TargetWindow, HeroBag_StrengthenAsksForItsScriptWindowAndThePetTabForTheP
         dynamic_cast<WyEngine::WyMultiPage*>(UIEditorParser::getSingleton()->getNodeByID("1", bag->getWindow()));
     ASSERT_NE(tabs, nullptr);
     bag->onPageSelected(tabs, 1);
-    EXPECT_EQ(PetSystem::getSingleton()->record().calls(), std::vector<std::string>{"showPetListWnd"});
+    EXPECT_NE(getCurentSceneWindowController(3910), nullptr);
+    EXPECT_EQ(sentFields(1130), (Fields{{"i16:98"}}));
     EXPECT_EQ(tabs->selectedPageIndex(), 0);
 }

@@ -4,7 +4,10 @@
 
 #include "Game/src/WyEdit.h"
 #include "Game/src/WyProgressBar.h"
+#include "Game/src/WyTextBox.h"
+#include "Items/ItemInfoUI.h"
 #include "PetsTestSupport.h"
+#include "Skills/SkillSystem.h"
 #include "World/ControllerFactory.h"
 #include "World/StringList.h"
 #include "World/TitleAttribute.h"
@@ -183,4 +186,52 @@ TEST_F(PetScenario, Pets_MalformedScenarioLeavesTheRosterAndTheConnection) {
     EXPECT_EQ(pets->getPetById(813)->getFightFlag(), 7);
     EXPECT_FALSE(has(m_server, "closed"));
     finish(m_server);
+}
+
+TEST_F(PetScenario, Pets_TalentScenarioPlayedByTaps) {
+    PetSystem::getSingleton();
+    SkillSystem::getSingleton();
+    ASSERT_TRUE(maptest::playScenario(m_world, m_server, "pet_talent"));
+    ASSERT_TRUE(onMap());
+    ASSERT_TRUE(scene2d::test::pumpUntil([] {
+        auto* w = openWindow<PetTalentController>(4500);
+        auto* points = w ? dynamic_cast<WyEngine::WyTextBox*>(w->getWindow()->getChildByTag(9)) : nullptr;
+        return w && w->getOpenSlotCount() == 5 && points && std::string(points->getText()) != "";
+    }));
+    settle();
+    auto* w = openWindow<PetTalentController>(4500);
+    tapNode(w->slotButton(3));
+    ASSERT_TRUE(
+        scene2d::test::pumpUntil([&] { return countReceived(m_server, 1103) >= 1 || has(m_server, "mismatch"); }));
+    const auto chooseMenu = [](const char* key) {
+        auto* info = openWindow<ItemInfoUI>(3350);
+        if (!info) return false;
+        for (int i = 0; i < ItemInfoUI::kListButtons; ++i) {
+            auto* b =
+                dynamic_cast<WyEngine::WyNode*>(info->getWindow()->getChildByTag(ItemInfoUI::kFirstListButton + i));
+            auto* l = b && b->getIsVisible() ? dynamic_cast<WyEngine::WyLabel*>(b->getChildByTag(ItemInfoUI::kLabelTag))
+                                             : nullptr;
+            if (l && std::string(l->getText()) == text(key)) {
+                tapNode(b);
+                return true;
+            }
+        }
+        return false;
+    };
+    tapNode(w->learnButton(1));
+    ASSERT_TRUE(scene2d::test::pumpUntil([] { return openWindow<ItemInfoUI>(3350) != nullptr; }));
+    settle();
+    ASSERT_TRUE(chooseMenu("Use It"));
+    ASSERT_TRUE(scene2d::test::pumpUntil([&] { return w->learnable()[1].inUse == 1 || has(m_server, "mismatch"); }));
+    removeCurentSceneWindowController(3350);
+    settle();
+    EXPECT_EQ(w->activeList()->slots[1].idMagic, 6001u);
+    tapNode(w->learnButton(1));
+    ASSERT_TRUE(scene2d::test::pumpUntil([] { return openWindow<ItemInfoUI>(3350) != nullptr; }));
+    settle();
+    ASSERT_TRUE(chooseMenu("yiwang"));
+    ASSERT_TRUE(
+        scene2d::test::pumpUntil([&] { return w->learnable()[1].idMagic == 6002u || has(m_server, "mismatch"); }));
+    finish(m_server);
+    SkillSystem::purgeSingleton();
 }

@@ -20,6 +20,7 @@
 #include "ScriptSupport/UIEditorParser.h"
 #include "Social/ChatController.h"
 #include "Social/ChatProcessor.h"
+#include "World/ControllerFactory.h"
 #include "World/Pet.h"
 #include "World/ShellHelpers.h"
 #include "WyMessageCenter.h"

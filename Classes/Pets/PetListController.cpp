@@ -173,7 +173,8 @@ void PetListController::clearAllPetNode() {
     m_pChosen = nullptr;
     if (WyEngine::WyListBox* list = standbyList()) list->removeAllItems();
     WyEngine::WyNode* buttons[3] = {node(4), node(5), node(6)};
-    const WyString background = resourceImagePath("img/roleBg.png");
+    // The empty position's own frame: the shipped role background is a whole-screen picture.
+    const WyString background = resourceImagePath("img/petPosBg.png");
     if (!buttons[0] || !buttons[1] || !buttons[2] || background.isEmpty()) return;
     for (WyEngine::WyNode* b : buttons) {
         if (auto* button = dynamic_cast<WyEngine::WyButton*>(b)) button->setBackgroundImage(background.getData());

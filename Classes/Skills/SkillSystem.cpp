@@ -356,6 +356,8 @@ void SkillSystem::onPetMagicPage(WyDataTransStream* stream) {
 void SkillSystem::onPetMagicHandOver() {
     WyEngine::WyWindowController* window = getCurentSceneWindowController(kPetTalentWindowTag);
     if (!window) {
+        // With no window stack to show it on the list waits as well.
+        if (!getCurentSceneNavigationController()) return;
         window = ControllerFactory::getSingleton()->generateControllerByTag(kPetTalentWindowTag);
         if (!window) return;  // the pending list waits for the next hand-over
         pushWindowControllerToCurentScene(window);

@@ -69,7 +69,7 @@ public:
     void setPetViewStatus();
 
     // The 1.0 s strengthen timer.
-    void update(float dt);
+    void update(float dt) override;
 
     void onClickAttrBtn(scene2d::Node* button);
     void onClickFightAttrBtn(scene2d::Node* button);

@@ -45,15 +45,6 @@ std::string labelAt(WyEngine::WyNode* root, const char* path) {
     return label ? label->getText() : "<none>";
 }
 
-// A tap at the centre of a node, through the real dispatcher.
-void tapNode(scene2d::Node* node) {
-    scene2d::test::tick(0);
-    const scene2d::Size& s = node->getContentSize();
-    scene2d::test::TouchInjector touch;
-    touch.tap(node->toWorld(scene2d::Point(s.width / 2, s.height / 2)));
-    scene2d::test::tick(0);
-}
-
 WyEngine::WyListBox* mailList() { return dynamic_cast<WyEngine::WyListBox*>(MailWindow::node("2009-1")); }
 
 class MailScenario : public ::testing::Test {

@@ -20,16 +20,6 @@ using namespace socialtest;
 
 namespace {
 
-// A tap at the centre of a node, through the real dispatcher.
-void tapNode(scene2d::Node* node) {
-    ASSERT_NE(node, nullptr);
-    scene2d::test::tick(0);
-    const scene2d::Size& s = node->getContentSize();
-    scene2d::test::TouchInjector touch;
-    touch.tap(node->toWorld(scene2d::Point(s.width / 2, s.height / 2)));
-    scene2d::test::tick(0);
-}
-
 const char* text(const char* key) { return LanguageTextParser::getSingleton()->valueOfKey(key); }
 
 std::vector<std::string> mailEntry(int id, const std::string& first, const std::string& second = "2026-12-28") {

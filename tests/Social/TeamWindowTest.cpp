@@ -7,6 +7,7 @@
 #include "Game/src/WyProgressBar.h"
 #include "Game/src/WyWindow.h"
 #include "Quests/EscortMessageProcessor.h"
+#include "Social/MailWindow.h"
 #include "ScriptSupport/UIEditorParser.h"
 #include "SocialTestSupport.h"
 #include "World/StringList.h"
@@ -17,6 +18,13 @@ using WyEngine::WyLabel;
 using WyEngine::WyNode;
 
 namespace {
+
+// The mail write window a mail entry opened over the team window, shown and put away again.
+void closeMailWriteWindow() {
+    WyEngine::WyNode* write = MailWindow::node("2010");
+    ASSERT_NE(write, nullptr);
+    write->removeFromParentAndCleanup(true);
+}
 
 // Another player as 1014 gives it, with his level and profession byte.
 std::vector<std::string> nearby(uint32_t id, const std::string& name, uint32_t status, int level = 30,
@@ -216,6 +224,7 @@ TEST_F(TeamWindowTest, TeamWindow_OperateMenuActsOnThePlayerStillOnTheMap) {
     selectRow(0);
     choose(topMenu(), 3);
     EXPECT_EQ(MailSystem::getSingleton()->record().calls().back(), "showSendMailToPlayer Lead");
+    closeMailWriteWindow();
 
     // The menu's third item follows the hero's team.
     inject(1026, join({"i16:0", "u8:1"}, {member(1001, "Hero", 1, 1)}));
@@ -457,6 +466,7 @@ TEST_F(TeamWindowTest, TeamWindow_MemberPopupNamesTheMemberOfTheRowAndGoesWithTh
     tapNode(popup->getChildByTag(TeamWindow::kPopupFriend));
     tapNode(popup->getChildByTag(TeamWindow::kPopupShield));
     tapNode(popup->getChildByTag(TeamWindow::kPopupMail));
+    closeMailWriteWindow();
     tapNode(popup->getChildByTag(TeamWindow::kPopupCallMaster));
     EXPECT_EQ(sent(1019), (std::vector<std::vector<std::string>>{{"i16:1", "i32:4004", "str:"},
                                                                  {"i16:5", "u8:0", "i32:4004", "str:"}}));

@@ -15,6 +15,7 @@
 #include "Game/src/stringObj.h"
 #include "Scenes/MapLayer.h"
 #include "ScriptSupport/UIEditorParser.h"
+#include "Social/ChatController.h"
 #include "WyString.h"
 #include "scene2d/Director.h"
 #include "scene2d/ToluaHost.h"
@@ -106,6 +107,21 @@ static int tolua_scriptexport_WyString_deepCopy00(lua_State* L) {
     lua_pushlstring(L, copy.get(), static_cast<size_t>(len));
     lua_pushnumber(L, static_cast<lua_Number>(len));
     return 2;
+}
+
+// chat:getEditText(): the edit box's text as a script string.
+#define TOLUA_DISABLE_tolua_scriptexport_ChatController_getEditText00
+static int tolua_scriptexport_ChatController_getEditText00(lua_State* L) {
+    tolua_Error err;
+    if (!tolua_isusertype(L, 1, "ChatController", 0, &err) || !tolua_isnoobj(L, 2, &err)) {
+        tolua_error(L, "#ferror in function 'getEditText'.", &err);
+        return 0;
+    }
+    auto* self = static_cast<ChatController*>(tolua_tousertype(L, 1, 0));
+    if (!self) tolua_error(L, "invalid 'self' in function 'getEditText'", nullptr);
+    const WyString text = self->getEditText();
+    lua_pushlstring(L, text.getData(), static_cast<size_t>(text.length()));
+    return 1;
 }
 
 // MapLayer.serverLine = n: the generator casts the number to a signed char; the line keeps the

@@ -10,6 +10,7 @@
 #include "Pets/PetSystem.h"
 #include "Social/ChatDataCache.h"
 #include "World/Pet.h"
+#include "World/TextParser.h"
 
 namespace {
 
@@ -178,39 +179,13 @@ WyString ChatController::insertOrReplaceSpeakTo(const char* line, const char* na
     return WyString(out.c_str(), static_cast<int>(out.size()));
 }
 
-void ChatController::addChatContentMenu(const WyEngine::stringObj& record) { m_contentRecord = record; }
-
-void ChatController::addTextWithIndex(int channel, const char* line) {
-    if (channel < 0 || channel >= ChatDataCache::kChannelCount) return;
-    m_record.note("addTextWithIndex " + std::to_string(channel) + " " + (line ? line : ""));
+std::string ChatController::copiedText(const std::string& line) {
+    const std::string colon = text("colon");
+    const size_t at = colon.empty() ? std::string::npos : line.find(colon);
+    const std::string kept = at == std::string::npos ? line : line.substr(at + colon.size());
+    return TextParser::filterPlayerText(kept.c_str());
 }
 
-void ChatController::setTextWithIndex(int channel, const std::deque<std::string>& lines) {
-    if (channel < 0 || channel >= ChatDataCache::kChannelCount) return;
-    m_record.note("setTextWithIndex " + std::to_string(channel) + " " + std::to_string(lines.size()));
-}
-
-void ChatController::setSelecteWithIndex(int channel) {
-    if (channel < 0 || channel >= ChatDataCache::kChannelCount) return;
-    ChatDataCache::getSingleton()->currentChannel = channel;
-    m_record.note("setSelecteWithIndex " + std::to_string(channel));
-}
-
-void ChatController::setFriendName(const WyString& name) {
-    m_friendName = name;
-    m_record.note(std::string("setFriendName ") + name.getData());
-}
-
-void ChatController::insertOtherData(const WyString& label, const WyString& link) {
-    if (label.length() > 0) m_editText = WyString((m_editText.str() + label.str()).c_str());
-    if (link.length() == 0) return;
-    ChatDataCache* cache = ChatDataCache::getSingleton();
-    if (label == "[skill]")
-        cache->skillLinks.push(link.str());
-    else if (label == "[task]")
-        cache->taskLinks.push(link.str());
-    else if (label == "[title]")
-        cache->titleLinks.push(link.str());
-    else if (label == "[achievement]")
-        cache->achievementLinks.push(link.str());
+WyString ChatController::insertOrReplaceSpeakTo(const WyString& line, const WyString& name) {
+    return insertOrReplaceSpeakTo(line.getData(), name.getData());
 }

@@ -31,6 +31,7 @@
 #include "Skills/SkillDetailUI.h"
 #include "Skills/SkillStudyUI.h"
 #include "Skills/TitleShow.h"
+#include "Social/ChatController.h"
 #include "Social/ChatView.h"
 #include "Social/FriendWindow.h"
 #include "Social/RoleInfoWindow.h"
@@ -90,6 +91,8 @@ const std::map<int, Maker>& table() {
         {1012, ControllerFactory::make<CurrentPetController, false>},  // callers run init with the pet
         {1013, ControllerFactory::make<CurPetAttrController, false>},
         {4500, ControllerFactory::make<PetTalentController, true>},
+
+        {9000, ControllerFactory::make<ChatController, true>},  // null when its init fails
     };
     return rows;
 }

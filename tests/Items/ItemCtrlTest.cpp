@@ -531,7 +531,12 @@ TEST_F(ItemCtrlTest, Items_HornOpensTheDialogAndSendsOnlyThroughTheChatWindow) {
     dialog->onClickSure(dialog->getSureButton());
     EXPECT_EQ(dialogOnUI(), nullptr);
 
-    auto* chat = new ChatController();
+    // The chat window's own sending is tested with the window; here only what the horn hands it.
+    struct HornChat : ChatController {
+        std::vector<std::pair<std::string, int>> sentLines;
+        void sendChatMsg(const WyString& text, int page) override { sentLines.emplace_back(text.str(), page); }
+    };
+    auto* chat = new HornChat();
     chat->autorelease();
     WyEngine::WyWindow* window = WyEngine::WyWindow::window();
     window->setTag(9000);
@@ -543,7 +548,7 @@ TEST_F(ItemCtrlTest, Items_HornOpensTheDialogAndSendsOnlyThroughTheChatWindow) {
     ASSERT_NE(dialog, nullptr);
     dialog->getEdit()->setContentText("world");
     dialog->onClickSure(dialog->getSureButton());
-    EXPECT_EQ(chat->getSentLines(), (std::vector<std::pair<std::string, int>>{{"world", 4}}));
+    EXPECT_EQ(chat->sentLines, (std::vector<std::pair<std::string, int>>{{"world", 4}}));
     EXPECT_TRUE(WyNetProbe::sent().empty());
 }
 

@@ -272,27 +272,35 @@ TEST_F(Chat, TheOpenChatWindowGetsItsLinesAndTheCopyMark) {
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(chat->isChating());
     EXPECT_EQ(chat->getChatCopyMark(first.c_str()), 0);
+    EXPECT_NE(chattest::pageText(window, 0).find("one"), std::string::npos);
     ChatFixture::inject(talk(2021, "Rook", "", "two"));
-    EXPECT_EQ(window->record().last("addTextWithIndex").rfind("addTextWithIndex 0 ", 0), 0u);
+    EXPECT_NE(chattest::pageText(window, 0).find("two"), std::string::npos);
     ChatFixture::inject(talk(2003, "Rook", "", "team"));
-    EXPECT_EQ(window->record().last("setTextWithIndex"), "setTextWithIndex 2 1");
+    EXPECT_NE(chattest::pageText(window, 2).find("team"), std::string::npos);
+    EXPECT_EQ(chattest::pageText(window, 0).find("team"), std::string::npos);
+    // A full channel drops its oldest line and the page is drawn again from the cache.
     ChatFixture::cache()->lineLimit = 2;
     ChatFixture::inject(talk(2021, "Rook", "", "three"));
-    EXPECT_EQ(window->record().last("setTextWithIndex"), "setTextWithIndex 0 2");
+    const std::string page = chattest::pageText(window, 0);
+    EXPECT_EQ(page.find("one"), std::string::npos) << page;
+    EXPECT_NE(page.find("two"), std::string::npos) << page;
+    EXPECT_NE(page.find("three"), std::string::npos) << page;
 }
 
 TEST_F(Chat, TalkToFriendUsesTheOpenWindowOnThePrivatePage) {
-    // No chat window row yet: nothing opens.
-    EXPECT_EQ(chat->pushChatController(), nullptr);
-    chat->talkToFriend("Rook");
+    // An empty name opens nothing.
+    chat->talkToFriend("");
+    chat->talkToFriend(nullptr);
     EXPECT_FALSE(chat->isChating());
     ChatController* window = chattest::openChatWindow();
     ASSERT_NE(window, nullptr);
+    // The window is there once: a second push gives none.
+    EXPECT_EQ(chat->pushChatController(), nullptr);
     chat->talkToFriend("");
-    chat->talkToFriend(nullptr);
-    EXPECT_EQ(window->record().last("setFriendName"), "");
+    EXPECT_EQ(window->getFriendName(), WyString(""));
     chat->talkToFriend("Rook");
-    EXPECT_EQ(window->record().last("setSelecteWithIndex"), "setSelecteWithIndex 1");
+    EXPECT_EQ(window->getMultiPage()->selectedPageIndex(), 1);
+    EXPECT_TRUE(window->getTargetButton()->getIsVisible());
     EXPECT_EQ(window->getFriendName(), WyString("Rook"));
     EXPECT_EQ(ChatFixture::cache()->currentChannel, 1);
     window->setEditText("hello");

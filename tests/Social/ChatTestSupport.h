@@ -6,6 +6,7 @@
 
 #include "../Map/MapTestSupport.h"
 #include "Game/src/WyNavigationController.h"
+#include "Game/src/WyTextBox.h"
 #include "Game/src/WyWindow.h"
 #include "Social/ChatController.h"
 #include "Social/ChatDataCache.h"
@@ -34,15 +35,20 @@ inline std::vector<std::string> talk(int type, const std::string& sender, const 
             "str:" + content};
 }
 
-// A chat window on the running scene's stack (the window itself comes later: a bare controller).
+// The chat window pushed on the running scene's stack, as the chat button opens it.
 inline ChatController* openChatWindow() {
-    auto* chat = new ChatController();
-    chat->autorelease();
-    if (!chat->init(WyEngine::WyWindow::window())) return nullptr;
-    chat->setTag(ChatProcessor::kChatWindowTag);
-    getCurentSceneNavigationController()->pushWindowController(chat);
+    ChatController* chat = ChatProcessor::getSingleton()->pushChatController();
+    if (!chat) return nullptr;
+    // The slide in, then the push's end (a new action's first step adds no time).
+    scene2d::test::tick(1.0f);
     scene2d::test::tick(1.0f);
     return chat;
+}
+
+// The plain text a page of the open window shows.
+inline std::string pageText(ChatController* chat, int channel) {
+    WyEngine::WyTextBox* box = chat ? chat->getPageTextBox(channel) : nullptr;
+    return box ? box->getPlainText().str() : std::string();
 }
 
 class ChatFixture {

@@ -73,3 +73,39 @@ TEST_F(ChatScript, ScriptsFillTheDetailView) {
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->getPlainText(), WyString("from a script"));
 }
+
+TEST_F(ChatScript, ScriptsDriveTheChatWindow) {
+    f.scene()->closeLoadWin();
+    ChatController* window = chattest::openChatWindow();
+    ASSERT_NE(window, nullptr);
+    WyNetProbe::clear();
+    tolua_pushusertype(lua->getLuaState(), window, "ChatController");
+    lua_setglobal(lua->getLuaState(), "chat");
+    EXPECT_TRUE(run(R"(
+        chat:addTextWithIndex(0, "a line from a script")
+        chat:addTextWithIndex(9, "nowhere")
+        chat:setSelecteWithIndex(1)
+        chat:setFriendName("Rook")
+        chat:setEditText("hello")
+        assert(chat:getEditText() == "hello")
+        local prefixed = chat:insertOrReplaceSpeakTo(WyString:stringWithString("hi"), WyString:stringWithString("Ann"))
+        assert(prefixed:getData() == _LTParser("toward") .. "Ann" .. _LTParser("shuo") .. "hi")
+        chat:insertOtherData(WyString:stringWithString("[skill]"), WyString:stringWithString("#(5,1103041,7)*0Slash"))
+        assert(chat:getEditText() == "hello[skill]")
+        chat:sendChatMsg(WyString:stringWithString("from lua"), 1)
+        local back = chat:reverseParse(WyString:stringWithString("#(0,1032001,5,7)*3Sword"))
+        assert(back:getData() == "&Sword")
+        chat:onPageSelected(nil, 3)
+        assert(not chat:onEditInsertText(nil, "x", 1))
+        chat:onStringListSelected(nil, 0, "not an entry")
+        chat:onPushEnded()
+    )"));
+    EXPECT_NE(chattest::pageText(window, 0).find("a line from a script"), std::string::npos);
+    EXPECT_EQ(window->getFriendName(), WyString("Rook"));
+    EXPECT_EQ(chattest::ChatFixture::cache()->currentChannel, 3);
+    const auto sent = roletest::sentWithId(1004);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].fields[1].number, 2001);
+    EXPECT_EQ(sent[0].fields[5].text, "Rook");
+    EXPECT_EQ(sent[0].fields[6].text, "*0from lua");
+}

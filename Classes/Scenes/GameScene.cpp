@@ -21,6 +21,7 @@
 #include "Quests/TaskEventSystem.h"
 #include "Scenes/MapLayer.h"
 #include "ScriptSupport/UIEditorParser.h"
+#include "Social/ChatProcessor.h"
 #include "Social/ChatText.h"
 #include "Social/FriendSystem.h"
 #include "Social/MailSystem.h"
@@ -505,7 +506,7 @@ void GameScene::onInterFaceClick(scene2d::Node*) {
     }
 }
 
-void GameScene::onChatInterFaceClicked(scene2d::Node*) { wyLog("GameScene: the chat window comes with its own work"); }
+void GameScene::onChatInterFaceClicked(scene2d::Node*) { ChatProcessor::getSingleton()->pushChatController(); }
 
 void GameScene::onVipInterFaceClicked(scene2d::Node*) {
     if (WyMsgRecive::guideValue == kVipGuideStep && Hero::_singleton) Hero::_singleton->delGuide();

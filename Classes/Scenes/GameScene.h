@@ -111,6 +111,7 @@ public:
     // Button handlers.
     void onInterFaceClick(scene2d::Node* node);
     void onChatInterFaceClicked(scene2d::Node* node);
+    WyEngine::WyButton* getChatButton() const { return m_pChat.get(); }
     void onVipInterFaceClicked(scene2d::Node* node);
     void onAssistantInterFaceClicked(scene2d::Node* node);
     void onHangUpInterFaceClicked(scene2d::Node* node);

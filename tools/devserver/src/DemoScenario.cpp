@@ -24,11 +24,13 @@ namespace devserver {
 // report (1040/2) is awaited before the end and the award. Then the hero is put at its first place on
 // map 2001 again and, three seconds on, a skill master comes next to where the hero's walk ends: the
 // hero's tap on him (2405) gets the skill study window's first page (five of seven skills), a second
-// tap the title list (three titles). A quick registration (1055) is accepted.
-// 7001, whose acceptance (1403 30) is awaited. Then the menu's activity request (2402 0) gets five
+// tap the title list (three titles). Then a page of mails opens the mail list and the first mail's
+// request is answered; then the team of three and two friends for the team and society windows, the
+// team dismissed after nine and a half seconds. Then the menu's activity request (2402 0) gets five
 // activities; the bounty row's list request (2402 2) gets four bounty tasks; the activity window's
-// quest tab asks for the current quests (1403 23), which get two
-// rows, and a row's details (1403 15) are answered. A quick registration (1055) is accepted.
+// quest tab asks for the current quests (1403 23), which get two rows, and a row's details (1403 15)
+// are answered. Then the world line the hero writes in the chat window (1004 2021) is awaited and sent
+// back as a world line. A quick registration (1055) is accepted.
 const char* DevServer::demoScenario() {
     return R"json({
   "game": [
@@ -199,7 +201,10 @@ const char* DevServer::demoScenario() {
     {"send": 1403, "fields": ["i16:15", "u32:7001", "str:修缮老井", "str:村长说老井该修了。", "u8:1",
                "str:守林人", "u8:0", "u32:2001", "i16:10", "i16:12", "str:带回三块*3青石*0。", "i32:0", "u16:2",
                "u32:100", "u32:200", "u32:0", "u32:0", "u32:0", "u32:0", "u32:0", "u32:0", "u32:0", "u32:0", "u8:0",
-               "str:青石 x3", "str:金", "u32:0", "str:银", "u32:0", "str:铜", "u32:0"]}
+               "str:青石 x3", "str:金", "u32:0", "str:银", "u32:0", "str:铜", "u32:0"]},
+    {"expect": 1004, "fields": ["i32:0", "i16:2021", "u16:0", "i32:0", "str:Hero", "str:", "str:*0Hello, everyone!"],
+     "ignore": [1005, 1010, 1145, 2405]},
+    {"send": 1004, "fields": ["u32:0", "u16:2021", "u16:0", "u32:0", "str:Hero", "str:", "str:*0Hello, everyone!"]}
   ],
   "http": [
     {"on": 1504, "fields": ["u8:1", "str:*", "i32:1", "i32:0"],

@@ -192,6 +192,7 @@ private:
     void appendEditText(const std::string& text);
     void insertAtCaret(const std::string& text);
     void closeMenus();
+    void leavePicker();
     void showChannelFlags(const uint8_t* flags);
     void runNameMenuChoice(const std::string& choice);
     void runInsertMenuChoice(const std::string& choice);
@@ -205,4 +206,5 @@ private:
     WyString m_editText;  // kept here when the window has no edit box
     scene2d::RefPtr<StringList> m_pInsertMenu;
     scene2d::RefPtr<StringList> m_pNameMenu;
+    scene2d::RefPtr<TempBag> m_pPicker;  // the item picker opened from here, while it may call back
 };

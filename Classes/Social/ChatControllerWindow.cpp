@@ -93,10 +93,14 @@ ChatController::ChatController() = default;
 
 ChatController::~ChatController() {
     FriendSystem::forgetDelegate(this);
-    // An item picker opened from here must not call back into a freed window.
-    if (auto* picker = dynamic_cast<TempBag*>(getCurentSceneWindowController(TempBag::kWindowTag)))
-        picker->clearTempBagDelegate(this);
+    leavePicker();
     closeMenus();
+}
+
+// An item picker opened from here must not call back into a window that has gone.
+void ChatController::leavePicker() {
+    if (m_pPicker && m_pPicker->getTempBagDelegate() == this) m_pPicker->setTempBagDelegate(nullptr);
+    m_pPicker = nullptr;
 }
 
 float ChatController::scaledFontSize(float size) {
@@ -170,6 +174,7 @@ void ChatController::onPushEnded() { redrawPage(ChatDataCache::getSingleton()->c
 
 void ChatController::cleanup() {
     closeMenus();
+    leavePicker();
     WyEngine::WyWindowController::cleanup();
 }
 
@@ -580,7 +585,9 @@ void ChatController::runInsertMenuChoice(const std::string& choice) {
     if (choice == text("wu pin")) {
         ItemCtrl* items = ItemCtrl::getSingleton();
         const ItemList bag = items->bagItems;
-        items->createTmpBag(kTempBagKind, this, "", "", true, bag, true);
+        leavePicker();
+        if (items->createTmpBag(kTempBagKind, this, "", "", true, bag, true))
+            m_pPicker.reset(dynamic_cast<TempBag*>(getCurentSceneWindowController(TempBag::kWindowTag)));
     } else if (choice == text("taskle")) {
         TaskEventSystem::getSingleton()->queryQuestList(23, 0, 1);
     } else if (choice == text("chengjiu")) {

@@ -22,13 +22,8 @@
 
 namespace {
 
-bool has(const devserver::DevServer& server, const char* event, int id = 0) {
-    for (const nlohmann::json& ev : server.events())
-        if (ev.value("event", "") == event && (id == 0 || ev.value("id", 0) == id)) return true;
-    return false;
-}
-
-GameScene* gameScene() { return dynamic_cast<GameScene*>(scene2d::Director::getInstance()->getRunningScene()); }
+using questtest::gameScene;
+using questtest::has;
 
 WyEngine::WyNode* node(WyEngine::WyNode* root, int tag) {
     return UIEditorParser::getSingleton()->getNodeByID(std::to_string(tag).c_str(), root);

@@ -11,6 +11,7 @@
 
 #include "../Quests/QuestTestSupport.h"
 #include "ChatTestSupport.h"
+#include "Game/src/WyActivityIndicator.h"
 #include "Game/src/WyImage.h"
 #include "Game/src/WyLabel.h"
 #include "Game/src/WyMessageBox.h"
@@ -108,6 +109,7 @@ protected:
     void tapSend() { tap(node(window->getWindow(), ChatController::kSendButton)); }
     // The entry of a string list with that text.
     static WyEngine::WyButton* entry(StringList* list, const char* label) {
+        if (!list) return nullptr;
         for (scene2d::Node* child : *list->getChildren()) {
             auto* button = dynamic_cast<WyEngine::WyButton*>(child);
             if (!button) continue;
@@ -452,8 +454,12 @@ TEST_F(ChatWindow, ChatWindow_InsertMenuRequests) {
         EXPECT_EQ(notation(sent[0]), c.fields) << c.key;
         EXPECT_EQ(window->getInsertMenu(), nullptr);
     }
+    // The skill request's busy indicator would take the next taps until its answer.
+    ASSERT_NE(WyEngine::WyActivityIndicator::_singleton, nullptr);
+    WyEngine::WyActivityIndicator::_singleton->close();
     WyNetProbe::clear();
     tap(node(window->getWindow(), ChatController::kInsertButton));
+    ASSERT_NE(window->getInsertMenu(), nullptr);
     tap(entry(window->getInsertMenu(), text("taskle")));
     ASSERT_EQ(roletest::sentWithId(1403).size(), 1u);
     EXPECT_EQ(notation(roletest::sentWithId(1403)[0]).rfind("i16:23", 0), 0u);
@@ -618,8 +624,7 @@ TEST_F(ChatWindow, ChatWindow_ClosingForgetsThePickersAndTakesItsMenusAlong) {
     EXPECT_EQ(onUI<StringList>(), nullptr);
     EXPECT_FALSE(FriendSystem::getSingleton()->isOtherAction());
     auto* picker = dynamic_cast<TempBag*>(getCurentSceneWindowController(TempBag::kWindowTag));
-    if (picker) {
-        EXPECT_EQ(picker->getTempBagDelegate(), nullptr);
-    }
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->getTempBagDelegate(), nullptr);
     FriendSystem::getSingleton()->onSelectFirend(1, 1);
 }

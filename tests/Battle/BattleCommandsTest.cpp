@@ -430,8 +430,9 @@ TEST(Battle_Commands, TheSkillListShowsNamesCostsAndCooldownColours) {
         ASSERT_EQ(size, sizeof(BattleSkillChoice));
         BattleSkillChoice choice;
         std::memcpy(&choice, data, size);
-        EXPECT_EQ(choice.idMagic, 31u + i);
-        EXPECT_EQ(choice.third, 70031u + i);
+        const uint32_t id = choice.idMagic, third = choice.third;  // packed: read into aligned copies
+        EXPECT_EQ(id, 31u + i);
+        EXPECT_EQ(third, 70031u + i);
     }
     // The ring stays while the list is open; the panel hides with the list.
     EXPECT_TRUE(c.ringShown());

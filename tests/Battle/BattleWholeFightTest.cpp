@@ -92,12 +92,15 @@ TEST(Battle_Loopback, WholeFightOfTwoBattles) {
     }
     ASSERT_TRUE(loop.heard(1050, 1));
 
-    // Round 4: auto battle sends nothing; the newcomer dies; the end and the award.
+    // Round 4: auto battle sends nothing; the newcomer dies; the end and the award. The end may come
+    // within the same pump as the report, so the layer is held while it is read.
+    scene2d::RefPtr<BattleLayer> firstBattle(layer);
     ASSERT_TRUE(reports(4));
     EXPECT_EQ(layer->getTurnIndex(), 3);
     EXPECT_FALSE(layer->getCommandPanel()->getIsVisible());
     EXPECT_EQ(loop.received(1041).size(), 3u);
     EXPECT_EQ(layer->getFighterWithId(1001)->getCurrentBlood(), 950u);
+    firstBattle = nullptr;
     enemy = 2101;
 
     // The second battle: auto starts 3 s into its first turn.
@@ -118,8 +121,10 @@ TEST(Battle_Loopback, WholeFightOfTwoBattles) {
     tapNode(TempBag::s_bagNode->getItemBagCellBtn(0));
     ASSERT_NE(popUp(), nullptr);
     tapNode(popUp()->getChildByTag(TempBag::kChoose));
+    scene2d::RefPtr<BattleLayer> secondBattle(layer);
     ASSERT_TRUE(reports(7));
     EXPECT_EQ(layer->getFighterWithId(1001)->getCurrentBlood(), 970u);  // 1000 + 100 is kept at 1000, then - 30
+    secondBattle = nullptr;
     ASSERT_TRUE(loop.play([] { return Loopback::layer() == nullptr; }));
 
     std::vector<int> order;

@@ -5,6 +5,7 @@
 
 #include "Game/src/WyButton.h"
 #include "Game/src/WyLabel.h"
+#include "scene2d/RefPtr.h"
 #include "Game/src/WyTextBox.h"
 #include "QuestTestSupport.h"
 #include "Quests/BountyMissionUI.h"
@@ -174,6 +175,7 @@ TEST_F(Quests_Bounty, RefreshIsFreeWhileFreeRefreshesLastElseConfirmedForPoints)
         EXPECT_TRUE(sentNotations(2402).empty());
         ASSERT_EQ(window->openDialogs().size(), 1u);
         WyEngine::WyNode* confirm = window->openDialogs()[0];
+        scene2d::RefPtr<WyEngine::WyNode> hold(confirm);  // read after the tap takes it away
         EXPECT_EQ(confirmText(confirm), std::string(text("que ding huafei")) + "30" + text("dian quan shua xin"));
         scene2d::test::tick(0);  // drawn, so it is the first to hear touches
         tapNode(at(confirm, "1"));
@@ -209,6 +211,7 @@ TEST_F(Quests_Bounty, TheMenuSendsEachRequestForTheChosenTask) {
             EXPECT_TRUE(sentNotations(2402).empty()) << c.entry;
             ASSERT_EQ(window->openDialogs().size(), 1u);
             WyEngine::WyNode* confirm = window->openDialogs()[0];
+            scene2d::RefPtr<WyEngine::WyNode> hold(confirm);  // read after the tap takes it away
             if (c.entry == 3) {
                 EXPECT_EQ(confirmText(confirm), std::string(text("ni que ding hua feo")) + "50" + text("dian quan") +
                                                     text("zhijie wancheng") + "?");

@@ -4,6 +4,7 @@
 
 #include "AppDelegate.h"
 #include "Game/src/WyLabel.h"
+#include "scene2d/RefPtr.h"
 #include "Game/src/WyTextBox.h"
 #include "QuestTestSupport.h"
 #include "Quests/BountyMissionUI.h"
@@ -135,6 +136,7 @@ TEST(Quests_CalendarScenario, TheBountyBoardRefreshesTwiceShowsASheetAndSendsIts
     window->onStringListSelected(nullptr, 0, "");
     ASSERT_TRUE(scene2d::test::pumpUntil([&] { return window->openDialogs().size() == 1 || has(server, "mismatch"); }));
     WyEngine::WyNode* sheet = window->openDialogs()[0];
+    scene2d::RefPtr<WyEngine::WyNode> hold(sheet);  // read after the accept takes it away
     window->onSheetAccept(UIEditorParser::getSingleton()->getNodeByID("12", sheet));
     EXPECT_EQ(sheet->getParent(), nullptr);
     window->onListBoxItemSelected(window->getList(), window->getList()->itemAt(1), 1);

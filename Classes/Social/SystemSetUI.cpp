@@ -197,17 +197,17 @@ void SystemSetUI::onSetAdvancedBtnClick(scene2d::Node*) {
 
 void SystemSetUI::showFlowOrOthPlyModel(int kind) {
     if (!m_pList || kind < 0 || kind > 2) return;
-    const OptionRow& spec = kOptionRows[kind];
+    const OptionRow& entry = kOptionRows[kind];
     WyEngine::WyNode* row = rowOfKind(kind);
     if (!row) {
         row = UIEditorParser::getSingleton()->getUIWithFile(kWindowTag, kOptionRowPart);
         if (!row) return;
         row->setAnchorPoint(scene2d::Point(0, 0));
         row->setPosition(scene2d::Point(0, 0));
-        setLabel(row, "1", textOf(spec.title));
-        setLabel(row, "3", textOf(spec.options[0]));
-        setLabel(row, "5", textOf(spec.options[1]));
-        setLabel(row, "7", textOf(spec.options[2]));
+        setLabel(row, "1", textOf(entry.title));
+        setLabel(row, "3", textOf(entry.options[0]));
+        setLabel(row, "5", textOf(entry.options[1]));
+        setLabel(row, "7", textOf(entry.options[2]));
         row->setTag(int(m_pList->itemCount()));
         m_pList->addItem(row);
     }
@@ -216,7 +216,7 @@ void SystemSetUI::showFlowOrOthPlyModel(int kind) {
     for (int option = 0; option < 3; ++option) {
         WyEngine::WyButton* button = buttonAt(row, buttons[option]);
         if (!button) continue;
-        button->setSelectorOnButtonClicked(this, spec.setter);
+        button->setSelectorOnButtonClicked(this, entry.setter);
         setBackground(button, option == selected ? "img/setSelect.png" : "img/setUnSelect.png");
     }
 }

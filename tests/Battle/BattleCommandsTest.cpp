@@ -37,7 +37,7 @@ const char* text(const char* key) { return LanguageTextParser::getSingleton()->v
 
 constexpr uint32_t kHero = 1001, kPet = 1002, kAlly = 1003, kDeadAlly = 1004, kWolf = 2001, kBear = 2002;
 
-FighterSpec spec(uint32_t id, uint16_t kind, uint16_t camp, uint16_t pos, int32_t hp = 1000) {
+FighterSpec fighterSpec(uint32_t id, uint16_t kind, uint16_t camp, uint16_t pos, int32_t hp = 1000) {
     FighterSpec f;
     f.id = id;
     f.kind = kind;
@@ -110,15 +110,15 @@ public:
     }
 
     void addFighters() {
-        FighterSpec hero = spec(kHero, __MSG_FIGHTER__::kKindPlayer, 1, 1);
+        FighterSpec hero = fighterSpec(kHero, __MSG_FIGHTER__::kKindPlayer, 1, 1);
         hero.sp = 60;
         hero.mp = 9;
         inject(1048, fighterMessage(0, hero));
-        inject(1048, fighterMessage(0, spec(kPet, __MSG_FIGHTER__::kKindPet, 1, 2)));
-        inject(1048, fighterMessage(0, spec(kAlly, __MSG_FIGHTER__::kKindMonster, 1, 3)));
-        inject(1048, fighterMessage(0, spec(kDeadAlly, __MSG_FIGHTER__::kKindMonster, 1, 4, 0)));
-        inject(1048, fighterMessage(0, spec(kWolf, __MSG_FIGHTER__::kKindMonster, 2, 1)));
-        inject(1048, fighterMessage(0, spec(kBear, __MSG_FIGHTER__::kKindMonster, 2, 3)));
+        inject(1048, fighterMessage(0, fighterSpec(kPet, __MSG_FIGHTER__::kKindPet, 1, 2)));
+        inject(1048, fighterMessage(0, fighterSpec(kAlly, __MSG_FIGHTER__::kKindMonster, 1, 3)));
+        inject(1048, fighterMessage(0, fighterSpec(kDeadAlly, __MSG_FIGHTER__::kKindMonster, 1, 4, 0)));
+        inject(1048, fighterMessage(0, fighterSpec(kWolf, __MSG_FIGHTER__::kKindMonster, 2, 1)));
+        inject(1048, fighterMessage(0, fighterSpec(kBear, __MSG_FIGHTER__::kKindMonster, 2, 3)));
     }
 
     void turn() { inject(1040, battleMessage(1)); }

@@ -14,26 +14,8 @@
 
 using widgets_test::pixelsNear;
 
-namespace {
-
-scene2d::test::Harness::Options drawn() {
-    scene2d::test::Harness::Options o = frame(640, 960);
-    o.drawing = true;
-    return o;
-}
-
-// The frame as it is now, also written to the build tree under the name.
-bool shoot(const char* name, scene2d::Image& shot) {
-    scene2d::test::tick(0);
-    const std::string png = std::string(ZERITHOL_BINARY_DIR) + "/tests/Battle/" + name;
-    return scene2d::GLView::shared()->saveFrameToPng(png) && std::filesystem::file_size(png) > 0 &&
-           scene2d::GLView::shared()->readPixels(shot);
-}
-
-}  // namespace
-
 TEST(Battle_Drawing, TheRingAndTheSkillList) {
-    WorldFixture world(drawn());
+    WorldFixture world(drawnFrame());
     devserver::DevServer server;
     BattleLayer::clearMsgAttackInfo();
     ASSERT_TRUE(maptest::playScenario(world, server, "battle_commands"));
@@ -52,7 +34,7 @@ TEST(Battle_Drawing, TheRingAndTheSkillList) {
     scene2d::test::advance(0.5f, 0.1f);
 
     scene2d::Image shot;
-    ASSERT_TRUE(shoot("battle-ring.png", shot));
+    ASSERT_TRUE(shootFrame("Battle", "battle-ring.png", shot));
     scene2d::Node* ring = layer->getCommandPanel()->getChildByTag(BattleLayer::kRing);
     ASSERT_NE(ring, nullptr);
     EXPECT_GT(pixelsNear(shot, ring, scene2d::Color4B(196, 160, 82, 255), 40), 500) << "the ring's rim";
@@ -60,7 +42,7 @@ TEST(Battle_Drawing, TheRingAndTheSkillList) {
 
     layer->showBattleSkillUI(false);
     scene2d::test::advance(0.5f, 0.1f);
-    ASSERT_TRUE(shoot("battle-skill-list.png", shot));
+    ASSERT_TRUE(shootFrame("Battle", "battle-skill-list.png", shot));
     auto* box =
         dynamic_cast<WyEngine::WyListBox*>(UIEditorParser::getSingleton()->getNodeByID("2", layer->getSkillList()));
     ASSERT_NE(box, nullptr);

@@ -16,19 +16,6 @@ using widgets_test::pixelsNear;
 
 namespace {
 
-scene2d::test::Harness::Options drawn() {
-    scene2d::test::Harness::Options o = frame(640, 960);
-    o.drawing = true;
-    return o;
-}
-
-bool shoot(const char* name, scene2d::Image& shot) {
-    scene2d::test::tick(0);
-    const std::string png = std::string(ZERITHOL_BINARY_DIR) + "/tests/Pets/" + name;
-    return scene2d::GLView::shared()->saveFrameToPng(png) && std::filesystem::file_size(png) > 0 &&
-           scene2d::GLView::shared()->readPixels(shot);
-}
-
 bool mismatch(const devserver::DevServer& server) {
     for (const nlohmann::json& ev : server.events())
         if (ev.value("event", "") == "mismatch") return true;
@@ -44,7 +31,7 @@ MapLayer* mapLayer() {
 
 TEST(Pets_Drawing, PetListAndAttributeWindow) {
     PetSystem::purgeSingleton();
-    WorldFixture world(drawn());
+    WorldFixture world(drawnFrame());
     devserver::DevServer server;
     PetSystem::getSingleton();
     ASSERT_TRUE(maptest::playScenario(world, server, "pets"));
@@ -59,7 +46,7 @@ TEST(Pets_Drawing, PetListAndAttributeWindow) {
     auto* list = openWindow<PetListController>(3910);
     ASSERT_NE(list, nullptr);
     scene2d::Image shot;
-    ASSERT_TRUE(shoot("pet-list.png", shot));
+    ASSERT_TRUE(shootFrame("Pets", "pet-list.png", shot));
     const scene2d::Color4B gold(247, 213, 76, 255);
     EXPECT_GT(pixelsNear(shot, nodeAt(list->getContent(), "4"), gold, 40), 20) << "the placed pet's frame";
     EXPECT_GT(pixelsNear(shot, nodeAt(list->getContent(), "8"), scene2d::Color4B(255, 255, 255, 255), 60), 10)
@@ -86,7 +73,7 @@ TEST(Pets_Drawing, PetListAndAttributeWindow) {
     ASSERT_NE(attr, nullptr);
     ASSERT_TRUE(scene2d::test::pumpUntil([&] { return attr->isTimerRunning() || mismatch(server); }));
     scene2d::test::advance(2.0f, 1.0f);
-    ASSERT_TRUE(shoot("pet-attributes.png", shot));
+    ASSERT_TRUE(shootFrame("Pets", "pet-attributes.png", shot));
     EXPECT_GT(pixelsNear(shot, nodeAt(attr->getWindow(), "10-26"), gold, 40), 10) << "the name";
     EXPECT_GT(pixelsNear(shot, nodeAt(attr->getWindow(), "10-27"), gold, 40), 10) << "the attack";
     EXPECT_FALSE(mismatch(server));

@@ -15,26 +15,8 @@ using namespace questtest;
 
 using widgets_test::pixelsNear;
 
-namespace {
-
-scene2d::test::Harness::Options drawn() {
-    scene2d::test::Harness::Options o = frame(640, 960);
-    o.drawing = true;
-    return o;
-}
-
-// The frame as it is now, also written to the build tree under the name.
-bool shoot(const char* name, scene2d::Image& shot) {
-    scene2d::test::tick(0);
-    const std::string png = std::string(ZERITHOL_BINARY_DIR) + "/tests/Quests/" + name;
-    return scene2d::GLView::shared()->saveFrameToPng(png) && std::filesystem::file_size(png) > 0 &&
-           scene2d::GLView::shared()->readPixels(shot);
-}
-
-}  // namespace
-
 TEST(Quests_Drawing, QuestWindowWithItsDetailPopup) {
-    WorldFixture world(drawn());
+    WorldFixture world(drawnFrame());
     devserver::DevServer server;
     TaskEventSystem::getSingleton();
     ASSERT_TRUE(maptest::playScenario(world, server, "quest_detail"));
@@ -51,7 +33,7 @@ TEST(Quests_Drawing, QuestWindowWithItsDetailPopup) {
     scene2d::test::advance(0.5f, 0.1f);
 
     scene2d::Image shot;
-    ASSERT_TRUE(shoot("quest-window.png", shot));
+    ASSERT_TRUE(shootFrame("Quests", "quest-window.png", shot));
     WyEngine::WyNode* popup = window->getWindow()->getChildByTag(2710);
     const scene2d::Color4B white(255, 255, 255, 255);
     EXPECT_GT(pixelsNear(shot, UIEditorParser::getSingleton()->getNodeByID("1", popup), white, 60), 20)
@@ -62,7 +44,7 @@ TEST(Quests_Drawing, QuestWindowWithItsDetailPopup) {
 }
 
 TEST(Quests_Drawing, StoryWindowWithItsFirstLine) {
-    WorldFixture world(drawn());
+    WorldFixture world(drawnFrame());
     devserver::DevServer server;
     TaskEventSystem::getSingleton();
     ASSERT_TRUE(maptest::playScenario(world, server, "story_mission"));
@@ -72,7 +54,7 @@ TEST(Quests_Drawing, StoryWindowWithItsFirstLine) {
     WyEngine::WyWindow* window = getCurentSceneWindowController(2006)->getWindow();
 
     scene2d::Image shot;
-    ASSERT_TRUE(shoot("story-window.png", shot));
+    ASSERT_TRUE(shootFrame("Quests", "story-window.png", shot));
     const scene2d::Color4B white(255, 255, 255, 255);
     EXPECT_GT(pixelsNear(shot, UIEditorParser::getSingleton()->getNodeByID("4", window), white, 60), 20) << "line text";
     EXPECT_GT(pixelsNear(shot, UIEditorParser::getSingleton()->getNodeByID("5", window), white, 60), 5) << "reply";

@@ -17,20 +17,6 @@ using widgets_test::pixelsNear;
 
 namespace {
 
-scene2d::test::Harness::Options drawn() {
-    scene2d::test::Harness::Options o = frame(640, 960);
-    o.drawing = true;
-    return o;
-}
-
-// The frame as it is now, also written to the build tree under the name.
-bool shoot(const char* name, scene2d::Image& shot) {
-    scene2d::test::tick(0);
-    const std::string png = std::string(ZERITHOL_BINARY_DIR) + "/tests/Social/" + name;
-    return scene2d::GLView::shared()->saveFrameToPng(png) && std::filesystem::file_size(png) > 0 &&
-           scene2d::GLView::shared()->readPixels(shot);
-}
-
 class MailDrawing : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -62,7 +48,7 @@ protected:
         maptest::MapFixture::resetStatics();
     }
 
-    WorldFixture world{drawn()};
+    WorldFixture world{drawnFrame()};
     GameScene* scene = nullptr;
 };
 
@@ -77,7 +63,7 @@ TEST_F(MailDrawing, TheReadWindowShowsSenderBodyAndAttachment) {
     ASSERT_NE(read, nullptr);
     scene2d::test::advance(0.5f, 0.1f);
     scene2d::Image shot;
-    ASSERT_TRUE(shoot("mail-read-window.png", shot));
+    ASSERT_TRUE(shootFrame("Social", "mail-read-window.png", shot));
     // The sender and the body are written in white.
     EXPECT_GT(pixelsNear(shot, MailWindow::node("2011-15"), scene2d::Color4B(255, 255, 255, 255), 40), 100);
     EXPECT_GT(pixelsNear(shot, MailWindow::node("2011-19"), scene2d::Color4B(255, 255, 255, 255), 40), 50);
@@ -90,7 +76,7 @@ TEST_F(MailDrawing, TheSettingsWindowsAdvancedPage) {
     window->onSetAdvancedBtnClick(nullptr);
     scene2d::test::advance(0.5f, 0.1f);
     scene2d::Image shot;
-    ASSERT_TRUE(shoot("settings-advanced.png", shot));
+    ASSERT_TRUE(shootFrame("Social", "settings-advanced.png", shot));
     EXPECT_GT(pixelsNear(shot, window->getWindow(), scene2d::Color4B(30, 43, 55, 255), 12), 1000);
     // The switch tracks: on is green, off is red.
     EXPECT_GT(pixelsNear(shot, window->getWindow(), scene2d::Color4B(70, 170, 90, 255), 12), 100);
@@ -103,7 +89,7 @@ TEST_F(MailDrawing, TheRoleWindowsBasePage) {
     window->setBaseInfoData("点券-100_礼券-20_金币-5");
     scene2d::test::advance(0.5f, 0.1f);
     scene2d::Image shot;
-    ASSERT_TRUE(shoot("role-info-base.png", shot));
+    ASSERT_TRUE(shootFrame("Social", "role-info-base.png", shot));
     // The currency rows' bars are drawn.
     EXPECT_GT(pixelsNear(shot, window->getWindow(), scene2d::Color4B(200, 160, 90, 255), 24), 10);
 }

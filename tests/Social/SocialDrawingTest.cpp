@@ -28,20 +28,6 @@ bool onMap() {
     });
 }
 
-scene2d::test::Harness::Options drawn() {
-    scene2d::test::Harness::Options o = frame(640, 960);
-    o.drawing = true;
-    return o;
-}
-
-// The frame as it is now, also written to the build tree under the name.
-bool shoot(const char* name, scene2d::Image& shot) {
-    scene2d::test::tick(0);
-    const std::string png = std::string(ZERITHOL_BINARY_DIR) + "/tests/Social/" + name;
-    return scene2d::GLView::shared()->saveFrameToPng(png) && std::filesystem::file_size(png) > 0 &&
-           scene2d::GLView::shared()->readPixels(shot);
-}
-
 // Pixels of the node's area that pass the test.
 int pixelsWhere(const scene2d::Image& shot, scene2d::Node* node,
                 const std::function<bool(const scene2d::Color4B&)>& test) {
@@ -63,7 +49,7 @@ protected:
         WyDataTransThread::getInstance()->stop();
         server.stop();
     }
-    WorldFixture world{drawn()};
+    WorldFixture world{drawnFrame()};
     devserver::DevServer server;
 };
 
@@ -80,7 +66,7 @@ TEST_F(SocialDrawing, TeamWindowTeamPageWithBarsAndFigures) {
     ASSERT_NE(w, nullptr);
 
     scene2d::Image shot;
-    ASSERT_TRUE(shoot("team-window.png", shot));
+    ASSERT_TRUE(shootFrame("Social", "team-window.png", shot));
     for (int row = 0; row < 3; ++row) {
         SCOPED_TRACE(row);
         WyEngine::WyNode* r = w->teamRow(row);
@@ -119,7 +105,7 @@ TEST_F(SocialDrawing, FriendWindowFriendListInItsColours) {
     scene2d::test::advance(0.2f, 0.1f);
 
     scene2d::Image shot;
-    ASSERT_TRUE(shoot("friend-window.png", shot));
+    ASSERT_TRUE(shootFrame("Social", "friend-window.png", shot));
     WyEngine::WyListBox* list = w->listOf(FriendWindow::kListFriend);
     ASSERT_EQ(list->itemCount(), 2u);
     WyEngine::WyNode* online = list->itemAt(0)->getChildByTag(FriendWindow::kRowName);

@@ -13,6 +13,8 @@
 #include "WyPath.h"
 #include "WyTesting.h"
 #include "host/Testing.h"
+#include "scene2d/GLView.h"
+#include "scene2d/Image.h"
 #include "scene2d/Testing.h"
 
 // Harness options for a frame of w x h pixels at a content scale.
@@ -22,6 +24,21 @@ inline scene2d::test::Harness::Options frame(float w, float h, float scale = 1) 
     o.frameHeight = h;
     o.contentScale = scale;
     return o;
+}
+
+// A drawn frame of 640 x 960 pixels.
+inline scene2d::test::Harness::Options drawnFrame() {
+    scene2d::test::Harness::Options o = frame(640, 960);
+    o.drawing = true;
+    return o;
+}
+
+// The frame as it is now, also written to the build tree as tests/<area>/<name>.
+inline bool shootFrame(const char* area, const char* name, scene2d::Image& shot) {
+    scene2d::test::tick(0);
+    const std::string png = std::string(ZERITHOL_BINARY_DIR) + "/tests/" + area + "/" + name;
+    return scene2d::GLView::shared()->saveFrameToPng(png) && std::filesystem::file_size(png) > 0 &&
+           scene2d::GLView::shared()->readPixels(shot);
 }
 
 class WorldFixture {

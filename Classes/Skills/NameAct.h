@@ -13,3 +13,7 @@ struct _nameAct_ {
 };
 
 extern std::vector<_nameAct_> m_vecName;
+
+// Appends a worn title; an equal earlier record (owner, title, kind) is dropped first, so a role
+// coming back into view does not grow the list.
+void appendNameAct(const _nameAct_& record);

@@ -420,7 +420,7 @@ void SkillSystem::processTitleShow(WyDataTransStream* stream) {
                 it = it->idOwner == record.idOwner ? m_vecName.erase(it) : it + 1;
             if (titlesShown()) drawTitle(decorations, record);
         }
-        m_vecName.push_back(record);
+        appendNameAct(record);
         return;
     }
     for (auto it = m_vecName.begin(); it != m_vecName.end();) {

@@ -98,7 +98,7 @@ bool Hero::updateWithServerInfo(WyDataTransStream* stream) {
         entry.idOwner = m_pUserInfo->idRole;
         entry.strTitle = m_pUserInfo->strTitle;
         entry.nKind = 0;
-        m_vecName.push_back(entry);
+        appendNameAct(entry);
     }
     return true;
 }

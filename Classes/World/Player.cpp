@@ -67,7 +67,7 @@ void Player::updateWithServerInfo(const __SRV_PLAYER_INFO__& info) {
         entry.idOwner = info.id;
         entry.strTitle = info.strTitle;
         entry.nKind = 0;
-        m_vecName.push_back(entry);
+        appendNameAct(entry);
         setTitle();
     }
 }

@@ -182,6 +182,36 @@ TEST_F(PlayerTest, Player_OnlyTheLastWornTitleCounts) {
     EXPECT_EQ(m_vecName.size(), 2u);
 }
 
+TEST_F(PlayerTest, Player_ATitledRoleComingBackIntoViewKeepsOneRecordAndIsLast) {
+    systemSet[kSystemSetShowTitles] = 1;
+    PlayerRecord ra;
+    ra.title = "Knight";
+    PlayerRecord rb;
+    rb.id = 2003;
+    rb.title = "Sage";
+    for (int i = 0; i < 5; ++i) {
+        scene2d::RefPtr<Player> a = scene2d::RefPtr<Player>::adopt(new Player());
+        a->updateWithServerInfo(playerInfo(ra));
+        scene2d::RefPtr<Player> b = scene2d::RefPtr<Player>::adopt(new Player());
+        b->updateWithServerInfo(playerInfo(rb));
+    }
+    ASSERT_EQ(m_vecName.size(), 2u);
+    EXPECT_EQ(m_vecName.back().strTitle, "Sage");
+
+    // The same role again: still one record each, the new one last.
+    scene2d::RefPtr<Player> a = scene2d::RefPtr<Player>::adopt(new Player());
+    a->updateWithServerInfo(playerInfo(ra));
+    ASSERT_EQ(m_vecName.size(), 2u);
+    EXPECT_EQ(m_vecName.back().strTitle, "Knight");
+    ASSERT_NE(a->getTitleAttribute()->getGeneralTitleLab(), nullptr);
+    EXPECT_STREQ(a->getTitleAttribute()->getGeneralTitleLab()->getText(), "Knight");
+
+    // Another title for the same role is a record of its own.
+    ra.title = "Baron";
+    a->updateWithServerInfo(playerInfo(ra));
+    EXPECT_EQ(m_vecName.size(), 3u);
+}
+
 TEST(Player, Player_FollowerAndPetStandBehindTheWalkEnd) {
     struct Case {
         float targetX;

@@ -27,6 +27,7 @@
 #include "World/TextFormat.h"
 #include "WyDataTransStream.h"
 #include "WyDataTransThread.h"
+#include "WyTile.h"
 #include "scene2d/Director.h"
 
 using scene2d::Point;
@@ -94,6 +95,17 @@ WyEngine::WyButton* titledButton(const char* background, const char* pressed, co
     return button;
 }
 
+// The title at the scaled size, made smaller until it fits the button's picture.
+void setFittedTitle(WyEngine::WyButton* button, const char* title, int size) {
+    const float width = button->getContentSizeInPixels().width;
+    for (; size > 1; --size) {
+        button->setTitle(title, "Arial", static_cast<float>(size), kWhite);
+        const WyTile* tile = button->getTitleTile();
+        if (!tile || tile->getTextureRect().size.width <= width) return;
+    }
+    button->setTitle(title, "Arial", 1.0f, kWhite);
+}
+
 }  // namespace
 
 // Layout
@@ -134,10 +146,10 @@ bool BattleLayer::buildControls() {
     m_pChatButton->setSelectorOnButtonClicked(this, S2D_NODEFN(BattleLayer::onButtonClicked));
     addChild(m_pChatButton);
 
-    m_pBloodSwitch =
-        titledButton("img/BtnNormalFor4.png", "img/BtnClickFor4.png",
-                     text(BattleFighter::isShowBlood ? "yincangxuetiao" : "xianshixuetiao"), gFontSizeMake(15));
+    const char* bloodTitle = text(BattleFighter::isShowBlood ? "yincangxuetiao" : "xianshixuetiao");
+    m_pBloodSwitch = titledButton("img/BtnNormalFor4.png", "img/BtnClickFor4.png", bloodTitle, gFontSizeMake(15));
     if (!m_pBloodSwitch) return false;
+    setFittedTitle(m_pBloodSwitch, bloodTitle, gFontSizeMake(15));
     m_pBloodSwitch->setAnchorPoint(Point(0, 0));
     m_pBloodSwitch->setPosition(
         Point(window.width - m_pBloodSwitch->getContentSize().width, setPoint(0, kBloodSwitchY).y));
@@ -372,8 +384,7 @@ void BattleLayer::onSwitchBloodBtnClick(scene2d::Node*) {
     const bool wasShown = BattleFighter::isShowBlood;
     BattleFighter::isShowBlood = !wasShown;
     if (m_pBloodSwitch)
-        m_pBloodSwitch->setTitle(text(wasShown ? "xianshixuetiao" : "yincangxuetiao"), "Arial",
-                                 static_cast<float>(gFontSizeMake(15)), kWhite);
+        setFittedTitle(m_pBloodSwitch, text(wasShown ? "xianshixuetiao" : "yincangxuetiao"), gFontSizeMake(15));
     for (BattleFighter* fighter : fightersInRecordOrder()) fighter->setBloodBarVisible();
 }
 

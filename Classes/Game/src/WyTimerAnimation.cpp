@@ -15,12 +15,14 @@ namespace {
 
 constexpr float kDigitX[2] = {0, 25};  // tens, units; design units
 constexpr float kDigitY = 15;
-constexpr float kCellWidth = 24;  // a digit cell of the sheet, design units
+constexpr float kCellWidth = 24;  // a digit cell of the sheet, in its points
 constexpr float kCellHeight = 28;
 
 WyString timerSheet() { return WyPath::getInstance()->getResourceFile("img", "timerOut.png"); }
 
-scene2d::Rect cellOf(int digit) { return setRealRect(digit * kCellWidth, 0, kCellWidth, kCellHeight); }
+// The sheet is drawn for the 320 x 480 screen: a cell is read in the sheet's own points and the digit
+// is scaled by the design scale, so it keeps its design size on every screen.
+scene2d::Rect cellOf(int digit) { return scene2d::Rect(digit * kCellWidth, 0, kCellWidth, kCellHeight); }
 
 }  // namespace
 
@@ -47,6 +49,9 @@ bool WyTimerAnimation::init(int seconds) {
             WyImage* images[2] = {m_pTensImage, m_pUnitsImage};
             for (int i = 0; i < 2; ++i) {
                 if (!images[i]) continue;
+                images[i]->setAnchorPoint(Point(0, 0));
+                images[i]->setScaleX(getUIScale().x);
+                images[i]->setScaleY(getUIScale().y);
                 setNodePostion(images[i], kDigitX[i], kDigitY);
                 addChild(images[i]);
             }

@@ -173,7 +173,7 @@ BattleFighter* BattleLayer::createFighter(const __MSG_FIGHTER__& record) {
             m_pHeroFaceBar.reset(bar);
             bar->showHeroFace(0);
             const float windowHeight = scene2d::Director::getInstance()->getWindowSize().height;
-            bar->setPosition(Point(5, windowHeight / getUIScale().y - bar->getContentSize().height));
+            setNodePostion(bar, 5, windowHeight / getUIScale().y - bar->getContentSize().height);
             addChild(bar);
             bar->setMana(record.nMana);
             bar->setLife(record.nLife);

@@ -1,15 +1,18 @@
-// The command ring and the skill list of a battle over the map, the countdown's digits and the HP
-// switch, drawn into the frame over a loopback scenario and written as PNGs under the build tree.
+// The command ring and the skill list of a battle over the map, the countdown's digits, the HP
+// switch and the hero's face bar, drawn into the frame over a loopback scenario and written as PNGs
+// under the build tree.
 #include <filesystem>
 
 #include "BattleTestSupport.h"
 #include "Game/src/DesignScale.h"
+#include "Game/src/WyDigitNode.h"
 #include "Game/src/WyImage.h"
 #include "Game/src/WyListBox.h"
 #include "Game/src/WyTimerAnimation.h"
 #include "ScriptSupport/UIEditorParser.h"
 #include "WidgetsTestSupport.h"
 #include "World/GameSingletons.h"
+#include "World/HeroFaceBar.h"
 #include "WyDataTransThread.h"
 #include "WyTile.h"
 #include "devserver/DevServer.h"
@@ -64,9 +67,10 @@ TEST(Battle_Drawing, TheRingAndTheSkillList) {
     server.stop();
 }
 
-// At 640 x 960 (design scale 2) the countdown's digits are whole cells of the sheet drawn for the
-// 320 x 480 screen, scaled to their design size, and the HP switch's title fits its button.
-TEST(Battle_Drawing, TimerDigitsAndTheHpSwitchTitleAtDoubleScale) {
+// At 640 x 960 (design scale 2) the hero's face bar is at the top as on the map, the countdown's
+// digits are whole cells of the sheet drawn for the 320 x 480 screen, scaled to their design size, a
+// flying number is whole glyphs of its sheet and the HP switch's title fits its button.
+TEST(Battle_Drawing, FaceBarCountdownNumbersAndHpSwitchAtDoubleScale) {
     WorldFixture world(drawnFrame());
     devserver::DevServer server;
     BattleLayer::clearMsgAttackInfo();
@@ -84,6 +88,13 @@ TEST(Battle_Drawing, TimerDigitsAndTheHpSwitchTitleAtDoubleScale) {
         return layer && layer->getTurnIndex() == 0 && layer->getCommandTimer();
     }));
     ASSERT_EQ(getUIScale(), scene2d::Point(2, 2));
+    // The hero's face bar lies where the game scene's own does, at the top of the frame.
+    ASSERT_NE(layer->getHeroFaceBar(), nullptr);
+    auto* scene = dynamic_cast<GameScene*>(WyEngine::WyBaseScene::getRunningScene());
+    ASSERT_TRUE(scene && scene->getHeroFaceBar());
+    EXPECT_EQ(layer->getHeroFaceBar()->toWorld(scene2d::Point(0, 0)),
+              scene->getHeroFaceBar()->toWorld(scene2d::Point(0, 0)));
+    EXPECT_GT(layer->getHeroFaceBar()->toWorld(scene2d::Point(0, 0)).y, 960 / 2);
     scene2d::Image shot;
     ASSERT_TRUE(shootFrame("Battle", "battle-timer.png", shot));
 
@@ -133,6 +144,44 @@ TEST(Battle_Drawing, TimerDigitsAndTheHpSwitchTitleAtDoubleScale) {
         }
         EXPECT_GT(strokes, 20);
         EXPECT_EQ(wrong, 0);
+    }
+
+    // A flying number: each sheet holds the twelve cells (0-9, "+", "-") of 12 x 12 design units that
+    // the digits are cut from, so a cell read at this scale is one whole glyph.
+    for (int style = 0; style <= 4; ++style) {
+        scene2d::Image digits;
+        ASSERT_TRUE(digits.initWithFile(std::string(ZERITHOL_BINARY_DIR) + "/res/battleImg/" +
+                                        std::to_string(673020 + style) + ".png"));
+        EXPECT_EQ(digits.getWidth(), 12 * 12 * 2) << style;
+        EXPECT_EQ(digits.getHeight(), 12 * 2) << style;
+    }
+    BattleFighter* hero = layer->getFighterWithId(1001);
+    ASSERT_NE(hero, nullptr);
+    hero->showEffectDigit("-60", 0, 1.0f);
+    WyEngine::WyDigitNode* flying = nullptr;
+    for (scene2d::Node* child : *hero->getChildren())
+        if (auto* d = dynamic_cast<WyEngine::WyDigitNode*>(child)) flying = d;
+    ASSERT_NE(flying, nullptr);
+    ASSERT_TRUE(shootFrame("Battle", "battle-digits.png", shot));
+    scene2d::Image strip;
+    ASSERT_TRUE(strip.initWithFile(std::string(ZERITHOL_BINARY_DIR) + "/res/battleImg/673020.png"));
+    const int cells[3] = {11, 6, 0};
+    ASSERT_EQ(flying->getChildren()->count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        auto* image = static_cast<WyEngine::WyImage*>(flying->getChildren()->at(i));
+        EXPECT_EQ(image->getTile()->getTextureRect(), scene2d::Rect(cells[i] * 24.0f, 0, 24, 24));
+        const scene2d::Point low = image->toWorld(scene2d::Point(0, 0));
+        int strokes = 0, drawn = 0;
+        for (int row = 0; row < 24; ++row)
+            for (int col = 0; col < 24; ++col) {
+                if (strip.getData()[(row * strip.getWidth() + cells[i] * 24 + col) * 4 + 3] < 128) continue;
+                ++strokes;
+                drawn += widgets_test::nearColour(widgets_test::glPixel(shot, int(low.x) + col, int(low.y) + 23 - row),
+                                                  scene2d::Color4B(230, 60, 50, 255), 30);
+            }
+        EXPECT_GT(strokes, 20);
+        EXPECT_GT(drawn, strokes * 9 / 10);
     }
 
     // The title at the scaled size 30 would be 120 pixels wide; it is made smaller to fit, also after

@@ -538,7 +538,7 @@ def main():
         pngs["kernal/%s-right.png" % name] = bar_piece(4, 10, ((r + 255) // 2, (g + 255) // 2, (b + 255) // 2))
     styles = [(230, 60, 50), (80, 220, 80), (250, 210, 60), (80, 140, 240), (240, 240, 240)]
     for style, (r, g, b) in enumerate(styles):
-        pngs["battleImg/%d.png" % (673020 + style)] = digit_strip(20, 24, "0123456789+-", (r, g, b, 255))
+        pngs["battleImg/%d.png" % (673020 + style)] = digit_strip(24, 24, "0123456789+-", (r, g, b, 255))
     pngs["img/shadow.png"] = shadow()
     pngs["img/ani/7140.png"] = hero_mark()
     pngs["img/ani/5800.png"] = battle_mark()

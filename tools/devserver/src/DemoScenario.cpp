@@ -19,9 +19,10 @@ namespace devserver {
 // ready, and after four seconds the end with its award. Then two players join the hero's team, an
 // invitation comes and, once the player has refused it (1023 4), the team is dismissed; then two
 // world lines and a notice. Then a story dialogue of two lines (the hero, then the village head) for quest
-// 7001, whose acceptance (1403 30) is awaited. Then a second battle that plays a round: the hero's
-// attack kills a wolf, a wolf hits the hero and the pet's fireball burns the other wolf; its show
-// report (1040/2) is awaited before the end and the award. Then the hero is put at its first place on
+// 7001, whose acceptance (1403 30) is awaited. Then the hero's battle skill (1103 0) and a second
+// battle whose first turn awaits the hero's skill command on the blue wolf (1041 99); its round: the
+// hero's blow kills that wolf, a wolf hits the hero and the pet's fireball burns the other wolf; its
+// show report (1040/2) is awaited before the end and the award. Then the hero is put at its first place on
 // map 2001 again and, three seconds on, a skill master comes next to where the hero's walk ends: the
 // hero's tap on him (2405) gets the skill study window's first page (five of seven skills), a second
 // tap the title list (three titles). Then a page of mails opens the mail list and the first mail's
@@ -132,13 +133,15 @@ const char* DevServer::demoScenario() {
                "i32:20001", "u32:0", "str:是啊，老井该修了，你愿意去帮忙吗？", "str:接受", "u32:0", "u32:0"]},
     {"expect": 1403, "fields": ["i16:30", "i32:7001", "u8:1", "u32:9"], "ignore": [1005, 1010, 1145, 2405]},
     {"wait_ms": 1500},
+    {"send": 1103, "fields": ["u16:0", "u32:0", "u8:0", "u8:1", "str:烈焰斩", "u32:31", "u8:7", "u8:0", "i32:0", "u8:0", "i32:102", "u8:0", "u8:21", "u8:0", "u8:0", "u8:0", "u32:70031"]},
     {"send": 1040, "fields": ["i16:0", "u32:0", "u8:0", "u32:0", "u32:0", "u32:0", "u32:0", "u8:1"]},
     {"send": 1048, "fields": ["i16:0", "u32:0", "u32:100101", "u32:0", "u32:0", "i32:1000", "u8:12", "u16:0", "u16:1", "u32:0", "u16:0", "str:Hero", "u16:60", "u16:1", "u16:1", "u32:1001", "i32:100", "i32:1000", "i32:100", "u8:0", "u32:0", "u8:0", "u32:0", "u32:0", "u8:0"]},
     {"send": 1048, "fields": ["i16:0", "u32:0", "u32:780100", "u32:0", "u32:0", "i32:400", "u8:12", "u16:0", "u16:1", "u32:0", "u16:0", "str:小白", "u16:60", "u16:2", "u16:6", "u32:801", "i32:100", "i32:800", "i32:100", "u8:0", "u32:0", "u8:0", "u32:0", "u32:0", "u8:0"]},
     {"send": 1048, "fields": ["i16:0", "u32:0", "u32:780100", "u32:0", "u32:0", "i32:1000", "u8:12", "u16:0", "u16:2", "u32:0", "u16:0", "str:狼王", "u16:60", "u16:4", "u16:1", "u32:2001", "i32:100", "i32:1000", "i32:100", "u8:0", "u32:0", "u8:0", "u32:0", "u32:0", "u8:0"]},
     {"send": 1048, "fields": ["i16:0", "u32:0", "u32:780200", "u32:0", "u32:0", "i32:60", "u8:12", "u16:0", "u16:2", "u32:0", "u16:0", "str:蓝狼", "u16:60", "u16:4", "u16:3", "u32:2002", "i32:100", "i32:1000", "i32:100", "u8:0", "u32:0", "u8:0", "u32:0", "u32:0", "u8:0"]},
     {"send": 1040, "fields": ["i16:1", "u32:0", "u8:0", "u32:0", "u32:0", "u32:0", "u32:0", "u8:1"]},
-    {"send": 1042, "fields": ["u32:0", "u32:1001", "u32:2002", "u32:0", "u32:0", "i32:1", "u32:0", "u8:0", "u32:692000", "u32:693100", "u16:1", "str:斩击"]},
+    {"expect": 1041, "fields": ["u16:99", "u8:0", "u32:1001", "i32:1", "u32:2002", "i32:4", "u32:31", "i32:7", "u8:0", "u32:70031"], "ignore": [1005, 1010, 1145, 2405], "timeout_ms": 15000},
+    {"send": 1042, "fields": ["u32:0", "u32:1001", "u32:2002", "u32:0", "u32:0", "i32:1", "u32:0", "u8:0", "u32:692000", "u32:693100", "u16:1", "str:烈焰斩"]},
     {"send": 1059, "fields": ["u16:1", "i16:2", "u32:2002", "u32:0", "u32:0", "i16:22", "i32:-60", "str:", "u8:0", "u32:0", "u32:0", "u32:2002", "u32:0", "u32:0", "i16:36", "i32:0", "str:暴击", "u8:0", "u32:0", "u32:0"]},
     {"send": 1042, "fields": ["u32:0", "u32:2001", "u32:1001", "u32:0", "u32:0", "i32:1", "u32:0", "u8:0", "u32:0", "u32:693100", "u16:2", "str:"]},
     {"send": 1059, "fields": ["u16:2", "i16:1", "u32:1001", "u32:0", "u32:0", "i16:22", "i32:-120", "str:", "u8:0", "u32:0", "u32:0"]},

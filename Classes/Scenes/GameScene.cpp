@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Battle/BattleLayer.h"
+#include "CopySystem/CopySystem.h"
 #include "Game/src/DesignScale.h"
 #include "Game/src/LanguageTextParser.h"
 #include "Game/src/TraceLog.h"
@@ -543,9 +544,7 @@ void GameScene::onLeaveCopyMapClick(scene2d::Node*) {
     }
 }
 
-void GameScene::onSureLeaveCopyMapClick(scene2d::Node*) {
-    wyLog("GameScene: leaving the copy map comes with the copy system's own work");
-}
+void GameScene::onSureLeaveCopyMapClick(scene2d::Node*) { CopySystem::getSingleton()->leaveCopyMap(); }
 
 void GameScene::showEscortObjUI(scene2d::Node*) { wyLog("GameScene: the escort window comes with its own work"); }
 

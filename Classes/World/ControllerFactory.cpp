@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "CopySystem/HeroCopyAward.h"
+#include "CopySystem/TeamCopyAward.h"
 #include "Game/business/BusinessController.h"
 #include "Game/src/WyWindow.h"
 #include "Items/EquipLevUpUI.h"
@@ -61,6 +63,8 @@ const std::map<int, Maker>& table() {
         {2800, ControllerFactory::make<EventUI, true>},
         {2450, ControllerFactory::make<EventDetailUI, false>},  // the hub runs init with the detail
         {4025, ControllerFactory::make<BountyMissionUI, true>},
+        {3560, ControllerFactory::make<HeroCopyAward, true>},
+        {3100, ControllerFactory::make<TeamCopyAward, false>},  // the copy system runs init with the team record
         {1035, ControllerFactory::make<MoneyInfo, true>},
         {1044, plainController},
         {1047, plainController},

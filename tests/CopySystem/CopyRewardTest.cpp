@@ -3,6 +3,7 @@
 // the sure rewards, records cut short and dialogs that outlive their window.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 #include "CopyTestSupport.h"
@@ -441,4 +442,21 @@ TEST(Copy_System, InitializationMakesItWithItsRouteAndFinalizationTakesBoth) {
     EXPECT_EQ(CopySystem::_singleton, nullptr);
     EXPECT_FALSE(WyMessageCenter::getInstance()->hasRoute(CopySystem::kMsgCopy));
     gametest::resetGameSingletons();
+}
+
+TEST_F(Copy_Rewards, TheBoxesComeEvenWhenTheTeamWindowCannotBeBuilt) {
+    // A team window file without its leave button, found in the update folder first.
+    const std::string dir = fx.world().harness().tempRoot() + "upd/ui/3100/";
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(maptest::compiledResources() + "ui/4025/600.ui", dir + "3100.ui");
+    MapFixture::inject(1170, teamStart({1001}));
+    std::filesystem::remove(dir + "3100.ui");
+    EXPECT_EQ(teamWindow(), nullptr);
+    HeroCopyAward* w = boxWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->getCountDown()->getRemainingSeconds(), CopySystem::kTeamCountDown);
+    MapFixture::inject(1170, contents(kFree, kPaid));
+    scene2d::test::advance(1.0f, 0.1f);
+    questtest::tapNode(w->box(2));
+    EXPECT_EQ(sentNotations(1170), std::vector<std::string>{"i16:8 i32:77 i8:0"});
 }

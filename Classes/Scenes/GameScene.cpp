@@ -19,6 +19,7 @@
 #include "Game/src/WyWindow.h"
 #include "Game/src/WyWindowController.h"
 #include "Items/ConfirmationWindow.h"
+#include "Quests/EscortMessageProcessor.h"
 #include "Quests/TaskEventSystem.h"
 #include "Scenes/MapLayer.h"
 #include "ScriptSupport/UIEditorParser.h"
@@ -546,7 +547,7 @@ void GameScene::onLeaveCopyMapClick(scene2d::Node*) {
 
 void GameScene::onSureLeaveCopyMapClick(scene2d::Node*) { CopySystem::getSingleton()->leaveCopyMap(); }
 
-void GameScene::showEscortObjUI(scene2d::Node*) { wyLog("GameScene: the escort window comes with its own work"); }
+void GameScene::showEscortObjUI(scene2d::Node*) { EscortMessageProcessor::getSingleton()->openEscorUI(); }
 
 void GameScene::ConnectService(scene2d::Node*) { wyLog("GameScene: the private chat comes with its own work"); }
 

@@ -26,6 +26,7 @@
 #include "Pets/PetListController.h"
 #include "Pets/PetTalentController.h"
 #include "Quests/BountyMissionUI.h"
+#include "Quests/EscortUiController.h"
 #include "Quests/EventDetailUI.h"
 #include "Quests/EventUI.h"
 #include "Quests/MissionSystem.h"
@@ -65,6 +66,8 @@ const std::map<int, Maker>& table() {
         {4025, ControllerFactory::make<BountyMissionUI, true>},
         {3560, ControllerFactory::make<HeroCopyAward, true>},
         {3100, ControllerFactory::make<TeamCopyAward, false>},  // the copy system runs init with the team record
+
+        {4400, ControllerFactory::make<EscortUiController, false>},  // the hub runs init with the record
         {1035, ControllerFactory::make<MoneyInfo, true>},
         {1044, plainController},
         {1047, plainController},

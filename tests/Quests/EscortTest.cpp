@@ -198,11 +198,12 @@ TEST_F(Quests_Escort, TheSelectedObjectsPageIsScrolledToForEveryPage) {
     for (int index = 0; index < 21; ++index)
         EXPECT_EQ(EscortUiController::pageOffset(index, 100), float(300 * (index / 3))) << index;
     std::vector<Grade> grades;
-    for (int i = 0; i < 9; ++i) grades.push_back({uint32_t(70120 + i), "G" + std::to_string(i), {}});
-    for (int selected : {1, 4, 7}) {
+    for (int i = 0; i < 7; ++i) grades.push_back({uint32_t(70120 + i), "G" + std::to_string(i), {}});
+    for (int selected : {1, 4, 6}) {
         SCOPED_TRACE(selected);
         EscortUiController* window = open(grades[size_t(selected)].id, grades);
         ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->getTableBox()->getPageCount(), 3);  // seven grades
         scene2d::test::advance(1.0f, 0.1f);
         EXPECT_EQ(window->getTableBox()->getOffset().x, 3 * cell * float(selected / 3));
         EXPECT_EQ(window->getTableBox()->getPageIndex(), selected / 3);

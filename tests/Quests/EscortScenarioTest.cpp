@@ -10,7 +10,6 @@
 #include "Quests/EscortMessageProcessor.h"
 #include "Quests/EscortUiController.h"
 #include "WidgetsTestSupport.h"
-#include "scene2d/GLView.h"
 #include "scene2d/Image.h"
 
 using namespace questtest;
@@ -119,9 +118,7 @@ TEST(Quests_EscortScenario, MalformedEscortAnswersAreDroppedAndTheConnectionStay
 }
 
 TEST(Quests_EscortScenario, TheWindowIsDrawnWithItsFiguresNamesAndText) {
-    scene2d::test::Harness::Options options = frame(640, 960);
-    options.drawing = true;
-    WorldFixture world(options);
+    WorldFixture world(drawnFrame());
     devserver::DevServer server;
     TaskEventSystem::getSingleton();
     EscortMessageProcessor::getSingleton();
@@ -134,11 +131,8 @@ TEST(Quests_EscortScenario, TheWindowIsDrawnWithItsFiguresNamesAndText) {
     ASSERT_TRUE(scene2d::test::pumpUntil([&] { return selectedName() == "Green" || has(server, "mismatch"); }));
     scene2d::test::advance(3.5f, 0.1f);  // the refresh's notice closes itself
 
-    scene2d::test::tick(0);
-    const std::string png = std::string(ZERITHOL_BINARY_DIR) + "/tests/Quests/escort-window.png";
-    ASSERT_TRUE(scene2d::GLView::shared()->saveFrameToPng(png));
     scene2d::Image shot;
-    ASSERT_TRUE(scene2d::GLView::shared()->readPixels(shot));
+    ASSERT_TRUE(shootFrame("Quests", "escort-window.png", shot));
     const scene2d::Color4B white(255, 255, 255, 255);
     WyEngine::WyWindow* root = escortWindow()->getWindow();
     auto node = [&](const char* path) { return UIEditorParser::getSingleton()->getNodeByID(path, root); };

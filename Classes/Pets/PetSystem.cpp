@@ -13,6 +13,7 @@
 #include "Items/SetEquipmentCtrl.h"
 #include "Pets/CurPetAttrController.h"
 #include "Pets/EudemonInfo.h"
+#include "Pets/PetEvolutionUI.h"
 #include "Pets/PetListController.h"
 #include "Scenes/MapLayer.h"
 #include "Script/LuaData.h"
@@ -209,8 +210,23 @@ void PetSystem::processPetEudemon(WyDataTransStream* stream) {
         case 15:
             onMsgChangeName(stream);
             break;
+        case 78:
+            if (auto* window = openWindow<PetEvolutionUI>(kCultivationWindowTag)) window->loadDataToGrown(stream);
+            break;
+        case 81:
+            if (auto* window = openWindow<PetEvolutionUI>(kCultivationWindowTag)) window->showEudstrLev(stream);
+            break;
+        case 82:
+            showCultivationWindow(stream);
+            break;
+        case 83:
+            if (auto* window = openWindow<PetEvolutionUI>(kCultivationWindowTag)) window->loadDataToQa(stream);
+            break;
+        case 85:
+            if (auto* window = openWindow<PetEvolutionUI>(kCultivationWindowTag)) window->showEvolutionWnd(stream);
+            break;
         case 87:
-            // The cultivation window comes with its own work; the answer still ends the wait.
+            if (auto* window = openWindow<PetEvolutionUI>(kCultivationWindowTag)) window->loadDataToWash(stream);
             closeBusy();
             break;
         case 95:
@@ -247,6 +263,17 @@ void PetSystem::processPetEudemon(WyDataTransStream* stream) {
             // 78-92 belong to the cultivation windows, which come with their own work.
             break;
     }
+}
+
+void PetSystem::showCultivationWindow(WyDataTransStream* stream) {
+    auto* window = openWindow<PetEvolutionUI>(kCultivationWindowTag);
+    if (!window) {
+        window = dynamic_cast<PetEvolutionUI*>(
+            ControllerFactory::getSingleton()->generateControllerByTag(kCultivationWindowTag));
+        if (!window || !getCurentSceneNavigationController()) return;
+        pushWindowControllerToCurentScene(window);
+    }
+    window->loadDataToAttr(stream);
 }
 
 void PetSystem::onMsgDropEud(WyDataTransStream* stream) {

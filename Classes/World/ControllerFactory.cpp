@@ -23,6 +23,7 @@
 #include "Login/ServerListController.h"
 #include "Pets/CurPetAttrController.h"
 #include "Pets/CurrentPetController.h"
+#include "Pets/PetEvolutionUI.h"
 #include "Pets/PetListController.h"
 #include "Pets/PetTalentController.h"
 #include "Quests/BountyMissionUI.h"
@@ -98,6 +99,7 @@ const std::map<int, Maker>& table() {
         {1012, ControllerFactory::make<CurrentPetController, false>},  // callers run init with the pet
         {1013, ControllerFactory::make<CurPetAttrController, false>},
         {4500, ControllerFactory::make<PetTalentController, true>},
+        {4027, ControllerFactory::make<PetEvolutionUI, true>},
 
         {9000, ControllerFactory::make<ChatController, true>},  // null when its init fails
     };

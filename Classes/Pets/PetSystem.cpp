@@ -266,6 +266,9 @@ void PetSystem::processPetEudemon(WyDataTransStream* stream) {
 }
 
 void PetSystem::showCultivationWindow(WyDataTransStream* stream) {
+    // A cut record opens nothing.
+    const __EudBasicInfo__ info(stream);
+    if (dropped(info.failed, "basic attributes")) return;
     auto* window = openWindow<PetEvolutionUI>(kCultivationWindowTag);
     if (!window) {
         window = dynamic_cast<PetEvolutionUI*>(
@@ -273,7 +276,7 @@ void PetSystem::showCultivationWindow(WyDataTransStream* stream) {
         if (!window || !getCurentSceneNavigationController()) return;
         pushWindowControllerToCurentScene(window);
     }
-    window->loadDataToAttr(stream);
+    window->loadDataToAttr(info);
 }
 
 void PetSystem::onMsgDropEud(WyDataTransStream* stream) {

@@ -2,12 +2,10 @@
 // scenario and written as PNGs under the build tree.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "PetCultivationSupport.h"
 #include "WidgetsTestSupport.h"
-#include "scene2d/GLView.h"
 #include "scene2d/Image.h"
 
 using namespace petstest;
@@ -15,19 +13,6 @@ using namespace cultivationtest;
 using widgets_test::pixelsNear;
 
 namespace {
-
-scene2d::test::Harness::Options drawn() {
-    scene2d::test::Harness::Options o = frame(640, 960);
-    o.drawing = true;
-    return o;
-}
-
-bool shoot(const char* name, scene2d::Image& shot) {
-    scene2d::test::tick(0);
-    const std::string png = std::string(ZERITHOL_BINARY_DIR) + "/tests/Pets/" + name;
-    return scene2d::GLView::shared()->saveFrameToPng(png) && std::filesystem::file_size(png) > 0 &&
-           scene2d::GLView::shared()->readPixels(shot);
-}
 
 int received(const devserver::DevServer& server, int id) {
     int n = 0;
@@ -46,7 +31,7 @@ MapLayer* mapLayer() {
 TEST(Pets_Drawing, CultivationTabs) {
     PetSystem::purgeSingleton();
     {
-        WorldFixture world(drawn());
+        WorldFixture world(drawnFrame());
         devserver::DevServer server;
         PetSystem::getSingleton();
         ItemCtrl::getSingleton();
@@ -63,13 +48,13 @@ TEST(Pets_Drawing, CultivationTabs) {
         const scene2d::Color4B gold = PetColor::gold();
         scene2d::Image shot;
 
-        ASSERT_TRUE(shoot("cultivation-attributes.png", shot));
+        ASSERT_TRUE(shootFrame("Pets", "cultivation-attributes.png", shot));
         EXPECT_GT(pixelsNear(shot, nodeAt(root, "799-1-5"), scene2d::Color4B(220, 80, 60, 255), 40), 20)
             << "the attack icon tile";
 
         tapPath(root, "2");
         ASSERT_TRUE(scene2d::test::pumpUntil([&] { return w->shownTab() == PetEvolutionUI::Tab::Aptitude; }));
-        ASSERT_TRUE(shoot("cultivation-aptitude.png", shot));
+        ASSERT_TRUE(shootFrame("Pets", "cultivation-aptitude.png", shot));
         EXPECT_GT(pixelsNear(shot, nodeAt(root, "799-2-834"), gold, 40), 5) << "the owned count";
 
         tapPath(root, "799-1-75");
@@ -84,7 +69,7 @@ TEST(Pets_Drawing, CultivationTabs) {
         tapPath(root, "3");
         ASSERT_TRUE(scene2d::test::pumpUntil([&] { return w->stars().size() == 5; }));
         settle();
-        ASSERT_TRUE(shoot("cultivation-growth.png", shot));
+        ASSERT_TRUE(shootFrame("Pets", "cultivation-growth.png", shot));
         EXPECT_GT(pixelsNear(shot, nodeAt(root, "799-3"), gold, 40), 20) << "the strengthen stars";
 
         tapPath(root, "799-2-117");
@@ -92,7 +77,7 @@ TEST(Pets_Drawing, CultivationTabs) {
         tapPath(root, "4");
         ASSERT_TRUE(scene2d::test::pumpUntil([&] { return w->shownTab() == PetEvolutionUI::Tab::Remodel; }));
         ASSERT_TRUE(scene2d::test::pumpUntil([] { return !busyShown(); }));
-        ASSERT_TRUE(shoot("cultivation-remodel.png", shot));
+        ASSERT_TRUE(shootFrame("Pets", "cultivation-remodel.png", shot));
         EXPECT_GT(pixelsNear(shot, nodeAt(root, "799-1-30"), gold, 40), 5) << "the attack value";
         WyDataTransThread::getInstance()->stop();
         server.stop();

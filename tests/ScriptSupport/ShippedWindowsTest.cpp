@@ -46,6 +46,15 @@ const std::map<std::pair<int, int>, std::vector<const char*>> kLookedUp = {
     {{4500, 4500}, {"1", "2", "6", "8", "9", "10"}},
     {{4500, 101}, {}},
     {{4500, 102}, {}},
+    {{1015, 1015},
+     {"1", "1-2", "1-2-3", "1-4", "1-4-5", "1-6", "1-6-7", "10", "50", "50-21", "50-22", "50-23", "50-24", "50-25",
+      "50-26"}},
+    {{1015, 101}, {"1", "2", "3", "4"}},
+    {{1704, 1704},
+     {"1", "4", "5", "6", "7", "8", "9", "4-14", "5-15", "6-16", "7-17", "8-18", "9-19", "12", "13", "50", "100-55",
+      "101-56", "501"}},
+    {{4027, 1016}, {"1", "1-3", "1-11", "1-4", "1-4-8", "1-4-5", "1-4-6", "1-12", "1-50", "2"}},
+    {{4027, 101}, {"1", "1-3", "1-5", "2", "2-4", "2-6"}},
     {{3350, 3350}, {"2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}},
     {{3250, 3250}, {"2", "3", "4", "15"}},
     {{3500, 3500}, {"1"}},
@@ -141,7 +150,8 @@ std::vector<int> subFilesOf(const UIBaseType& e) {
     if (auto* l = dynamic_cast<const UIListType*>(&e)) add(l->itemFiles);
     if (auto* p = dynamic_cast<const UIPageScrollBoxType*>(&e)) add(p->pageFiles);
     if (auto* m = dynamic_cast<const UIPageType*>(&e)) add(m->pageFiles);
-    if (auto* s = dynamic_cast<const UISlideCtrType*>(&e)) files.push_back(s->contentFile);
+    // A scroll box without a content file (0) starts empty.
+    if (auto* s = dynamic_cast<const UISlideCtrType*>(&e); s && s->contentFile != 0) files.push_back(s->contentFile);
     if (auto* f = dynamic_cast<const UIFormSetType*>(&e)) {
         const int cells = f->pageCount * f->rows * f->columns;
         for (int t = 0; t < cells; ++t) {

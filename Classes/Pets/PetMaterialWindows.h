@@ -1,25 +1,13 @@
-// Seams of the three pet windows whose material amounts follow every bag change: evolution (4027),
-// batch remodel (1015) and the evolution part of 4027 (1016). The windows come with their own work.
+// The pet windows whose material amounts follow every bag change: the cultivation window (4027),
+// batch remodel (1015) and evolution (1016, a part of file 4027).
 #pragma once
 #include "Items/RecordingWindow.h"
+#include "Pets/PetBatchWashPulpController.h"
+#include "Pets/PetEvolution.h"
 
 class PetEvolutionUI : public RecordingWindow {
 public:
     enum : int { kWindowTag = 4027 };
     PetEvolutionUI() : RecordingWindow(kWindowTag) {}
-    void refreshMaterialAmount() { record("refreshMaterialAmount"); }
-};
-
-class PetBatchWashPulpController : public RecordingWindow {
-public:
-    enum : int { kWindowTag = 1015 };
-    PetBatchWashPulpController() : RecordingWindow(kWindowTag) {}
-    void refreshMaterialAmount() { record("refreshMaterialAmount"); }
-};
-
-class PetEvolution : public RecordingWindow {
-public:
-    enum : int { kWindowTag = 1016 };
-    PetEvolution() : RecordingWindow(kWindowTag) {}
     void refreshMaterialAmount() { record("refreshMaterialAmount"); }
 };

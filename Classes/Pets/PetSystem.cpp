@@ -13,6 +13,8 @@
 #include "Items/SetEquipmentCtrl.h"
 #include "Pets/CurPetAttrController.h"
 #include "Pets/EudemonInfo.h"
+#include "Pets/PetBatchWashPulpController.h"
+#include "Pets/PetDoubleTalentController.h"
 #include "Pets/PetListController.h"
 #include "Scenes/MapLayer.h"
 #include "Script/LuaData.h"
@@ -213,6 +215,16 @@ void PetSystem::processPetEudemon(WyDataTransStream* stream) {
             // The cultivation window comes with its own work; the answer still ends the wait.
             closeBusy();
             break;
+        case 89:
+            onMsgBatchWash(stream);
+            break;
+        case 90:
+            if (auto* wash = openWindow<PetBatchWashPulpController>(kBatchWashWindowTag))
+                wash->fillBatchWashAttrInfo(stream);
+            break;
+        case 92:
+            onMsgDoubleTalent(stream);
+            break;
         case 95:
             showFightAttr(stream);
             break;
@@ -244,9 +256,30 @@ void PetSystem::processPetEudemon(WyDataTransStream* stream) {
             if (auto* attr = openWindow<CurPetAttrController>(kPetAttrWindowTag)) attr->fillPetStrengthInfo(stream);
             break;
         default:
-            // 78-92 belong to the cultivation windows, which come with their own work.
+            // 78-85 belong to the cultivation window, which comes with its own work.
             break;
     }
+}
+
+void PetSystem::onMsgBatchWash(WyDataTransStream* stream) {
+    if (auto* wash = openWindow<PetBatchWashPulpController>(kBatchWashWindowTag)) {
+        wash->fillBatchWashPulpData(stream);
+        return;
+    }
+    auto* made = dynamic_cast<PetBatchWashPulpController*>(
+        ControllerFactory::getSingleton()->generateControllerByTag(kBatchWashWindowTag));
+    // A record cut short opens nothing.
+    if (made && made->fillBatchWashPulpData(stream)) pushWindowControllerToCurentScene(made);
+}
+
+void PetSystem::onMsgDoubleTalent(WyDataTransStream* stream) {
+    if (auto* talent = openWindow<PetDoubleTalentController>(kDoubleTalentWindowTag)) {
+        talent->fillDoubleTalent(stream);
+        return;
+    }
+    auto* made = dynamic_cast<PetDoubleTalentController*>(
+        ControllerFactory::getSingleton()->generateControllerByTag(kDoubleTalentWindowTag));
+    if (made && made->fillDoubleTalent(stream)) pushWindowControllerToCurentScene(made);
 }
 
 void PetSystem::onMsgDropEud(WyDataTransStream* stream) {

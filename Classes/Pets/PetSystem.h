@@ -26,6 +26,8 @@ public:
         kStrengthenWindowTag = 1040,  // its part 1044 is the strengthen attributes
         kPetCardWindowTag = 4650,
         kChatInfoViewTag = 4750,
+        kBatchWashWindowTag = 1015,
+        kDoubleTalentWindowTag = 1704,
         kPetCardFigureNode = 1,
         kPetCardTextNode = 2,
         kPetCardFightButton = 3,
@@ -109,6 +111,9 @@ public:
 private:
     void onMsgDropEud(WyDataTransStream* stream);
     void onMsgChangeName(WyDataTransStream* stream);
+    // 89 and 92: the window filled when open, else made, filled, then pushed.
+    void onMsgBatchWash(WyDataTransStream* stream);
+    void onMsgDoubleTalent(WyDataTransStream* stream);
     void onMsgChangePetAttr(uint32_t code, uint32_t value, Pet* pet);
     void showOtherPetCard(WyDataTransStream* stream);
     void showFightAttr(WyDataTransStream* stream);

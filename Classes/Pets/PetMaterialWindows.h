@@ -1,13 +1,6 @@
 // The pet windows whose material amounts follow every bag change: the cultivation window (4027),
 // batch remodel (1015) and evolution (1016, a part of file 4027).
 #pragma once
-#include "Items/RecordingWindow.h"
 #include "Pets/PetBatchWashPulpController.h"
 #include "Pets/PetEvolution.h"
-
-class PetEvolutionUI : public RecordingWindow {
-public:
-    enum : int { kWindowTag = 4027 };
-    PetEvolutionUI() : RecordingWindow(kWindowTag) {}
-    void refreshMaterialAmount() { record("refreshMaterialAmount"); }
-};
+#include "Pets/PetEvolutionUI.h"

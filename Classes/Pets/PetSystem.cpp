@@ -15,6 +15,7 @@
 #include "Pets/EudemonInfo.h"
 #include "Pets/PetBatchWashPulpController.h"
 #include "Pets/PetDoubleTalentController.h"
+#include "Pets/PetEvolutionUI.h"
 #include "Pets/PetListController.h"
 #include "Scenes/MapLayer.h"
 #include "Script/LuaData.h"
@@ -211,8 +212,23 @@ void PetSystem::processPetEudemon(WyDataTransStream* stream) {
         case 15:
             onMsgChangeName(stream);
             break;
+        case 78:
+            if (auto* window = openWindow<PetEvolutionUI>(kCultivationWindowTag)) window->loadDataToGrown(stream);
+            break;
+        case 81:
+            if (auto* window = openWindow<PetEvolutionUI>(kCultivationWindowTag)) window->showEudstrLev(stream);
+            break;
+        case 82:
+            showCultivationWindow(stream);
+            break;
+        case 83:
+            if (auto* window = openWindow<PetEvolutionUI>(kCultivationWindowTag)) window->loadDataToQa(stream);
+            break;
+        case 85:
+            if (auto* window = openWindow<PetEvolutionUI>(kCultivationWindowTag)) window->showEvolutionWnd(stream);
+            break;
         case 87:
-            // The cultivation window comes with its own work; the answer still ends the wait.
+            if (auto* window = openWindow<PetEvolutionUI>(kCultivationWindowTag)) window->loadDataToWash(stream);
             closeBusy();
             break;
         case 89:
@@ -256,7 +272,6 @@ void PetSystem::processPetEudemon(WyDataTransStream* stream) {
             if (auto* attr = openWindow<CurPetAttrController>(kPetAttrWindowTag)) attr->fillPetStrengthInfo(stream);
             break;
         default:
-            // 78-85 belong to the cultivation window, which comes with its own work.
             break;
     }
 }
@@ -280,6 +295,20 @@ void PetSystem::onMsgDoubleTalent(WyDataTransStream* stream) {
     auto* made = dynamic_cast<PetDoubleTalentController*>(
         ControllerFactory::getSingleton()->generateControllerByTag(kDoubleTalentWindowTag));
     if (made && made->fillDoubleTalent(stream)) pushWindowControllerToCurentScene(made);
+}
+
+void PetSystem::showCultivationWindow(WyDataTransStream* stream) {
+    // A cut record opens nothing.
+    const __EudBasicInfo__ info(stream);
+    if (dropped(info.failed, "basic attributes")) return;
+    auto* window = openWindow<PetEvolutionUI>(kCultivationWindowTag);
+    if (!window) {
+        window = dynamic_cast<PetEvolutionUI*>(
+            ControllerFactory::getSingleton()->generateControllerByTag(kCultivationWindowTag));
+        if (!window || !getCurentSceneNavigationController()) return;
+        pushWindowControllerToCurentScene(window);
+    }
+    window->loadDataToAttr(info);
 }
 
 void PetSystem::onMsgDropEud(WyDataTransStream* stream) {

@@ -25,6 +25,7 @@ public:
         kPetAttrWindowTag = 1013,
         kStrengthenWindowTag = 1040,  // its part 1044 is the strengthen attributes
         kPetCardWindowTag = 4650,
+        kCultivationWindowTag = 4027,
         kChatInfoViewTag = 4750,
         kBatchWashWindowTag = 1015,
         kDoubleTalentWindowTag = 1704,
@@ -116,6 +117,8 @@ private:
     void onMsgDoubleTalent(WyDataTransStream* stream);
     void onMsgChangePetAttr(uint32_t code, uint32_t value, Pet* pet);
     void showOtherPetCard(WyDataTransStream* stream);
+    // 82: the cultivation window, made and pushed when it is not open, fills from the answer.
+    void showCultivationWindow(WyDataTransStream* stream);
     void showFightAttr(WyDataTransStream* stream);
     void refreshOpenPetList();
 

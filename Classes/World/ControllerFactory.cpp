@@ -24,6 +24,7 @@
 #include "Pets/PetBatchWashPulpController.h"
 #include "Pets/PetDoubleTalentController.h"
 #include "Pets/PetEvolution.h"
+#include "Pets/PetEvolutionUI.h"
 #include "Pets/PetListController.h"
 #include "Pets/PetTalentController.h"
 #include "Quests/BountyMissionUI.h"
@@ -97,6 +98,7 @@ const std::map<int, Maker>& table() {
         {1015, ControllerFactory::make<PetBatchWashPulpController, true>},
         {1704, ControllerFactory::make<PetDoubleTalentController, true>},
         {1016, ControllerFactory::make<PetEvolution, false>},  // the cultivation window runs init with the pet
+        {4027, ControllerFactory::make<PetEvolutionUI, true>},
 
         {9000, ControllerFactory::make<ChatController, true>},  // null when its init fails
     };

@@ -22,6 +22,7 @@
 #include "Items/StoreWindow.h"
 #include "ItemsTestSupport.h"
 #include "Pets/PetMaterialWindows.h"
+#include "Pets/PetSystem.h"
 #include "Social/ChatController.h"
 #include "World/ConfirmationEditUI.h"
 #include "scene2d/Director.h"
@@ -352,7 +353,14 @@ TEST_F(ItemCtrlTest, Items_RefreshReachesEveryOpenWindow) {
     StoreCtrl::getSingleton()->show(1);
     auto* store = dynamic_cast<StoreWindow*>(stack()->getWindowControllerByTag(StoreWindow::kWindowTag));
     ASSERT_NE(store, nullptr);
+    // The cultivation window on its aptitude tab, whose first material is the bag item's type.
     auto* evolutionUI = pushSeam<PetEvolutionUI>();
+    PetSystem::getSingleton();
+    inject(1130, {"i16:83",    "u32:11", "str:",  "i32:1", "i32:1", "i32:1",  "i32:80",   "i32:80",
+                  "i32:80",    "u32:0",  "u32:0", "i32:0", "u32:0", "u16:50", "u8:1",     "u32:100000001",
+                  "str:Stone", "u32:1",  "u16:3", "u16:0", "i32:5", "u32:7",  "str:Dust", "u32:2",
+                  "u16:1",     "u16:0",  "i32:5", "str:",  "i32:0"});
+    ASSERT_EQ(evolutionUI->shownTab(), PetEvolutionUI::Tab::Aptitude);
     auto* wash = pushSeam<PetBatchWashPulpController>();
     auto* evolution = new PetEvolution();
     evolution->autorelease();
@@ -388,10 +396,10 @@ TEST_F(ItemCtrlTest, Items_RefreshReachesEveryOpenWindow) {
     items->equipItems.push_back(new ItemEx(9, 100000001, 1));
     items->equipItems.back()->position = 1;
     items->refresh();
-    EXPECT_EQ(evolutionUI->getCalls(), std::vector<std::string>{"refreshMaterialAmount"});
     // The owned counts follow the bag's one piece.
     for (const auto& [root, path] :
-         {std::make_pair(wash->getWindow(), "50-23-10"), std::make_pair(evolution->getWindow(), "1-4-90-10")}) {
+         {std::make_pair(wash->getWindow(), "50-23-10"), std::make_pair(evolution->getWindow(), "1-4-90-10"),
+          std::make_pair(evolutionUI->getWindow(), "799-2-834")}) {
         auto* count = dynamic_cast<WyEngine::WyLabel*>(UIEditorParser::getSingleton()->getNodeByID(path, root));
         ASSERT_NE(count, nullptr) << path;
         EXPECT_STREQ(count->getText(), "1") << path;
@@ -408,6 +416,7 @@ TEST_F(ItemCtrlTest, Items_RefreshReachesEveryOpenWindow) {
     scene2d::Node* cell = page ? page->getChildByTag(0) : nullptr;
     ASSERT_NE(cell, nullptr);
     EXPECT_NE(cell->getChildByTag(5), nullptr);
+    PetSystem::purgeSingleton();
 }
 
 TEST_F(ItemCtrlTest, Items_RefreshNeedsAWindowStackAndNeverMakesTheStore) {

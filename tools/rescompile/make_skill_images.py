@@ -14,8 +14,8 @@ from make_sample_images import panel  # noqa: E402
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "resources")
     pngs = {
-        "img/StroeItemClick.png": panel(180, 56, 3, (60, 95, 70, 255), (150, 200, 110, 255)),
-        "img/StroeItemNormal.png": panel(180, 56, 3, (55, 70, 85, 255), (110, 130, 150, 255)),
+        "img/StroeItemClick.png": panel(196, 56, 3, (60, 95, 70, 255), (150, 200, 110, 255)),
+        "img/StroeItemNormal.png": panel(196, 56, 3, (55, 70, 85, 255), (110, 130, 150, 255)),
         "img/SetBtnGray.png": panel(64, 28, 2, (110, 110, 110, 255), (70, 70, 70, 255)),
         "img/SetBtnGraySelect.png": panel(64, 28, 2, (80, 80, 80, 255), (50, 50, 50, 255)),
     }

@@ -199,6 +199,8 @@ bool PetEvolutionUI::init() {
         if (WyMsgRecive::guideValue == 4) hero->showGuide(0, m_pTabButtons[2], "");
     }
     m_pTabButtons[3]->setTitle(textOf("chongshu"), kPetFont, static_cast<float>(petFont15()), PetColor::white());
+    // The attribute tab is shown first; its strip says so.
+    retitleTabs(0);
     WyNode* panel = node("10781");
     if (!panel) return false;
     panel->setBackgroundColor(PetColor::panel());
@@ -206,7 +208,10 @@ bool PetEvolutionUI::init() {
     if (!m_pDescription && !panel->getChildByTag(kDescriptionBox)) {
         const scene2d::Size size = getNodeContentSize(panel);
         m_pDescription = makeBox(panel, kDescriptionBox, size.width - 2, size.height - 10, scene2d::Point(0.5f, 0.5f));
-        if (m_pDescription) m_pDescription->setPosition(scene2d::Point(0, 0));
+        // Centred in the panel, so the whole box lies inside it.
+        if (m_pDescription)
+            m_pDescription->setPosition(
+                scene2d::Point(panel->getContentSize().width / 2, panel->getContentSize().height / 2));
     }
     addAttrNode();
     return true;
@@ -312,6 +317,11 @@ void PetEvolutionUI::loadDataToAttr(WyDataTransStream* stream) {
     // Read first: a record cut short changes nothing, not even the tab.
     const __EudBasicInfo__ info(stream);
     if (dropped(info.failed, "basic attributes")) return;
+    loadDataToAttr(info);
+}
+
+void PetEvolutionUI::loadDataToAttr(const __EudBasicInfo__& info) {
+    if (!getWindow()) return;
     // Another tab's nodes are never taken for the attribute tab's: the answer shows its own tab.
     if (shownTab() != Tab::Attributes && hasTabButtons()) {
         retitleTabs(0);

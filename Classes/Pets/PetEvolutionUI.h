@@ -87,7 +87,8 @@ public:
     void onWashPulpClicked(scene2d::Node* button);
 
     // Answers of 1130, given the stream after the action.
-    void loadDataToAttr(WyDataTransStream* stream);    // 82
+    void loadDataToAttr(WyDataTransStream* stream);  // 82
+    void loadDataToAttr(const __EudBasicInfo__& info);
     void loadDataToQa(WyDataTransStream* stream);      // 83
     void loadDataToGrown(WyDataTransStream* stream);   // 78
     void showEudstrLev(WyDataTransStream* stream);     // 81

@@ -3,7 +3,6 @@
 // build tree.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "Game/src/WyScrollBox.h"
@@ -14,26 +13,12 @@
 #include "Pets/PetEvolution.h"
 #include "Pets/PetEvolutionUI.h"
 #include "WidgetsTestSupport.h"
-#include "scene2d/GLView.h"
 #include "scene2d/Image.h"
 
 using namespace petstest;
 using widgets_test::pixelsNear;
 
 namespace {
-
-scene2d::test::Harness::Options drawn() {
-    scene2d::test::Harness::Options o = frame(640, 960);
-    o.drawing = true;
-    return o;
-}
-
-bool shoot(const char* name, scene2d::Image& shot) {
-    scene2d::test::tick(0);
-    const std::string png = std::string(ZERITHOL_BINARY_DIR) + "/tests/Pets/" + name;
-    return scene2d::GLView::shared()->saveFrameToPng(png) && std::filesystem::file_size(png) > 0 &&
-           scene2d::GLView::shared()->readPixels(shot);
-}
 
 int received(const devserver::DevServer& server, int id) {
     int n = 0;
@@ -73,7 +58,7 @@ TEST(Pets_Drawing, BatchRemodelAndEvolutionWindows) {
     PetSystem::purgeSingleton();
     WyMsgRecive::guideValue = -1;
     {
-        WorldFixture world(drawn());
+        WorldFixture world(drawnFrame());
         devserver::DevServer server;
         PetSystem::getSingleton();
         ItemCtrl::getSingleton();
@@ -96,7 +81,7 @@ TEST(Pets_Drawing, BatchRemodelAndEvolutionWindows) {
             return wash->resultList()->itemCount() == 10 && labelText(wash->resultList()->itemAt(0), "2") != "";
         }));
         scene2d::Image shot;
-        ASSERT_TRUE(shoot("pet-batch-remodel.png", shot));
+        ASSERT_TRUE(shootFrame("Pets", "pet-batch-remodel.png", shot));
         EXPECT_GT(pixelsNear(shot, wash->resultList()->itemAt(0), kGold, 40), 10) << "the defence percentage";
         EXPECT_GT(pixelsNear(shot, wash->resultList()->itemAt(0), kGreen, 40), 10) << "the physique percentage";
         EXPECT_GT(pixelsNear(shot, nodeAt(wash->getWindow(), "50-21"), kRed, 40), 5) << "a cost above the money";
@@ -124,7 +109,7 @@ TEST(Pets_Drawing, BatchRemodelAndEvolutionWindows) {
         confirm();
         auto* evolution = waitForWindow<PetEvolution>(PetEvolution::kWindowTag);
         ASSERT_NE(evolution, nullptr);
-        ASSERT_TRUE(shoot("pet-evolution.png", shot));
+        ASSERT_TRUE(shootFrame("Pets", "pet-evolution.png", shot));
         auto* strip = dynamic_cast<WyEngine::WyScrollBox*>(nodeAt(evolution->getWindow(), "1-50"));
         ASSERT_NE(strip, nullptr);
         ASSERT_EQ(strip->getChildren()->count(), 2u);

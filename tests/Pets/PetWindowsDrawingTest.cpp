@@ -18,42 +18,6 @@
 using namespace petstest;
 using widgets_test::pixelsNear;
 
-namespace {
-
-int received(const devserver::DevServer& server, int id) {
-    int n = 0;
-    for (const nlohmann::json& ev : server.events())
-        n += ev.value("event", "") == "received" && ev.value("id", 0) == id && !ev.value("ignored", false);
-    return n;
-}
-
-bool heard(const devserver::DevServer& server, int id, int count) {
-    return scene2d::test::pumpUntil([&] { return received(server, id) >= count; });
-}
-
-void tapPath(WyEngine::WyNode* root, const char* path) {
-    scene2d::Node* n = nodeAt(root, path);
-    ASSERT_NE(n, nullptr) << path;
-    tapNode(n);
-}
-
-template <typename T>
-T* waitForWindow(int tag) {
-    if (!scene2d::test::pumpUntil([&] { return openWindow<T>(tag) != nullptr; })) return nullptr;
-    settle();
-    return openWindow<T>(tag);
-}
-
-bool onMap() {
-    return scene2d::test::pumpUntil([] {
-        auto* game = dynamic_cast<GameScene*>(WyEngine::WyBaseScene::getRunningScene());
-        auto* layer = game ? dynamic_cast<MapLayer*>(game->getChildByTag(MapLayer::ChildTagMapLayer)) : nullptr;
-        return layer && layer->isMapLoaded() && !layer->isLoading() && Hero::_singleton;
-    });
-}
-
-}  // namespace
-
 TEST(Pets_Drawing, BatchRemodelAndEvolutionWindows) {
     PetSystem::purgeSingleton();
     WyMsgRecive::guideValue = -1;
@@ -63,7 +27,7 @@ TEST(Pets_Drawing, BatchRemodelAndEvolutionWindows) {
         PetSystem::getSingleton();
         ItemCtrl::getSingleton();
         ASSERT_TRUE(maptest::playScenario(world, server, "pet_cultivation_windows"));
-        ASSERT_TRUE(onMap());
+        ASSERT_TRUE(onLoadedMap());
         PetSystem::getSingleton()->queryBaseAttrRequest(801);
         auto* cultivation = waitForWindow<PetEvolutionUI>(PetEvolutionUI::kWindowTag);
         ASSERT_NE(cultivation, nullptr);

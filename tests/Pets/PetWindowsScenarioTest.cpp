@@ -15,46 +15,6 @@ using namespace petstest;
 
 namespace {
 
-bool has(const devserver::DevServer& server, const char* event) {
-    for (const nlohmann::json& ev : server.events())
-        if (ev.value("event", "") == event) return true;
-    return false;
-}
-
-int countReceived(const devserver::DevServer& server, int id) {
-    int n = 0;
-    for (const nlohmann::json& ev : server.events())
-        n += ev.value("event", "") == "received" && ev.value("id", 0) == id && !ev.value("ignored", false);
-    return n;
-}
-
-bool onMap() {
-    return scene2d::test::pumpUntil([] {
-        auto* game = dynamic_cast<GameScene*>(WyEngine::WyBaseScene::getRunningScene());
-        auto* layer = game ? dynamic_cast<MapLayer*>(game->getChildByTag(MapLayer::ChildTagMapLayer)) : nullptr;
-        return layer && layer->isMapLoaded() && !layer->isLoading() && Hero::_singleton;
-    });
-}
-
-// Pumps until the server has heard `count` requests of the message (or found a mismatch).
-bool heard(devserver::DevServer& server, int id, int count) {
-    return scene2d::test::pumpUntil([&] { return countReceived(server, id) >= count || has(server, "mismatch"); }) &&
-           !has(server, "mismatch");
-}
-
-void tapPath(WyEngine::WyNode* root, const char* path) {
-    scene2d::Node* n = nodeAt(root, path);
-    ASSERT_NE(n, nullptr) << path;
-    tapNode(n);
-}
-
-template <typename T>
-T* waitForWindow(int tag) {
-    if (!scene2d::test::pumpUntil([&] { return openWindow<T>(tag) != nullptr; })) return nullptr;
-    settle();
-    return openWindow<T>(tag);
-}
-
 class PetWindowsScenario : public ::testing::Test {
 protected:
     PetWindowsScenario() : m_world(frame(640, 960)) {
@@ -78,7 +38,7 @@ TEST_F(PetWindowsScenario, Pets_CultivationWindowsPlayedByTaps) {
     PetSystem::getSingleton();
     ItemCtrl::getSingleton();
     ASSERT_TRUE(maptest::playScenario(m_world, m_server, "pet_cultivation_windows"));
-    ASSERT_TRUE(onMap());
+    ASSERT_TRUE(onLoadedMap());
     PetSystem* pets = PetSystem::getSingleton();
     ASSERT_NE(pets->getPetById(801), nullptr);
     pets->queryBaseAttrRequest(801);
@@ -160,15 +120,15 @@ TEST_F(PetWindowsScenario, Pets_CultivationWindowsPlayedByTaps) {
         return count && std::string(count->getText()) == "10";
     }));
     EXPECT_EQ(labelColour(evolution->getWindow(), "1-4-5"), kWhiteText);
-    EXPECT_FALSE(has(m_server, "mismatch"));
-    EXPECT_FALSE(has(m_server, "closed"));
+    EXPECT_FALSE(serverHas(m_server, "mismatch"));
+    EXPECT_FALSE(serverHas(m_server, "closed"));
 }
 
 TEST_F(PetWindowsScenario, Pets_MalformedWindowRecordsChangeNothingAndKeepTheConnection) {
     PetSystem::getSingleton();
     ItemCtrl::getSingleton();
     ASSERT_TRUE(maptest::playScenario(m_world, m_server, "pet_windows_malformed"));
-    ASSERT_TRUE(onMap());
+    ASSERT_TRUE(onLoadedMap());
     PetSystem* pets = PetSystem::getSingleton();
     pets->queryBaseAttrRequest(801);
     ASSERT_TRUE(heard(m_server, 1130, 1));
@@ -192,6 +152,6 @@ TEST_F(PetWindowsScenario, Pets_MalformedWindowRecordsChangeNothingAndKeepTheCon
     EXPECT_EQ(labelColour(evolution->getWindow(), "1-3"), kWhiteText) << "form 9 counts as the last";
     EXPECT_EQ(nodeAt(evolution->getWindow(), "1-50")->getChildren()->count(), 0u) << "all looks 0: no card";
     EXPECT_EQ(evolution->getCost(), 4294967295u);
-    EXPECT_FALSE(has(m_server, "closed"));
-    EXPECT_FALSE(has(m_server, "mismatch"));
+    EXPECT_FALSE(serverHas(m_server, "closed"));
+    EXPECT_FALSE(serverHas(m_server, "mismatch"));
 }

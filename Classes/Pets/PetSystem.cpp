@@ -13,6 +13,8 @@
 #include "Items/SetEquipmentCtrl.h"
 #include "Pets/CurPetAttrController.h"
 #include "Pets/EudemonInfo.h"
+#include "Pets/PetBatchWashPulpController.h"
+#include "Pets/PetDoubleTalentController.h"
 #include "Pets/PetEvolutionUI.h"
 #include "Pets/PetListController.h"
 #include "Scenes/MapLayer.h"
@@ -229,6 +231,16 @@ void PetSystem::processPetEudemon(WyDataTransStream* stream) {
             if (auto* window = openWindow<PetEvolutionUI>(kCultivationWindowTag)) window->loadDataToWash(stream);
             closeBusy();
             break;
+        case 89:
+            onMsgBatchWash(stream);
+            break;
+        case 90:
+            if (auto* wash = openWindow<PetBatchWashPulpController>(kBatchWashWindowTag))
+                wash->fillBatchWashAttrInfo(stream);
+            break;
+        case 92:
+            onMsgDoubleTalent(stream);
+            break;
         case 95:
             showFightAttr(stream);
             break;
@@ -260,9 +272,29 @@ void PetSystem::processPetEudemon(WyDataTransStream* stream) {
             if (auto* attr = openWindow<CurPetAttrController>(kPetAttrWindowTag)) attr->fillPetStrengthInfo(stream);
             break;
         default:
-            // 78-92 belong to the cultivation windows, which come with their own work.
             break;
     }
+}
+
+void PetSystem::onMsgBatchWash(WyDataTransStream* stream) {
+    if (auto* wash = openWindow<PetBatchWashPulpController>(kBatchWashWindowTag)) {
+        wash->fillBatchWashPulpData(stream);
+        return;
+    }
+    auto* made = dynamic_cast<PetBatchWashPulpController*>(
+        ControllerFactory::getSingleton()->generateControllerByTag(kBatchWashWindowTag));
+    // A record cut short opens nothing.
+    if (made && made->fillBatchWashPulpData(stream)) pushWindowControllerToCurentScene(made);
+}
+
+void PetSystem::onMsgDoubleTalent(WyDataTransStream* stream) {
+    if (auto* talent = openWindow<PetDoubleTalentController>(kDoubleTalentWindowTag)) {
+        talent->fillDoubleTalent(stream);
+        return;
+    }
+    auto* made = dynamic_cast<PetDoubleTalentController*>(
+        ControllerFactory::getSingleton()->generateControllerByTag(kDoubleTalentWindowTag));
+    if (made && made->fillDoubleTalent(stream)) pushWindowControllerToCurentScene(made);
 }
 
 void PetSystem::showCultivationWindow(WyDataTransStream* stream) {

@@ -27,6 +27,8 @@ public:
         kPetCardWindowTag = 4650,
         kCultivationWindowTag = 4027,
         kChatInfoViewTag = 4750,
+        kBatchWashWindowTag = 1015,
+        kDoubleTalentWindowTag = 1704,
         kPetCardFigureNode = 1,
         kPetCardTextNode = 2,
         kPetCardFightButton = 3,
@@ -110,6 +112,9 @@ public:
 private:
     void onMsgDropEud(WyDataTransStream* stream);
     void onMsgChangeName(WyDataTransStream* stream);
+    // 89 and 92: the window filled when open, else made, filled, then pushed.
+    void onMsgBatchWash(WyDataTransStream* stream);
+    void onMsgDoubleTalent(WyDataTransStream* stream);
     void onMsgChangePetAttr(uint32_t code, uint32_t value, Pet* pet);
     void showOtherPetCard(WyDataTransStream* stream);
     // 82: the cultivation window, made and pushed when it is not open, fills from the answer.

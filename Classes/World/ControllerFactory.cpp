@@ -23,6 +23,9 @@
 #include "Login/ServerListController.h"
 #include "Pets/CurPetAttrController.h"
 #include "Pets/CurrentPetController.h"
+#include "Pets/PetBatchWashPulpController.h"
+#include "Pets/PetDoubleTalentController.h"
+#include "Pets/PetEvolution.h"
 #include "Pets/PetEvolutionUI.h"
 #include "Pets/PetListController.h"
 #include "Pets/PetTalentController.h"
@@ -99,6 +102,10 @@ const std::map<int, Maker>& table() {
         {1012, ControllerFactory::make<CurrentPetController, false>},  // callers run init with the pet
         {1013, ControllerFactory::make<CurPetAttrController, false>},
         {4500, ControllerFactory::make<PetTalentController, true>},
+
+        {1015, ControllerFactory::make<PetBatchWashPulpController, true>},
+        {1704, ControllerFactory::make<PetDoubleTalentController, true>},
+        {1016, ControllerFactory::make<PetEvolution, false>},  // the cultivation window runs init with the pet
         {4027, ControllerFactory::make<PetEvolutionUI, true>},
 
         {9000, ControllerFactory::make<ChatController, true>},  // null when its init fails

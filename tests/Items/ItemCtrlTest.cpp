@@ -362,7 +362,30 @@ TEST_F(ItemCtrlTest, Items_RefreshReachesEveryOpenWindow) {
                   "u16:1",     "u16:0",  "i32:5", "str:",  "i32:0"});
     ASSERT_EQ(evolutionUI->shownTab(), PetEvolutionUI::Tab::Aptitude);
     auto* wash = pushSeam<PetBatchWashPulpController>();
-    auto* evolution = pushSeam<PetEvolution>();
+    auto* evolution = new PetEvolution();
+    evolution->autorelease();
+    ASSERT_TRUE(evolution->init(7));
+    stack()->pushWindowController(evolution);
+    scene2d::test::tick(0);
+    // Both name the bag's item type as their material, of which the records saw none.
+    const std::vector<std::string> material = {"u32:100000001", "str:m", "u32:1", "u16:3", "u16:0", "u32:5"};
+    std::vector<std::string> washRecord = {"u32:7", "u32:1", "u32:2", "u32:3", "u8:1", "u8:2", "u8:3", "u32:10"};
+    washRecord.insert(washRecord.end(), material.begin(), material.end());
+    std::vector<std::string> evolutionRecord = {"i32:1", "i32:2", "i32:3", "u32:10", "u8:0"};
+    for (int k = 0; k < 4; ++k)
+        for (const char* f : {"u32:0", "str:", "u32:0", "u8:0"}) evolutionRecord.push_back(f);
+    evolutionRecord.insert(evolutionRecord.end(), material.begin(), material.end());
+    evolutionRecord.push_back("str:");
+    evolutionRecord.push_back("i32:0");
+    for (const auto& [window, record] : {std::make_pair(0, washRecord), std::make_pair(1, evolutionRecord)}) {
+        WyDataTransStream* s = wytest::streamFromNotation(1130, record);
+        ASSERT_NE(s, nullptr);
+        if (window == 0)
+            EXPECT_TRUE(wash->fillBatchWashPulpData(s));
+        else
+            evolution->loadEvolutionData(s);
+        s->release();
+    }
     auto* storage = pushSeam<StorageController>();
     auto* bag = pushSeam<HeroBagController>();
     HeroBagController::s_bagNode.reset(BagNode::bagNode(5, "a", "b", "c", false));
@@ -373,12 +396,14 @@ TEST_F(ItemCtrlTest, Items_RefreshReachesEveryOpenWindow) {
     items->equipItems.push_back(new ItemEx(9, 100000001, 1));
     items->equipItems.back()->position = 1;
     items->refresh();
-    for (RecordingWindow* w : std::vector<RecordingWindow*>{wash, evolution})
-        EXPECT_EQ(w->getCalls(), std::vector<std::string>{"refreshMaterialAmount"});
-    auto* owned = dynamic_cast<WyEngine::WyLabel*>(
-        UIEditorParser::getSingleton()->getNodeByID("799-2-834", evolutionUI->getWindow()));
-    ASSERT_NE(owned, nullptr);
-    EXPECT_STREQ(owned->getText(), "1");
+    // The owned counts follow the bag's one piece.
+    for (const auto& [root, path] :
+         {std::make_pair(wash->getWindow(), "50-23-10"), std::make_pair(evolution->getWindow(), "1-4-90-10"),
+          std::make_pair(evolutionUI->getWindow(), "799-2-834")}) {
+        auto* count = dynamic_cast<WyEngine::WyLabel*>(UIEditorParser::getSingleton()->getNodeByID(path, root));
+        ASSERT_NE(count, nullptr) << path;
+        EXPECT_STREQ(count->getText(), "1") << path;
+    }
     EXPECT_EQ(BagNode::getItemOfCellButton(storage->getBagGrid()->getItemBagCellBtn(6)), items->GetItemEx(5));
     // The bag window redrew its equipment: the weapon on node 7.
     auto* weaponCell =

@@ -29,6 +29,7 @@
 #include "Pets/PetEvolutionUI.h"
 #include "Pets/PetListController.h"
 #include "Pets/PetTalentController.h"
+#include "Pets/RankUI.h"
 #include "Quests/BountyMissionUI.h"
 #include "Quests/EscortUiController.h"
 #include "Quests/EventDetailUI.h"
@@ -102,6 +103,7 @@ const std::map<int, Maker>& table() {
         {1012, ControllerFactory::make<CurrentPetController, false>},  // callers run init with the pet
         {1013, ControllerFactory::make<CurPetAttrController, false>},
         {4500, ControllerFactory::make<PetTalentController, true>},
+        {4026, ControllerFactory::make<RankUI, true>},
 
         {1015, ControllerFactory::make<PetBatchWashPulpController, true>},
         {1704, ControllerFactory::make<PetDoubleTalentController, true>},

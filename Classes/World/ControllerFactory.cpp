@@ -23,6 +23,7 @@
 #include "Pets/CurrentPetController.h"
 #include "Pets/PetListController.h"
 #include "Pets/PetTalentController.h"
+#include "Pets/RankUI.h"
 #include "Quests/BountyMissionUI.h"
 #include "Quests/EventDetailUI.h"
 #include "Quests/EventUI.h"
@@ -91,6 +92,7 @@ const std::map<int, Maker>& table() {
         {1012, ControllerFactory::make<CurrentPetController, false>},  // callers run init with the pet
         {1013, ControllerFactory::make<CurPetAttrController, false>},
         {4500, ControllerFactory::make<PetTalentController, true>},
+        {4026, ControllerFactory::make<RankUI, true>},
 
         {9000, ControllerFactory::make<ChatController, true>},  // null when its init fails
     };

@@ -38,7 +38,7 @@ protected:
         RankSystem::getSingleton();
         m_lua = scene2d::LuaEngine::create(AppDelegate::scriptBindings());
         scene2d::ScriptEngineManager::getInstance()->setScriptEngine(m_lua);
-        m_lua->runFile(ZERITHOL_SOURCE_DIR "/tests/fixtures/lua/view_player_calls.lua");
+        m_lua->runFile(ZERITHOL_SOURCE_DIR "/resources/lua/viewPlayer.lua");
     }
     ~RankScenario() override {
         WyDataTransThread::getInstance()->stop();
@@ -105,7 +105,7 @@ TEST_F(RankScenario, Rank_ScenarioPagesTheListsAndRunsTheViewScripts) {
     // A player row opens that player's view through the scripts.
     tapNode(ui->getListBox(0)->itemAt(3));
     EXPECT_EQ(TeamSystem::getSingleton()->selectedPlayerId, 5004);
-    EXPECT_EQ(lua("table.concat(viewCalls, ',')"), "createViewPlayerWnd:5004,sendViewOtherPlayer:5004");
+    EXPECT_EQ(lua("table.concat(viewPlayerCalls, ',')"), "createViewPlayerWnd:5004,sendViewOtherPlayer:5004");
 
     tapNode(tabButton(ui, 3));
     ASSERT_TRUE(heard(3));

@@ -54,7 +54,7 @@ protected:
     scene2d::LuaEngine* startLua() {
         auto* lua = scene2d::LuaEngine::create(AppDelegate::scriptBindings());
         scene2d::ScriptEngineManager::getInstance()->setScriptEngine(lua);
-        EXPECT_EQ(lua->runFile(ZERITHOL_SOURCE_DIR "/tests/fixtures/lua/view_player_calls.lua"), 1);
+        EXPECT_EQ(lua->runFile(ZERITHOL_SOURCE_DIR "/resources/lua/viewPlayer.lua"), 1);
         return lua;
     }
     static std::string luaText(scene2d::LuaEngine* lua, const char* chunk) {
@@ -230,24 +230,24 @@ TEST_F(RankTest, Rank_APlayerRowSelectsThePlayerAndRunsTheViewScripts) {
     ASSERT_NE(list, nullptr);
     tapNode(list->itemAt(1));
     EXPECT_EQ(TeamSystem::getSingleton()->selectedPlayerId, 5002);
-    EXPECT_EQ(luaText(lua, "table.concat(viewCalls, ',')"), "createViewPlayerWnd:5002,sendViewOtherPlayer:5002");
+    EXPECT_EQ(luaText(lua, "table.concat(viewPlayerCalls, ',')"), "createViewPlayerWnd:5002,sendViewOtherPlayer:5002");
 
     // An index past the rows does nothing.
     ui->onListBoxItemSelected(list, list->itemAt(2), 3);
-    EXPECT_EQ(luaText(lua, "tostring(#viewCalls)"), "2");
+    EXPECT_EQ(luaText(lua, "tostring(#viewPlayerCalls)"), "2");
 
     // After a tab change, indexes refer to the new list only.
     tapNode(tabButton(ui, 0));
     rankAnswer(playerPage(3, 0, {{1, 7001, "Zed"}}));
     tapNode(ui->getListBox(0)->itemAt(0));
     EXPECT_EQ(TeamSystem::getSingleton()->selectedPlayerId, 7001);
-    EXPECT_EQ(luaText(lua, "viewCalls[4]"), "sendViewOtherPlayer:7001");
+    EXPECT_EQ(luaText(lua, "viewPlayerCalls[4]"), "sendViewOtherPlayer:7001");
 
     // A pet row opens nothing.
     tapNode(tabButton(ui, 3));
     rankAnswer(petPage(3, {}, {{1, 901, "小白", "Ann"}}));
     tapNode(ui->getListBox(3)->itemAt(0));
-    EXPECT_EQ(luaText(lua, "tostring(#viewCalls)"), "4");
+    EXPECT_EQ(luaText(lua, "tostring(#viewPlayerCalls)"), "4");
     EXPECT_EQ(TeamSystem::getSingleton()->selectedPlayerId, 7001);
 }
 

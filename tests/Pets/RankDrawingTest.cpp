@@ -2,37 +2,18 @@
 // the frame on a game scene and written as rankings.png under the build tree.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "../World/RoleTestSupport.h"
 #include "RankTestSupport.h"
 #include "WidgetsTestSupport.h"
-#include "scene2d/GLView.h"
-#include "scene2d/Image.h"
 
 using namespace ranktest;
 using widgets_test::pixelsNear;
 
-namespace {
-
-scene2d::test::Harness::Options drawn() {
-    scene2d::test::Harness::Options o = frame(640, 960);
-    o.drawing = true;
-    return o;
-}
-
-bool shoot(const char* name, scene2d::Image& shot) {
-    scene2d::test::tick(0);
-    const std::string png = std::string(ZERITHOL_BINARY_DIR) + "/tests/Pets/" + name;
-    return scene2d::GLView::shared()->saveFrameToPng(png) && std::filesystem::file_size(png) > 0 &&
-           scene2d::GLView::shared()->readPixels(shot);
-}
-
-}  // namespace
-
 TEST(Rank_Drawing, TheLevelTabWithAPageAndTheOwnPlace) {
-    WorldFixture world(drawn());
+    WorldFixture world(drawnFrame());
     WyPath::getInstance()->setRoots(maptest::compiledResources().c_str(), (world.harness().tempRoot() + "upd/").c_str(),
                                     world.writable().c_str());
     LanguageTextParser::getSingleton();
@@ -62,7 +43,7 @@ TEST(Rank_Drawing, TheLevelTabWithAPageAndTheOwnPlace) {
     rankAnswer(playerPage(3, 14, rows));
     scene2d::test::advance(0.5f, 0.1f);
     scene2d::Image shot;
-    ASSERT_TRUE(shoot("rankings.png", shot));
+    ASSERT_TRUE(shootFrame("Pets", "rankings.png", shot));
     const scene2d::Color4B white(255, 255, 255, 255);
     EXPECT_GT(pixelsNear(shot, ui->getWindow(), scene2d::Color4B(30, 43, 55, 255), 12), 1000) << "the background";
     EXPECT_GT(pixelsNear(shot, ui->getListBox(0)->itemAt(0), white, 60), 20) << "the first row";

@@ -9,6 +9,7 @@
 #include "AppDelegate.h"
 #include "Game/src/WyBaseScene.h"
 #include "Game/src/WyText.h"
+#include "Script/LuaReCall.h"
 #include "lua.hpp"
 #include "scene2d/Log.h"
 #include "scene2d/LuaEngine.h"
@@ -202,6 +203,35 @@ TEST_F(BindingSafety, LinkButtons_ReadNoMoreThanTheUserDataHolds) {
         child->getScriptContent(&data, size);
         EXPECT_EQ(size, 0u) << "light user data has no length to copy within";
     }
+}
+
+scene2d::Ref* s_watched = nullptr;
+size_t s_destroyed = 0;
+void countDestroyed(scene2d::Ref* object) { s_destroyed += object == s_watched; }
+
+TEST_F(BindingSafety, PurgeSingleton_DuringAScriptRunFreesTheInstanceAtTheNextFrame) {
+    LuaReCall* recall = LuaReCall::getSingleton();
+    lua_State* L = m_lua->getLuaState();
+    ASSERT_EQ(luaL_loadstring(L, R"(return function()
+        LuaReCall:purgeSingleton()
+        fresh = LuaReCall:getSingleton()
+    end)"),
+              0);
+    lua_call(L, 0, 1);
+    recall->luasetSelector(luaL_ref(L, LUA_REGISTRYINDEX));
+    s_watched = recall;
+    s_destroyed = 0;
+    scene2d::addRefDestroyHook(countDestroyed);
+    // reCall goes on after the handler (it releases the handler on itself): the instance is alive.
+    recall->reCall();
+    EXPECT_EQ(s_destroyed, 0u);
+    EXPECT_NE(LuaReCall::_singleton, recall) << "the shared pointer went at once";
+    EXPECT_TRUE(run("assert(fresh ~= nil) fresh:setText('new')"));
+    scene2d::test::tick(0);
+    EXPECT_EQ(s_destroyed, 1u);
+    EXPECT_EQ(std::string(LuaReCall::getSingleton()->getszText()), "new");
+    scene2d::removeRefDestroyHook(countDestroyed);
+    LuaReCall::purgeSingleton();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 -- * Pointers are pushed with host_pushusertype (typed), which marks engine objects as reached by a
 --   script; a reference result of a method with host_pushmember, so the value goes with its object.
 -- * A delete binding gives back only a value made by new or new_local (host_delete), once.
+-- * The invalid-self error names the function by its published name.
 -- * The generated header includes what it uses.
 -- * `$usertype NAME` registers a type name that has no class of its own. Type names are registered
 --   in the order of these lines, then the remaining ones in name order; the classes they name are
@@ -97,6 +98,12 @@ do
                 args[i] = (string.gsub(args[i], 'tolua_pushusertype%(tolua_S,%(void%*%)', 'host_pushusertype(tolua_S,'))
                 -- a reference result of a method points into its object
                 args[i] = (string.gsub(args[i], 'host_pushusertype%(tolua_S,&tolua_ret,', 'host_pushmember(tolua_S,self,&tolua_ret,'))
+                -- the invalid-self text names the function as scripts call it (operators, renames)
+                if host_function_lname then
+                    args[i] = (string.gsub(args[i], "invalid 'self' in function '[^']*'", function()
+                        return "invalid 'self' in function '" .. host_function_lname .. "'"
+                    end))
+                end
                 -- delete gives back only what the script made; what new makes is marked so
                 args[i] = (string.gsub(args[i], 'Mtolua_delete%(self%);', function()
                     if host_in_delete then
@@ -133,12 +140,15 @@ end
 
 -- The body of a delete binding is being written (see the output filter above).
 host_in_delete = false
+host_function_lname = nil
 host_mark_next_push = false
 local base_function_supcode = classFunction.supcode
 function classFunction:supcode(...)
     host_in_delete = (self.name == 'delete')
+    host_function_lname = self.lname
     local ok, err = pcall(base_function_supcode, self, unpack(arg, 1, arg.n))
     host_in_delete = false
+    host_function_lname = nil
     host_mark_next_push = false
     if not ok then
         error(err, 0)

@@ -21,7 +21,6 @@
 #include "Social/ChatController.h"
 #include "World/AroundPlayerList.h"
 #include "World/Player.h"
-#include "World/ScriptDeferral.h"
 #include "WyString.h"
 #include "scene2d/Director.h"
 #include "scene2d/ToluaHost.h"
@@ -357,99 +356,3 @@ static int tolua_scriptexport_WyString__geti00(lua_State* L) {
     return scriptexport::pushByteAt(L, "#ferror in function '.geti'.", "invalid 'self' in function '.geti'");
 }
 
-namespace scriptexport {
-
-// Class:purgeSingleton() from a script: the shared pointer is null at once, so every later
-// getSingleton makes a new instance; the old one is purged when the script run ends (at the next
-// frame), so a native caller below the script resumes on a live object.
-template <class T>
-int purgeWhenScriptEnds(lua_State* L, const char* type) {
-    tolua_Error err;
-    if (!tolua_isusertable(L, 1, type, 0, &err) || !tolua_isnoobj(L, 2, &err)) {
-        tolua_error(L, "#ferror in function 'purgeSingleton'.", &err);
-        return 0;
-    }
-    T* old = T::_singleton;
-    if (!old) return 0;
-    T::_singleton = nullptr;
-    auto purge = [old] {
-        T* current = T::_singleton;
-        T::_singleton = old;
-        T::purgeSingleton();
-        T::_singleton = current;
-    };
-    if (!deferDuringScriptRun(purge)) purge();
-    return 0;
-}
-
-}  // namespace scriptexport
-
-#define TOLUA_DISABLE_tolua_scriptexport_LuaData_purgeSingleton00
-static int tolua_scriptexport_LuaData_purgeSingleton00(lua_State* L) {
-    return scriptexport::purgeWhenScriptEnds<LuaData>(L, "LuaData");
-}
-
-#define TOLUA_DISABLE_tolua_scriptexport_LuaReCall_purgeSingleton00
-static int tolua_scriptexport_LuaReCall_purgeSingleton00(lua_State* L) {
-    return scriptexport::purgeWhenScriptEnds<LuaReCall>(L, "LuaReCall");
-}
-
-#define TOLUA_DISABLE_tolua_scriptexport_Hero_purgeSingleton00
-static int tolua_scriptexport_Hero_purgeSingleton00(lua_State* L) {
-    return scriptexport::purgeWhenScriptEnds<Hero>(L, "Hero");
-}
-
-#define TOLUA_DISABLE_tolua_scriptexport_PetSystem_purgeSingleton00
-static int tolua_scriptexport_PetSystem_purgeSingleton00(lua_State* L) {
-    return scriptexport::purgeWhenScriptEnds<PetSystem>(L, "PetSystem");
-}
-
-#define TOLUA_DISABLE_tolua_scriptexport_PreLoadDat_purgeSingleton00
-static int tolua_scriptexport_PreLoadDat_purgeSingleton00(lua_State* L) {
-    return scriptexport::purgeWhenScriptEnds<PreLoadDat>(L, "PreLoadDat");
-}
-
-#define TOLUA_DISABLE_tolua_scriptexport_WyActivityIndicator_purgeSingleton00
-static int tolua_scriptexport_WyActivityIndicator_purgeSingleton00(lua_State* L) {
-    return scriptexport::purgeWhenScriptEnds<WyEngine::WyActivityIndicator>(L, "WyActivityIndicator");
-}
-
-#define TOLUA_DISABLE_tolua_scriptexport_SetEquipmentCtrl_purgeSingleton00
-static int tolua_scriptexport_SetEquipmentCtrl_purgeSingleton00(lua_State* L) {
-    return scriptexport::purgeWhenScriptEnds<SetEquipmentCtrl>(L, "SetEquipmentCtrl");
-}
-
-#define TOLUA_DISABLE_tolua_scriptexport_ControllerFactory_purgeSingleton00
-static int tolua_scriptexport_ControllerFactory_purgeSingleton00(lua_State* L) {
-    return scriptexport::purgeWhenScriptEnds<ControllerFactory>(L, "ControllerFactory");
-}
-
-#define TOLUA_DISABLE_tolua_scriptexport_TaskEventSystem_purgeSingleton00
-static int tolua_scriptexport_TaskEventSystem_purgeSingleton00(lua_State* L) {
-    return scriptexport::purgeWhenScriptEnds<TaskEventSystem>(L, "TaskEventSystem");
-}
-
-#define TOLUA_DISABLE_tolua_scriptexport_ItemCtrl_purgeSingleton00
-static int tolua_scriptexport_ItemCtrl_purgeSingleton00(lua_State* L) {
-    return scriptexport::purgeWhenScriptEnds<ItemCtrl>(L, "ItemCtrl");
-}
-
-#define TOLUA_DISABLE_tolua_scriptexport_FriendSystem_purgeSingleton00
-static int tolua_scriptexport_FriendSystem_purgeSingleton00(lua_State* L) {
-    return scriptexport::purgeWhenScriptEnds<FriendSystem>(L, "FriendSystem");
-}
-
-#define TOLUA_DISABLE_tolua_scriptexport_TeamSystem_purgeSingleton00
-static int tolua_scriptexport_TeamSystem_purgeSingleton00(lua_State* L) {
-    return scriptexport::purgeWhenScriptEnds<TeamSystem>(L, "TeamSystem");
-}
-
-#define TOLUA_DISABLE_tolua_scriptexport_StoreCtrl_purgeSingleton00
-static int tolua_scriptexport_StoreCtrl_purgeSingleton00(lua_State* L) {
-    return scriptexport::purgeWhenScriptEnds<StoreCtrl>(L, "StoreCtrl");
-}
-
-#define TOLUA_DISABLE_tolua_scriptexport_RankSystem_purgeSingleton00
-static int tolua_scriptexport_RankSystem_purgeSingleton00(lua_State* L) {
-    return scriptexport::purgeWhenScriptEnds<RankSystem>(L, "RankSystem");
-}

@@ -209,7 +209,7 @@ scene2d::Ref* s_watched = nullptr;
 size_t s_destroyed = 0;
 void countDestroyed(scene2d::Ref* object) { s_destroyed += object == s_watched; }
 
-TEST_F(BindingSafety, PurgeSingleton_DuringAScriptRunFreesTheInstanceAtTheNextFrame) {
+TEST_F(BindingSafety, PurgeSingleton_InsideANativeCallersHandlerLeavesTheCallerOnALiveObject) {
     LuaReCall* recall = LuaReCall::getSingleton();
     lua_State* L = m_lua->getLuaState();
     ASSERT_EQ(luaL_loadstring(L, R"(return function()
@@ -222,13 +222,11 @@ TEST_F(BindingSafety, PurgeSingleton_DuringAScriptRunFreesTheInstanceAtTheNextFr
     s_watched = recall;
     s_destroyed = 0;
     scene2d::addRefDestroyHook(countDestroyed);
-    // reCall goes on after the handler (it releases the handler on itself): the instance is alive.
+    // reCall goes on after the handler (it releases the handler on itself), then lets it go.
     recall->reCall();
-    EXPECT_EQ(s_destroyed, 0u);
+    EXPECT_EQ(s_destroyed, 1u);
     EXPECT_NE(LuaReCall::_singleton, recall) << "the shared pointer went at once";
     EXPECT_TRUE(run("assert(fresh ~= nil) fresh:setText('new')"));
-    scene2d::test::tick(0);
-    EXPECT_EQ(s_destroyed, 1u);
     EXPECT_EQ(std::string(LuaReCall::getSingleton()->getszText()), "new");
     scene2d::removeRefDestroyHook(countDestroyed);
     LuaReCall::purgeSingleton();

@@ -605,6 +605,8 @@ const NativeHolds kNativeHolds[] = {
     {"WyString", "deepCopy(WyString, string, int) -> string, int",
      "deepCopy(WyString, string = null, int = 0) -> string, int"},
     {"WyListBox", "getItems() -> array", "getItems() -> node array"},
+    // A chat channel is the native's one-byte number; scripts pass it as a number.
+    {"ChatProcessor", "addMessage(ubyte, string) -> nothing", "addMessage(ChatType, string) -> nothing"},
     {"WyScrollBox", "getChildren() -> node array", "getChildren() -> array"},
     {"WyNode", "getChildren() -> node array", "getChildren() -> array"},
 };

@@ -425,7 +425,6 @@ TEST_F(ScriptInterfaceTest, LuaData_ReplacedHandlerIsReleasedAndAPurgeWaitsForTh
     auto s = stream({5});
     old->setDataTransStream(3, s.get());
     EXPECT_NE(LuaData::_singleton, old);
-    scene2d::test::tick(0);  // a purge made during a script run takes effect at the next frame
     EXPECT_TRUE(run(R"(
         assert(seen == 5)
         assert(fresh ~= nil and fresh ~= data)
@@ -472,7 +471,6 @@ TEST_F(ScriptInterfaceTest, ScriptInterface_PurgingTheShownIndicatorTakesItOffTh
     EXPECT_TRUE(shown->isShown());
     EXPECT_TRUE(run("WyActivityIndicator:purgeSingleton()"));
     EXPECT_EQ(WyEngine::WyActivityIndicator::_singleton, nullptr);
-    scene2d::test::tick(0);  // a purge made during a script run takes effect at the next frame
     EXPECT_GE(s_destroyed, 1u);
     std::string text = failure("busy:show()");
     EXPECT_NE(text.find("invalid 'self' in function 'show'"), std::string::npos) << text;

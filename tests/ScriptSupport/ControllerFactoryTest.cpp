@@ -63,7 +63,7 @@ TEST_F(ControllerFactoryTest, PlainRowsMakeUnboundControllers) {
 }
 
 TEST_F(ControllerFactoryTest, TagsWithoutAClassGiveNothing) {
-    for (int tag : {0, -1, 3001, 4026, 8001, 512, 99999}) {
+    for (int tag : {0, -1, 3001, 4028, 8001, 512, 99999}) {
         EXPECT_EQ(factory()->generateControllerByTag(tag), nullptr) << tag;
     }
 }

@@ -28,6 +28,7 @@
 #include "Items/SetEquipmentCtrl.h"
 #include "Items/StoreCtrl.h"
 #include "Pets/PetSystem.h"
+#include "Script/ScriptGlobals.h"
 #include "ScriptSupport/ScriptRequest.h"
 #include "ScriptSupport/UIEditorParser.h"
 #include "World/ControllerFactory.h"
@@ -645,7 +646,7 @@ void HeroBagController::onPageSelected(WyEngine::WyMultiPage* page, int index) {
         }
         case 4:
             if (scene2d::ScriptEngine* engine = scene2d::ScriptEngineManager::getInstance()->getScriptEngine())
-                engine->runGlobal("Airship_showAirship");
+                engine->runGlobal(ScriptGlobals::Airship_showAirship);
             break;
         default:
             break;

@@ -14,6 +14,7 @@
 #include "Items/ItemCtrl.h"
 #include "Items/ItemEx.h"
 #include "Items/StoreCtrl.h"
+#include "Script/ScriptGlobals.h"
 #include "ScriptSupport/UIEditorParser.h"
 #include "World/ControllerFactory.h"
 #include "World/Hero.h"
@@ -462,7 +463,7 @@ void StoreWindow::showPayConfirmtionWnd() {
 void StoreWindow::onClickPayBtn(scene2d::Node*) {
     if (!Hero::_singleton || !Hero::_singleton->getUserInfo()) return;
     if (scene2d::ScriptEngine* engine = scene2d::ScriptEngineManager::getInstance()->getScriptEngine())
-        engine->runGlobal("createChargeWnd");
+        engine->runGlobal(ScriptGlobals::createChargeWnd);
 }
 
 void StoreWindow::onLuaClickPayBtn(scene2d::Node* node) { onClickPayBtn(node); }

@@ -18,6 +18,7 @@
 #include "Pets/EudemonInfo.h"
 #include "Pets/PetSystem.h"
 #include "Script/LuaReCall.h"
+#include "Script/ScriptGlobals.h"
 #include "ScriptSupport/UIEditorParser.h"
 #include "Skills/SkillSystem.h"
 #include "World/ControllerFactory.h"
@@ -433,7 +434,7 @@ void CurPetAttrController::onClickPhantom(scene2d::Node*) {
     // The script reads the pet from the bridge, so it is there before the script runs.
     LuaReCall::getSingleton()->setuID(m_petId);
     if (scene2d::ScriptEngine* engine = scene2d::ScriptEngineManager::getInstance()->getScriptEngine())
-        engine->runGlobal("showPetPhantomWnd");
+        engine->runGlobal(ScriptGlobals::showPetPhantomWnd);
 }
 
 void CurPetAttrController::onClickStrengthenInfoBtn(scene2d::Node*) {

@@ -12,6 +12,7 @@
 #include "Game/src/WyTextBox.h"
 #include "Game/src/WyWindow.h"
 #include "Pets/RankSystem.h"
+#include "Script/ScriptGlobals.h"
 #include "ScriptSupport/UIEditorParser.h"
 #include "Social/TeamSystem.h"
 #include "World/ShellHelpers.h"
@@ -167,8 +168,8 @@ void RankUI::onListBoxScrollToEnd(WyEngine::WyListBox* list) {
 void RankUI::onListBoxItemSelected(WyEngine::WyListBox*, WyEngine::WyNode*, unsigned index) {
     if (m_kind == kPets || index >= m_playerRows.size()) return;
     TeamSystem::getSingleton()->selectedPlayerId = int(m_playerRows[index].userId);
-    runScript("createViewPlayerWnd");
-    runScript("sendViewOtherPlayer");
+    runScript(ScriptGlobals::createViewPlayerWnd);
+    runScript(ScriptGlobals::sendViewOtherPlayer);
 }
 
 void RankUI::showRankList(WyDataTransStream* stream) {

@@ -13,6 +13,7 @@
 #include "Game/src/WyWindow.h"
 #include "Items/ItemCtrl.h"
 #include "Quests/TaskEventSystem.h"
+#include "Script/ScriptGlobals.h"
 #include "ScriptSupport/UIEditorParser.h"
 #include "World/ShellHelpers.h"
 #include "WyDataTransStream.h"
@@ -56,7 +57,7 @@ bool EventDetailUI::init(WyDataTransStream* stream) {
     if (inRange(detail.type, 130, 139)) {
         TaskEventSystem::getSingleton()->setDevilValue(short(detail.flag));
         if (scene2d::ScriptEngine* engine = scene2d::ScriptEngineManager::getInstance()->getScriptEngine())
-            engine->runGlobal("createDevilWindow");
+            engine->runGlobal(ScriptGlobals::createDevilWindow);
         return true;
     }
     if (inRange(detail.type, 100, 109)) {

@@ -10,6 +10,7 @@
 #include "Game/src/WyLabel.h"
 #include "Game/src/WyWindow.h"
 #include "Quests/TaskEventSystem.h"
+#include "Script/ScriptGlobals.h"
 #include "ScriptSupport/UIEditorParser.h"
 #include "World/Hero.h"
 #include "World/ShellHelpers.h"
@@ -260,8 +261,8 @@ void EventUI::onEventClick(scene2d::Node* node) {
         }
         case Click::Boss: {
             scene2d::RefPtr<EventUI> hold(this);
-            runScript("createBossWnd");
-            runScript("sendDefaultBOSSQuery");
+            runScript(ScriptGlobals::createBossWnd);
+            runScript(ScriptGlobals::sendDefaultBOSSQuery);
             return;
         }
         case Click::Message2402: {

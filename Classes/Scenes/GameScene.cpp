@@ -22,6 +22,7 @@
 #include "Quests/EscortMessageProcessor.h"
 #include "Quests/TaskEventSystem.h"
 #include "Scenes/MapLayer.h"
+#include "Script/ScriptGlobals.h"
 #include "ScriptSupport/UIEditorParser.h"
 #include "Social/ChatProcessor.h"
 #include "Social/ChatText.h"
@@ -517,11 +518,11 @@ void GameScene::onVipInterFaceClicked(scene2d::Node*) {
     WyDataTransThread::getInstance()->transData(&request);
 }
 
-void GameScene::onAssistantInterFaceClicked(scene2d::Node*) { runScript("showAssistant"); }
+void GameScene::onAssistantInterFaceClicked(scene2d::Node*) { runScript(ScriptGlobals::showAssistant); }
 
 void GameScene::onHangUpInterFaceClicked(scene2d::Node*) {
     if (heroFollows()) return;
-    runScript("hangUpsystem");
+    runScript(ScriptGlobals::hangUpsystem);
 }
 
 void GameScene::onTeamShortCutClick(scene2d::Node*) { TeamSystem::getSingleton()->showTeamWindow(1); }

@@ -21,6 +21,7 @@
 #include "Pets/PetSystem.h"
 #include "Scenes/GameScene.h"
 #include "Script/LuaData.h"
+#include "Script/ScriptGlobals.h"
 #include "Social/RoleInfoWindow.h"
 #include "Social/SystemSet.h"
 #include "Social/SystemSetFile.h"
@@ -291,7 +292,7 @@ void MapLayer::didFinishLaunching() {
     AutoFindRoad::getSingleton()->autoFindRoadCtrl();
     scene2d::Director::getInstance()->getScheduler()->schedule(updateSelector(), this, kUpdateInterval, false);
     NoticeUpdate::getSingleton()->buildwindow();
-    runScript("showTotalGain");
+    runScript(ScriptGlobals::showTotalGain);
     PetSystem::getSingleton()->showPet();
 }
 
@@ -438,7 +439,7 @@ void MapLayer::endAutoHangUp() {
     if (m_radius <= 0) return;
     m_radius = 0;
     if (Hero* h = hero()) h->stopMove();
-    runScript("stopHangup");
+    runScript(ScriptGlobals::stopHangup);
 }
 
 void MapLayer::findNearestMonster() {

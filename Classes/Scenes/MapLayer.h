@@ -144,6 +144,8 @@ public:
 
     // The portals of the last 1126, in arrival order (scripts read and replace it).
     std::vector<_MAPPORTAL_> switchPointsList;
+    // The player a script picked; not retained (scripts read it only while the player is on the map).
+    Player* m_curClickPlayer = nullptr;
 
     // The map messages.
     void processNpcInfo(WyDataTransStream* stream);

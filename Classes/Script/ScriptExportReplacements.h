@@ -13,9 +13,14 @@
 #include "Game/src/WyRadioGroup.h"
 #include "Game/src/WyText.h"
 #include "Game/src/stringObj.h"
+#include "Pets/RankSystem.h"
+#include "Scenes/GameScene.h"
 #include "Scenes/MapLayer.h"
+#include "Script/ScriptConstants.h"
 #include "ScriptSupport/UIEditorParser.h"
 #include "Social/ChatController.h"
+#include "World/AroundPlayerList.h"
+#include "World/Player.h"
 #include "WyString.h"
 #include "scene2d/Director.h"
 #include "scene2d/ToluaHost.h"
@@ -82,9 +87,66 @@ inline void scriptDelete(WyEngine::WyDigitNode* node) {
 
 using namespace scriptexport;
 
-#define gDefaultFontSize (scriptexport::defaultFontSize())
-#define HALF_WIN_WIDTH (scriptexport::halfWindowWidth())
-#define HALF_WIN_HEIGHT (scriptexport::halfWindowHeight())
+namespace scriptexport {
+
+inline void registerConstants(lua_State* L) {
+    registerScriptConstants(L, defaultFontSize(), halfWindowWidth(), halfWindowHeight());
+}
+
+// An NPC from a map layer look-up is passed where an engine object or a map object is expected.
+inline void registerTypeBases(lua_State* L) { host_add_super(L, "Npc", "MapObject"); }
+
+}  // namespace scriptexport
+
+// scene:processMapInfo(object): only a message stream is read.
+#define TOLUA_DISABLE_tolua_scriptexport_GameScene_processMapInfo00
+static int tolua_scriptexport_GameScene_processMapInfo00(lua_State* L) {
+    tolua_Error err;
+    if (!tolua_isusertype(L, 1, "GameScene", 0, &err) || !tolua_isusertype(L, 2, "Ref", 0, &err) ||
+        !tolua_isnoobj(L, 3, &err)) {
+        tolua_error(L, "#ferror in function 'processMapInfo'.", &err);
+        return 0;
+    }
+    auto* self = static_cast<GameScene*>(tolua_tousertype(L, 1, 0));
+    auto* object = static_cast<scene2d::Ref*>(tolua_tousertype(L, 2, 0));
+    if (!self) tolua_error(L, "invalid 'self' in function 'processMapInfo'", nullptr);
+    self->processMapInfo(dynamic_cast<WyDataTransStream*>(object));
+    return 0;
+}
+
+// The list-delegate base of a map layer or a nearby-player list, for passing where a
+// StringListDelegate is expected.
+template <class T>
+int pushListDelegateBase(lua_State* L, const char* type) {
+    auto* self = static_cast<T*>(tolua_tousertype(L, 1, 0));
+    if (!self) tolua_error(L, "invalid 'self' in accessing variable '__StringListDelegate__'", nullptr);
+    (void)type;
+    host_pushusertype(L, static_cast<StringListDelegate*>(self), "StringListDelegate");
+    return 1;
+}
+
+#define TOLUA_DISABLE_tolua_get_MapLayer___StringListDelegate__
+static int tolua_get_MapLayer___StringListDelegate__(lua_State* L) {
+    return pushListDelegateBase<MapLayer>(L, "MapLayer");
+}
+
+#define TOLUA_DISABLE_tolua_get_AroundPlayerList___StringListDelegate__
+static int tolua_get_AroundPlayerList___StringListDelegate__(lua_State* L) {
+    return pushListDelegateBase<AroundPlayerList>(L, "AroundPlayerList");
+}
+
+// layer.m_curClickPlayer: the pointer is not retained, so it is given only while the player is
+// still on the layer.
+#define TOLUA_DISABLE_tolua_get_MapLayer_m_curClickPlayer_ptr
+static int tolua_get_MapLayer_m_curClickPlayer_ptr(lua_State* L) {
+    auto* self = static_cast<MapLayer*>(tolua_tousertype(L, 1, 0));
+    if (!self) tolua_error(L, "invalid 'self' in accessing variable 'm_curClickPlayer'", nullptr);
+    Player* player = self->m_curClickPlayer;
+    scene2d::Array* players = self->getArrayOfPlayer();
+    if (!player || !players || !players->contains(player)) player = nullptr;
+    host_pushusertype(L, player, "Player");
+    return 1;
+}
 
 // self:deepCopy(src [, out [, len]]): the copied characters and their length; the native copy is
 // freed once the script has its own.
@@ -177,8 +239,10 @@ int setNumberHandler(lua_State* L, const char* type, const char* refusedCheck, c
 // hold pointers and give nothing. Returns the bytes to copy from `record`.
 inline unsigned scriptLinkRecord(lua_State* L, int index, unsigned size, const void*& record) {
     unsigned n = std::min<unsigned>(size, sizeof(WyEngine::stringObj));
+    record = nullptr;
+    // light user data has no length to read within
+    if (lua_type(L, index) != LUA_TUSERDATA) return 0;
     record = lua_touserdata(L, index);
-    if (lua_type(L, index) != LUA_TUSERDATA) return record ? n : 0;
     tolua_Error err;
     if (tolua_isusertype(L, index, "stringObj", 0, &err)) {
         record = tolua_tousertype(L, index, nullptr);
@@ -263,3 +327,32 @@ static int tolua_scriptexport_WyText_addImageButton01(lua_State* L) {
     self->addImageButton(image, *rect, record, size);
     return 0;
 }
+
+// s[i] and s:getChar(i): the byte at i as a number 0-255 (0 outside the text).
+namespace scriptexport {
+inline int pushByteAt(lua_State* L, const char* refused, const char* nullSelf) {
+    tolua_Error err;
+    if (!tolua_isusertype(L, 1, "WyString", 0, &err) || !tolua_isnumber(L, 2, 0, &err) || !tolua_isnoobj(L, 3, &err)) {
+        tolua_error(L, refused, &err);
+        return 0;
+    }
+    auto* self = static_cast<WyString*>(tolua_tousertype(L, 1, 0));
+    const long long index = host_tointeger(L, 2, 0);
+    if (!self) tolua_error(L, nullSelf, nullptr);
+    unsigned char byte = 0;
+    if (index >= 0 && index < self->length()) byte = static_cast<unsigned char>(self->getChar(static_cast<int>(index)));
+    lua_pushnumber(L, static_cast<lua_Number>(byte));
+    return 1;
+}
+}  // namespace scriptexport
+
+#define TOLUA_DISABLE_tolua_scriptexport_WyString_getChar00
+static int tolua_scriptexport_WyString_getChar00(lua_State* L) {
+    return scriptexport::pushByteAt(L, "#ferror in function 'getChar'.", "invalid 'self' in function 'getChar'");
+}
+
+#define TOLUA_DISABLE_tolua_scriptexport_WyString__geti00
+static int tolua_scriptexport_WyString__geti00(lua_State* L) {
+    return scriptexport::pushByteAt(L, "#ferror in function '.geti'.", "invalid 'self' in function '.geti'");
+}
+

@@ -13,6 +13,7 @@
 #include "Game/src/WyTableBox.h"
 #include "Game/src/WyWindow.h"
 #include "Items/ItemCtrl.h"
+#include "Script/ScriptGlobals.h"
 #include "ScriptSupport/UIEditorParser.h"
 #include "Skills/SkillSystem.h"
 #include "Social/ChatController.h"
@@ -110,8 +111,8 @@ void SkillStudyUI::onPageSelected(WyEngine::WyMultiPage* control, int index) {
             break;
         case 1:
             if (scene2d::ScriptEngine* engine = scene2d::ScriptEngineManager::getInstance()->getScriptEngine()) {
-                engine->runGlobal("sendProfessionalGradeQueryRequest");
-                engine->runGlobal("sendFaceInfoRequest");
+                engine->runGlobal(ScriptGlobals::sendProfessionalGradeQueryRequest);
+                engine->runGlobal(ScriptGlobals::sendFaceInfoRequest);
             }
             m_lastRealTab = 1;
             break;

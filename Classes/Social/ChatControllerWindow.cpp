@@ -15,6 +15,7 @@
 #include "Items/ItemEx.h"
 #include "Pets/PetSystem.h"
 #include "Quests/TaskEventSystem.h"
+#include "Script/ScriptGlobals.h"
 #include "ScriptSupport/UIEditorParser.h"
 #include "Skills/SkillSystem.h"
 #include "Social/ChatController.h"
@@ -611,8 +612,8 @@ void ChatController::runNameMenuChoice(const std::string& choice) {
         ChatProcessor::getSingleton()->talkToFriend(name.c_str());
     } else if (choice == text("View")) {
         if (scene2d::ScriptEngine* engine = scene2d::ScriptEngineManager::getInstance()->getScriptEngine()) {
-            engine->runGlobal("createViewPlayerWnd");
-            engine->runGlobal("sendViewOtherPlayer");
+            engine->runGlobal(ScriptGlobals::createViewPlayerWnd);
+            engine->runGlobal(ScriptGlobals::sendViewOtherPlayer);
         }
     } else if (choice == text("zu dui")) {
         TeamSystem::getSingleton()->sendDealTeamOnOtherUI(toWyString(name));

@@ -9,6 +9,7 @@
 #include "Game/src/WyImage.h"
 #include "Game/src/WyLabel.h"
 #include "Game/src/WyWindow.h"
+#include "Script/ScriptGlobals.h"
 #include "ScriptSupport/UIEditorParser.h"
 #include "Social/ChatProcessor.h"
 #include "Social/FriendSystem.h"
@@ -337,8 +338,8 @@ void FriendWindow::onClickTalk(scene2d::Node* button) {
 }
 
 void FriendWindow::onClickViewInfo(scene2d::Node*) {
-    runScript("createViewPlayerWnd");
-    runScript("sendViewOtherPlayer");
+    runScript(ScriptGlobals::createViewPlayerWnd);
+    runScript(ScriptGlobals::sendViewOtherPlayer);
 }
 
 void FriendWindow::onClickSendMail(scene2d::Node* button) {

@@ -16,6 +16,7 @@
 #include "Items/SetEquipmentCtrl.h"
 #include "Items/StoreCtrl.h"
 #include "Quests/TaskEventSystem.h"
+#include "Script/ScriptGlobals.h"
 #include "ScriptSupport/UIEditorParser.h"
 #include "Skills/SkillSystem.h"
 #include "World/ControllerFactory.h"
@@ -374,7 +375,7 @@ void RoleInfoWindow::onBaseInfoClick(scene2d::Node* dialog) {
                 pushWindowControllerToCurentScene(bag);
             break;
         case 4:
-            runScript("createDailyCompetetion");
+            runScript(ScriptGlobals::createDailyCompetetion);
             break;
         case 5: {
             WyDataTransStream stream(StoreCtrl::kShopMessage);
@@ -390,7 +391,7 @@ void RoleInfoWindow::onBaseInfoClick(scene2d::Node* dialog) {
 void RoleInfoWindow::onBaseInfoBackClick(scene2d::Node* dialog) {
     int32_t index = 0;
     if (!getScriptContentInt(dynamic_cast<WyEngine::WyNode*>(dialog), index)) return;
-    if (index == 0) runScript("createChargeWnd");
+    if (index == 0) runScript(ScriptGlobals::createChargeWnd);
 }
 
 void RoleInfoWindow::onTitleBtnClick(scene2d::Node*) {
@@ -402,9 +403,9 @@ void RoleInfoWindow::onTitleBtnClick(scene2d::Node*) {
 
 void RoleInfoWindow::onVipBtnClick(scene2d::Node*) { sendQueryAttribute(12); }
 
-void RoleInfoWindow::onClickedStrengthBtn(scene2d::Node*) { runScript("sendStrengthQueryRequest"); }
+void RoleInfoWindow::onClickedStrengthBtn(scene2d::Node*) { runScript(ScriptGlobals::sendStrengthQueryRequest); }
 
-void RoleInfoWindow::onGodFuritClick(scene2d::Node*) { runScript("sendMagicFruitQuery"); }
+void RoleInfoWindow::onGodFuritClick(scene2d::Node*) { runScript(ScriptGlobals::sendMagicFruitQuery); }
 
 void RoleInfoWindow::cleanup() {
     if (m_pExplanation) {

@@ -16,6 +16,7 @@
 #include "Items/SetEquipmentCtrl.h"
 #include "Quests/EscortMessageProcessor.h"
 #include "Scenes/MapLayer.h"
+#include "Script/ScriptGlobals.h"
 #include "ScriptSupport/UIEditorParser.h"
 #include "Social/ChatProcessor.h"
 #include "Social/FriendSystem.h"
@@ -329,8 +330,8 @@ void TeamWindow::onStringListSelected(StringList* list, int index, const char* t
             ChatProcessor::getSingleton()->talkToFriend(name.c_str());
             break;
         case 1:
-            runScript("createViewPlayerWnd");
-            runScript("sendViewOtherPlayer");
+            runScript(ScriptGlobals::createViewPlayerWnd);
+            runScript(ScriptGlobals::sendViewOtherPlayer);
             break;
         case 2:
             if (player->iSATeamLeader())
@@ -757,8 +758,8 @@ void TeamWindow::onClickWhisper(scene2d::Node*) {
 void TeamWindow::onClickGetUserInfo(scene2d::Node*) {
     TeamSystem* team = TeamSystem::getSingleton();
     team->selectedPlayerId = team->getIDbyUIPos(m_nPopupRow);
-    runScript("createViewPlayerWnd");
-    runScript("sendViewOtherPlayer");
+    runScript(ScriptGlobals::createViewPlayerWnd);
+    runScript(ScriptGlobals::sendViewOtherPlayer);
 }
 
 void TeamWindow::onClickSendMail(scene2d::Node*) {

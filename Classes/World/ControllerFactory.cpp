@@ -110,6 +110,7 @@ const std::map<int, Maker>& table() {
         {1016, ControllerFactory::make<PetEvolution, false>},  // the cultivation window runs init with the pet
         {4027, ControllerFactory::make<PetEvolutionUI, true>},
 
+
         {9000, ControllerFactory::make<ChatController, true>},  // null when its init fails
     };
     return rows;

@@ -12,6 +12,7 @@
 #include "Pets/PetSystem.h"
 #include "Quests/EscortMessageProcessor.h"
 #include "Quests/TaskEventSystem.h"
+#include "Script/ScriptGlobals.h"
 #include "ScriptSupport/FileTransport.h"
 #include "ScriptSupport/ScriptRequest.h"
 #include "Skills/SkillSystem.h"
@@ -73,6 +74,6 @@ void finalization() {
     EscortMessageProcessor::purgeSingleton();
     WyPay::purgeSingleton();
     if (scene2d::ScriptEngine* engine = scene2d::ScriptEngineManager::getInstance()->getScriptEngine()) {
-        engine->runGlobal("setMainInterfaceFindRoadFirst");
+        engine->runGlobal(ScriptGlobals::setMainInterfaceFindRoadFirst);
     }
 }

@@ -2,6 +2,7 @@
 // script's "createMap", except for a team member following its leader.
 #pragma once
 #include "Game/src/WyNode.h"
+#include "Script/ScriptGlobals.h"
 #include "scene2d/RefPtr.h"
 
 namespace WyEngine {
@@ -12,7 +13,7 @@ class WyLabel;
 class MapInfoNode : public WyEngine::WyNode {
 public:
     static constexpr const char* kBarImage = "mainInterface/mapInfoBar.png";
-    static constexpr const char* kMapScript = "createMap";
+    static constexpr const char* kMapScript = ScriptGlobals::createMap;
     enum : int { kFontSize = 10 };
 
     // Autoreleased and initialised; null when init fails.

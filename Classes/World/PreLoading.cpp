@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Game/src/WyEdit.h"
+#include "Script/ScriptGlobals.h"
 #include "World/PreLoadDat.h"
 #include "WyPath.h"
 #include "WyPreLoadImage.h"
@@ -63,8 +64,8 @@ void PreLoading::preLoading() {
     runResourceScript(engine, "preLoadingDat.lua");
     runResourceScript(engine, "preLoadingImg.lua");
     WyPreLoadImage::getInstance()->setCompletionSelector(this, S2D_OBJFN(PreLoading::onPreLoadingImgEnd));
-    const bool images = startHalf(engine, "preLoadingImg");
-    const bool data = startHalf(engine, "preLoadingDat");
+    const bool images = startHalf(engine, ScriptGlobals::preLoadingImg);
+    const bool data = startHalf(engine, ScriptGlobals::preLoadingDat);
     PreLoadDat::getSingleton()->setReturnSelector(this, S2D_OBJFN(PreLoading::onPreLoadingDatEnd));
     if (!images) onPreLoadingImgEnd(nullptr);
     if (!data) onPreLoadingDatEnd(nullptr);

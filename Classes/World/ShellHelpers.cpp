@@ -25,6 +25,7 @@
 #include "Game/src/WyWindowController.h"
 #include "Items/ConfirmationWindow.h"
 #include "Quests/TaskEventSystem.h"
+#include "Script/ScriptGlobals.h"
 #include "ScriptSupport/UIEditorParser.h"
 #include "Skills/SkillStudyUI.h"
 #include "Skills/SkillSystem.h"
@@ -414,7 +415,7 @@ void fastGateFunction(int gate) {
             break;
         case 313:
             if (scene2d::ScriptEngine* engine = scene2d::ScriptEngineManager::getInstance()->getScriptEngine()) {
-                engine->runGlobal("sendMagicFruitQuery");
+                engine->runGlobal(ScriptGlobals::sendMagicFruitQuery);
             }
             break;
         case 321: {

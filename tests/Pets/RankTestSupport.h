@@ -1,4 +1,4 @@
-// Shared helpers of the ranking tests: answers of 1151 in field notation, and the window's tabs,
+// Shared pieces of the ranking tests: answers of 1151 in field notation, and the window's tabs,
 // lists and rows.
 #pragma once
 #include <string>

@@ -247,16 +247,16 @@ TEST_F(ScriptInterfaceTest, ScriptInterface_CopiesOutliveTheirSourceAndAreCollec
         part = s:substr(1)
         assert(tolua.type(part) == "WyString")
         local node = WyNode:node()
-        node:setBackgroundColor(colorRed())
-        colour = node:getBackgroundColor()
+        node:setPosition(7, 8)
+        label = WyCheckBox:boxWithDescribe("tick", "Arial", 12):getDescribe()
         where = getNodePostion(node)
     )"));
     // The factories' objects go with the frame's pool; the copies stay.
     scene2d::test::tick(0);
     EXPECT_TRUE(run(R"(
         assert(part:getData() == "ello" and part:length() == 4)
-        assert(colour.r == 254 and colour.g == 95 and colour.a == 255)
-        assert(where.x == 0)
+        assert(WyString:stringWithWyString(label):getData() == "tick")
+        assert(where.x == 7 and where.y == 8)
     )"));
     size_t before = s_destroyed;
     EXPECT_TRUE(run("part = nil collectgarbage('collect')"));

@@ -23,7 +23,7 @@ WyNode::WyNode() = default;
 
 WyNode::~WyNode() { delete[] m_pScriptContent; }
 
-scene2d::Color4B WyNode::getBackgroundColor() const { return m_backgroundColor; }
+const scene2d::Color4B& WyNode::getBackgroundColor() const { return m_backgroundColor; }
 
 void WyNode::setBackgroundColor(const scene2d::Color4B& colour) { m_backgroundColor = colour; }
 

@@ -21,7 +21,7 @@ public:
     WyNode();
     ~WyNode() override;
 
-    virtual scene2d::Color4B getBackgroundColor() const;
+    virtual const scene2d::Color4B& getBackgroundColor() const;
     virtual void setBackgroundColor(const scene2d::Color4B& colour);
     // Works once: window size, relative anchoring on, anchor and position (0, 0). Later calls
     // return false and change nothing.

@@ -418,6 +418,27 @@ void LuaEngine::onObjectDestroyed(void* object) {
     lua_rawget(L, LUA_REGISTRYINDEX);
     if (lua_istable(L, -1)) {
         int list = lua_gettop(L);
+        // References a script was given into the object's members go with it.
+        lua_getfield(L, LUA_REGISTRYINDEX, kHostMembersKey);
+        if (lua_istable(L, -1)) {
+            int owners = lua_gettop(L);
+            lua_pushlightuserdata(L, object);
+            lua_rawget(L, owners);
+            if (lua_istable(L, -1)) {
+                int members = lua_gettop(L);
+                lua_pushnil(L);
+                // (walked afresh: a member's type may have made its object table after the cache)
+                while (lua_next(L, members)) {
+                    lua_pop(L, 1);
+                    host_forget_values(L, lua_touserdata(L, -1));
+                }
+                lua_pushlightuserdata(L, object);
+                lua_pushnil(L);
+                lua_rawset(L, owners);
+            }
+            lua_pop(L, 1);
+        }
+        lua_pop(L, 1);
         for (int i = 1;; ++i) {
             lua_rawgeti(L, list, i);
             if (!lua_istable(L, -1)) break;

@@ -9,10 +9,15 @@
 --   null) the way it refuses nil, instead of reading through the null pointer.
 -- * Array positions skip lua_State* arguments the way the declarations do.
 -- * Pointers are pushed with host_pushusertype (typed), which marks engine objects as reached by a
---   script.
+--   script; a reference result of a method with host_pushmember, so the value goes with its object.
+-- * A delete binding gives back only a value made by new or new_local (host_delete), once.
+-- * The invalid-self error names the function by its published name.
 -- * The generated header includes what it uses.
 -- * `$usertype NAME` registers a type name that has no class of its own. Type names are registered
---   in the order of these lines, then the remaining ones in name order.
+--   in the order of these lines, then the remaining ones in name order; the classes they name are
+--   registered in the same order.
+-- * `$register NAME` calls NAME(tolua_S) at the end of the global module, before the base lists are
+--   completed (constants kept in a table, bases of type names that have no class).
 -- * Base lists are completed after the last class, so a class registered before its base still
 --   passes the argument checks of all its bases.
 -- * A type this package copies by value but that has no collector yet (a type name of another
@@ -91,23 +96,76 @@ do
         for i = 1, args.n do
             if type(args[i]) == 'string' then
                 args[i] = (string.gsub(args[i], 'tolua_pushusertype%(tolua_S,%(void%*%)', 'host_pushusertype(tolua_S,'))
+                -- a reference result of a method points into its object
+                args[i] = (string.gsub(args[i], 'host_pushusertype%(tolua_S,&tolua_ret,', 'host_pushmember(tolua_S,self,&tolua_ret,'))
+                -- the invalid-self text names the function as scripts call it (operators, renames)
+                if host_function_lname then
+                    args[i] = (string.gsub(args[i], "invalid 'self' in function '[^']*'", function()
+                        return "invalid 'self' in function '" .. host_function_lname .. "'"
+                    end))
+                end
+                -- delete gives back only what the script made; what new makes is marked so
+                args[i] = (string.gsub(args[i], 'Mtolua_delete%(self%);', function()
+                    if host_in_delete then
+                        return 'host_delete(tolua_S,self);'
+                    end
+                end))
+
                 -- the function name may come as an argument of its own
                 local nxt = args[i + 1]
                 if args[i] == 'tolua_pushusertype' and type(nxt) == 'string' and string.find(nxt, cast) then
                     args[i] = 'host_pushusertype'
-                    args[i + 1] = (string.gsub(nxt, cast, '(tolua_S,'))
+                    nxt = (string.gsub(nxt, cast, '(tolua_S,'))
+                    args[i + 1] = nxt
+                    if string.find(nxt, '^%(tolua_S,&tolua_ret,') then
+                        args[i] = 'host_pushmember'
+                        args[i + 1] = (string.gsub(nxt, '^%(tolua_S,', '(tolua_S,self,'))
+                    end
                 end
             end
+        end
+        local line = ''
+        for i = 1, args.n do
+            line = line .. tostring(args[i])
+        end
+        if string.find(line, 'Mtolua_new', 1, true) then
+            host_mark_next_push = true
+        elseif host_mark_next_push and string.find(line, 'host_pushusertype(tolua_S,tolua_ret,', 1, true) then
+            host_mark_next_push = false
+            args[args.n] = tostring(args[args.n]) .. ' host_mark_made(tolua_S);'
         end
         return base_output(unpack(args, 1, args.n))
     end
 end
 
+-- The body of a delete binding is being written (see the output filter above).
+host_in_delete = false
+host_function_lname = nil
+host_mark_next_push = false
+local base_function_supcode = classFunction.supcode
+function classFunction:supcode(...)
+    host_in_delete = (self.name == 'delete')
+    host_function_lname = self.lname
+    local ok, err = pcall(base_function_supcode, self, unpack(arg, 1, arg.n))
+    host_in_delete = false
+    host_function_lname = nil
+    host_mark_next_push = false
+    if not ok then
+        error(err, 0)
+    end
+end
+
 -- `$usertype NAME` lines: names registered with tolua_usertype and nothing else.
 local extra_types = {}
+-- `$register NAME` lines: functions of the lua_State called at the end of the global module.
+local extra_registrations = {}
 function preprocess_hook(p)
     p.code = string.gsub(p.code .. '\n', '\n[ \t]*%$usertype[ \t]+([%w_:<>,]+)[^\n]*', function(name)
         table.insert(extra_types, name)
+        return '\n'
+    end)
+    p.code = string.gsub(p.code, '\n[ \t]*%$register[ \t]+([%w_:]+)[^\n]*', function(name)
+        table.insert(extra_registrations, name)
         return '\n'
     end)
 end
@@ -247,6 +305,55 @@ end
 -- Open function: classes may be registered before their bases, so the base lists that argument
 -- checks use are completed once every class is in (host_complete_supers).
 
+-- The type name of a top-level class, or of the first class in a top-level namespace.
+local function class_type(item)
+    if item.classtype == 'class' then
+        return item.type
+    end
+    if item.classtype == 'namespace' then
+        local j = 1
+        while item[j] do
+            if item[j].classtype == 'class' then
+                return item[j].type
+            end
+            j = j + 1
+        end
+    end
+    return nil
+end
+
+-- Classes named by `$usertype` lines are registered in the order of those lines; every other
+-- item (functions, enumerations, unlisted classes) keeps its place in the package.
+local function registration_order(pkg)
+    local rank = {}
+    for k, name in ipairs(extra_types) do
+        if rank[name] == nil then
+            rank[name] = k
+        end
+    end
+    local items, slots, classes = {}, {}, {}
+    local i = 1
+    while pkg[i] do
+        items[i] = pkg[i]
+        local t = class_type(pkg[i])
+        if t and rank[t] then
+            table.insert(slots, i)
+            table.insert(classes, { item = pkg[i], rank = rank[t], pos = i })
+        end
+        i = i + 1
+    end
+    table.sort(classes, function(a, b)
+        if a.rank ~= b.rank then
+            return a.rank < b.rank
+        end
+        return a.pos < b.pos
+    end)
+    for k, slot in ipairs(slots) do
+        items[slot] = classes[k].item
+    end
+    return items
+end
+
 function classPackage:register(pre)
     pre = pre or ''
     push(self)
@@ -257,10 +364,11 @@ function classPackage:register(pre)
     output(pre .. ' tolua_reg_types(tolua_S);')
     output(pre .. ' tolua_module(tolua_S,NULL,', self:hasvar(), ');')
     output(pre .. ' tolua_beginmodule(tolua_S,NULL);')
-    local i = 1
-    while self[i] do
-        self[i]:register(pre .. '  ')
-        i = i + 1
+    for _, item in ipairs(registration_order(self)) do
+        item:register(pre .. '  ')
+    end
+    for _, name in ipairs(extra_registrations) do
+        output(pre .. '  ' .. name .. '(tolua_S);')
     end
     output(pre .. ' tolua_endmodule(tolua_S);')
     output(pre .. ' host_complete_supers(tolua_S);')

@@ -40,6 +40,131 @@ void destroy(T* object) {
 
 #include "tolua++.h"
 
+// Registry field: owner (light user data) -> set of member addresses given to scripts.
+constexpr const char* kHostMembersKey = "host_members";
+
+// A reference into `owner` (a member one of its operations returned): when the owner is an engine
+// object, the script's value is forgotten with the owner, as the owner's own values are.
+template <class O, class T>
+void host_pushmember(lua_State* L, O* owner, T* member, const char* type) {
+    void* address = const_cast<void*>(static_cast<const void*>(member));
+    tolua_pushusertype(L, address, type);
+    if constexpr (std::is_base_of<scene2d::Ref, O>::value) {
+        if (!owner || !member) return;
+        scene2d::tolua_host::reached(owner);
+        // keyed as the destruction reports it: the engine object's own address
+        const void* key = static_cast<const scene2d::Ref*>(owner);
+        lua_getfield(L, LUA_REGISTRYINDEX, kHostMembersKey);
+        if (!lua_istable(L, -1)) {
+            lua_pop(L, 1);
+            lua_newtable(L);
+            lua_pushvalue(L, -1);
+            lua_setfield(L, LUA_REGISTRYINDEX, kHostMembersKey);
+        }
+        lua_pushlightuserdata(L, const_cast<void*>(key));
+        lua_rawget(L, -2);
+        if (!lua_istable(L, -1)) {
+            lua_pop(L, 1);
+            lua_newtable(L);
+            lua_pushlightuserdata(L, const_cast<void*>(key));
+            lua_pushvalue(L, -2);
+            lua_rawset(L, -4);
+        }
+        lua_pushlightuserdata(L, address);
+        lua_pushboolean(L, 1);
+        lua_rawset(L, -3);
+        lua_pop(L, 2);
+    }
+}
+
+// Registry field: a weak-keyed set of the script values made by a binding's new or new_local.
+constexpr const char* kHostMadeKey = "host_made";
+
+// Marks the value on the top of the stack as made by the script (new, new_local).
+inline void host_mark_made(lua_State* L) {
+    if (!lua_isuserdata(L, -1)) return;
+    lua_getfield(L, LUA_REGISTRYINDEX, kHostMadeKey);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_newtable(L);
+        lua_pushstring(L, "k");
+        lua_setfield(L, -2, "__mode");
+        lua_setmetatable(L, -2);
+        lua_pushvalue(L, -1);
+        lua_setfield(L, LUA_REGISTRYINDEX, kHostMadeKey);
+    }
+    lua_pushvalue(L, -2);
+    lua_pushboolean(L, 1);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+}
+
+// Every script value bound to the pointer now holds null and is no longer found for it.
+inline void host_forget_values(lua_State* L, void* object) {
+    auto forgetIn = [&](int table) {
+        lua_pushlightuserdata(L, object);
+        lua_rawget(L, table);
+        if (lua_isuserdata(L, -1)) {
+            *static_cast<void**>(lua_touserdata(L, -1)) = nullptr;
+            lua_pushlightuserdata(L, object);
+            lua_pushnil(L);
+            lua_rawset(L, table);
+        }
+        lua_pop(L, 1);
+    };
+    lua_getfield(L, LUA_REGISTRYINDEX, "tolua_ubox");
+    if (lua_istable(L, -1)) forgetIn(lua_gettop(L));
+    lua_pop(L, 1);
+    lua_pushnil(L);
+    while (lua_next(L, LUA_REGISTRYINDEX)) {
+        if (lua_type(L, -2) == LUA_TSTRING && lua_istable(L, -1)) {
+            lua_pushstring(L, "tolua_ubox");
+            lua_rawget(L, -2);
+            if (lua_istable(L, -1)) forgetIn(lua_gettop(L));
+            lua_pop(L, 1);
+        }
+        lua_pop(L, 1);
+    }
+}
+
+// A binding's delete (self at position 1): gives back the reference the script got from new or
+// new_local, once; a value the script does not own (a factory's or a native holder's object) is
+// left alone.
+template <class T>
+void host_delete(lua_State* L, T* self) {
+    bool made = false, owned = false;
+    lua_getfield(L, LUA_REGISTRYINDEX, kHostMadeKey);
+    if (lua_istable(L, -1)) {
+        lua_pushvalue(L, 1);
+        lua_rawget(L, -2);
+        made = lua_toboolean(L, -1);
+        lua_pop(L, 1);
+        if (made) {
+            lua_pushvalue(L, 1);
+            lua_pushnil(L);
+            lua_rawset(L, -3);
+        }
+    }
+    lua_pop(L, 1);
+    lua_getfield(L, LUA_REGISTRYINDEX, "tolua_gc");
+    if (lua_istable(L, -1)) {
+        lua_pushlightuserdata(L, static_cast<void*>(self));
+        lua_rawget(L, -2);
+        owned = !lua_isnil(L, -1);
+        lua_pop(L, 1);
+        if (owned) {  // the collector must not give it back a second time
+            lua_pushlightuserdata(L, static_cast<void*>(self));
+            lua_pushnil(L);
+            lua_rawset(L, -3);
+        }
+    }
+    lua_pop(L, 1);
+    if (!made && !owned) return;
+    host_forget_values(L, static_cast<void*>(self));
+    scene2d::tolua_host::destroy(self);
+}
+
 // tolua_pushusertype for a typed pointer; the generated bindings push every pointer through it.
 template <class T>
 void host_pushusertype(lua_State* L, T* value, const char* type) {
@@ -114,6 +239,38 @@ inline void host_ensure_collector(lua_State* L, const char* type, lua_CFunction 
             }
         }
         lua_pop(L, 1);
+    }
+}
+
+// Lets values of a type name that has no class pass the argument checks of `base` (and, once the
+// lists are completed, of its bases), in the plain and the const forms.
+inline void host_add_super(lua_State* L, const char* type, const char* base) {
+    for (int form = 0; form < 2; ++form) {
+        lua_pushstring(L, "tolua_super");
+        lua_rawget(L, LUA_REGISTRYINDEX);
+        lua_pushstring(L, form ? "const " : "");
+        lua_pushstring(L, type);
+        lua_concat(L, 2);
+        lua_rawget(L, LUA_REGISTRYINDEX);  // the type's metatable
+        if (!lua_istable(L, -1) || !lua_istable(L, -2)) {
+            lua_pop(L, 2);
+            continue;
+        }
+        lua_pushvalue(L, -1);
+        lua_rawget(L, -3);
+        if (!lua_istable(L, -1)) {
+            lua_pop(L, 1);
+            lua_newtable(L);
+            lua_pushvalue(L, -2);
+            lua_pushvalue(L, -2);
+            lua_rawset(L, -5);
+        }
+        lua_pushstring(L, form ? "const " : "");
+        lua_pushstring(L, base);
+        lua_concat(L, 2);
+        lua_pushboolean(L, 1);
+        lua_rawset(L, -3);
+        lua_pop(L, 3);
     }
 }
 

@@ -1,0 +1,237 @@
+// Every function and variable of interface.golden called from real Lua the ways a script gets
+// them wrong: tables in every position, a nil self with well-typed arguments, variables on a nil
+// self and values of the wrong kind. Each must raise its error text and run nothing.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../Widgets/WidgetsTestSupport.h"
+#include "AppDelegate.h"
+#include "Game/src/WyBaseScene.h"
+#include "WyNetProbe.h"
+#include "lua.hpp"
+#include "scene2d/Log.h"
+#include "scene2d/LuaEngine.h"
+#include "scene2d/ScriptEngine.h"
+#include "scene2d/Testing.h"
+
+namespace {
+
+struct Function {
+    std::string cls;  // "" for a global function
+    std::string name;
+    std::vector<std::string> args;  // type words, defaults cut off
+    bool isStatic = false;
+};
+
+struct Variable {
+    std::string cls, name;
+    bool isStatic = false, readOnly = false;
+};
+
+std::string trim(const std::string& s) {
+    std::size_t b = s.find_first_not_of(' ');
+    std::size_t e = s.find_last_not_of(' ');
+    return b == std::string::npos ? "" : s.substr(b, e - b + 1);
+}
+
+// "name(a, b = 1) -> r static" read into its parts.
+Function function(const std::string& cls, const std::string& text) {
+    Function f;
+    f.cls = cls;
+    std::size_t open = text.find('('), close = text.find(')', open);
+    f.name = text.substr(0, open);
+    std::stringstream args(text.substr(open + 1, close - open - 1));
+    for (std::string a; std::getline(args, a, ',');) f.args.push_back(trim(a.substr(0, a.find('='))));
+    f.isStatic = text.size() > 7 && text.compare(text.size() - 7, 7, " static") == 0;
+    return f;
+}
+
+void readGolden(std::vector<Function>& functions, std::vector<Variable>& variables) {
+    std::ifstream in(std::string(ZERITHOL_SOURCE_DIR) + "/tests/ScriptExport/interface.golden");
+    std::string cls;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("class ", 0) == 0) {
+            cls = line.substr(6, line.find(' ', 6) - 6);
+        } else if (line.rfind("  function ", 0) == 0) {
+            functions.push_back(function(cls, line.substr(11)));
+        } else if (line.rfind("global ", 0) == 0) {
+            functions.push_back(function("", line.substr(7)));
+        } else if (line.rfind("  variable ", 0) == 0) {
+            Variable v;
+            v.cls = cls;
+            std::stringstream words(line.substr(11));
+            words >> v.name;
+            v.isStatic = line.find(" static") != std::string::npos;
+            v.readOnly = line.find(" read-only") != std::string::npos;
+            variables.push_back(v);
+        }
+    }
+}
+
+std::string classTable(const std::string& cls) { return cls == "WyScrollTip" ? "WyEngine.WyScrollTip" : cls; }
+
+std::string callee(const Function& f) {
+    if (f.cls.empty()) return "rawget(_G, '" + f.name + "')";
+    return "rawget(" + classTable(f.cls) + ", '" + f.name + "')";
+}
+
+bool isConstructor(const Function& f) { return f.name == "new" || f.name == "new_local" || f.name == ".call"; }
+
+// The name in the function's error text: the constructors share new's body.
+std::string reported(const Function& f) { return f.name == "new_local" || f.name == ".call" ? "new" : f.name; }
+
+// A script value that passes the check of the word, or "" when the sweep has none to give.
+std::string value(const std::string& word) {
+    if (word == "int" || word == "uint" || word == "short" || word == "ushort" || word == "char" || word == "ubyte" ||
+        word == "float" || word == "time" || word.rfind("Enum", 0) == 0 || word == "NavigateStyle" ||
+        word == "WyKeyboardType" || word == "WyReturnKeyType")
+        return "1";
+    if (word == "bool") return "true";
+    if (word == "string") return "'a'";
+    if (word == "function") return "function() end";
+    if (word == "userdata") return "newproxy(false)";
+    if (word == "point") return "Point:new_local(1, 2)";
+    if (word == "rect") return "Rect:new_local(0, 0, 1, 1)";
+    if (word == "colour") return "colorRed()";
+    if (word == "size") return "getNodeContentSize(WyNode:node())";
+    if (word == "WyString" || word == "WyEngine::WyString") return "WyString:stringWithString('a')";
+    if (word.rfind("vector of", 0) == 0 || word.rfind("map of", 0) == 0) return "";
+    if (word == "SvMSG" || word == "stringObj" || word == "equipPhoto" || word == "ChatType" ||
+        word == "__SRV_PLAYER_INFO__" || word == "node callback")
+        return "";  // values taken by value that scripts cannot make
+    return "nil";   // an object pointer: nil passes its check
+}
+
+class InterfaceSweep : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scene2d::setLogToStderr(false);
+        widgets_test::useResourceTree(m_harness.tempRoot());
+        scene2d::Director::getInstance()->runScene(WyEngine::WyBaseScene::scene());
+        scene2d::test::tick(0);
+        m_lua = scene2d::LuaEngine::create(AppDelegate::scriptBindings());
+        ASSERT_NE(m_lua, nullptr);
+        scene2d::ScriptEngineManager::getInstance()->setScriptEngine(m_lua);
+        readGolden(m_functions, m_variables);
+        ASSERT_EQ(m_functions.size(), 863u);
+        ASSERT_EQ(m_variables.size(), 23u);
+    }
+    void TearDown() override {
+        scene2d::ScriptEngineManager::getInstance()->removeScriptEngine();
+        widgets_test::resetGame();
+        scene2d::setLogToStderr(true);
+    }
+
+    // Runs a chunk that returns an error text or nil; "" when it returned nil.
+    std::string errorOf(const std::string& chunk) {
+        lua_State* L = m_lua->getLuaState();
+        if (luaL_loadstring(L, chunk.c_str()) != 0) {
+            std::string text = lua_tostring(L, -1);
+            lua_pop(L, 1);
+            return "(chunk does not load) " + text;
+        }
+        if (lua_pcall(L, 0, 1, 0) != 0) {
+            std::string text = lua_isstring(L, -1) ? lua_tostring(L, -1) : "(error)";
+            lua_pop(L, 1);
+            return "(chunk failed) " + text;
+        }
+        std::string text = lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
+        lua_pop(L, 1);
+        return text;
+    }
+
+    int registryReferences() {
+        lua_State* L = m_lua->getLuaState();
+        int n = 0;
+        lua_pushnil(L);
+        while (lua_next(L, LUA_REGISTRYINDEX)) {
+            n += lua_type(L, -2) == LUA_TNUMBER;
+            lua_pop(L, 1);
+        }
+        return n;
+    }
+
+    scene2d::test::Harness m_harness;
+    scene2d::LuaEngine* m_lua = nullptr;
+    std::vector<Function> m_functions;
+    std::vector<Variable> m_variables;
+};
+
+TEST_F(InterfaceSweep, TablesInEveryPositionRaiseTheFirstOverloadsErrorAndRunNothing) {
+    WyNetProbe::clear();
+    for (const Function& f : m_functions) {
+        SCOPED_TRACE(f.cls + "." + f.name);
+        std::string args = "{}";
+        for (std::size_t i = 0; i < f.args.size(); ++i) args += ", {}";
+        std::string chunk = "local f = " + callee(f) +
+                            "\n"
+                            "if not f then return 'not published' end\n"
+                            "local ok, err = pcall(f, " +
+                            args +
+                            ")\n"
+                            "if ok then return 'no error' end\n"
+                            "return tostring(err)";
+        std::string err = errorOf(chunk);
+        EXPECT_NE(err.find("error in function '" + reported(f) + "'."), std::string::npos) << err;
+        EXPECT_NE(err.find("argument #1 is 'table'"), std::string::npos) << err;
+    }
+    EXPECT_TRUE(WyNetProbe::sent().empty());
+}
+
+TEST_F(InterfaceSweep, ANilSelfWithWellTypedArgumentsIsRefusedAndKeepsNoHandler) {
+    const int before = registryReferences();
+    int swept = 0;
+    for (const Function& f : m_functions) {
+        if (f.cls.empty() || f.isStatic || isConstructor(f)) continue;
+        std::string args = "nil";
+        bool typed = true;
+        for (const std::string& word : f.args) {
+            std::string v = value(word);
+            if (v.empty()) typed = false;
+            args += ", " + v;
+        }
+        if (!typed) continue;
+        ++swept;
+        SCOPED_TRACE(f.cls + "." + f.name);
+        std::string chunk = "local f = " + callee(f) + "\nlocal ok, err = pcall(f, " + args +
+                            ")\n"
+                            "if ok then return 'no error' end\n"
+                            "return tostring(err)";
+        std::string err = errorOf(chunk);
+        EXPECT_NE(err.find("invalid 'self' in function '" + f.name + "'"), std::string::npos) << err;
+    }
+    EXPECT_GT(swept, 600);
+    errorOf("collectgarbage('collect')");
+    EXPECT_EQ(registryReferences(), before) << "a refused call kept a handler";
+}
+
+TEST_F(InterfaceSweep, VariablesRefuseANilSelfAndValuesOfTheWrongKind) {
+    for (const Variable& v : m_variables) {
+        SCOPED_TRACE(v.cls + "." + v.name);
+        const std::string cls = classTable(v.cls);
+        if (v.isStatic) {
+            std::string err = errorOf("local ok, err = pcall(function() " + cls + "." + v.name +
+                                      " = {} end) return ok and 'no error' or tostring(err)");
+            EXPECT_NE(err.find("invalid type in variable assignment."), std::string::npos) << err;
+            continue;
+        }
+        std::string err = errorOf("local get = rawget(" + cls + ", '.get')['" + v.name +
+                                  "'] local ok, err = pcall(get, nil) return ok and 'no error' or tostring(err)");
+        EXPECT_NE(err.find("invalid 'self' in accessing variable '" + v.name + "'"), std::string::npos) << err;
+        if (v.readOnly) {
+            err = errorOf("local set = rawget(" + cls + ", '.set') return set and set['" + v.name +
+                          "'] and 'writable' or nil");
+            EXPECT_EQ(err, "") << "a read-only variable takes writes";
+            continue;
+        }
+        err = errorOf("local set = rawget(" + cls + ", '.set')['" + v.name +
+                      "'] local ok, err = pcall(set, nil, 1) return ok and 'no error' or tostring(err)");
+        EXPECT_NE(err.find("invalid 'self' in accessing variable '" + v.name + "'"), std::string::npos) << err;
+    }
+}
+
+}  // namespace

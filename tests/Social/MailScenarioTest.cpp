@@ -1,7 +1,8 @@
 // Over a real loopback connection the dev server plays the mail, settings and role info scenarios on
 // a running game scene with the hero on it: mail (two pages, a player's crafted link shown as plain
-// text, the attachment and delete answers, a written mail), settings (the switches, a line change
-// and the role deletion only after the right password), role_info (three currencies, three
+// text, the attachment and delete answers, a written mail), settings (the switches, a line change,
+// a line to GM typed in the chat window its button opens and the role deletion only after the right
+// password), role_info (three currencies, three
 // attributes, the gold shortcut) and mail_role_malformed (cut and odd records change nothing).
 #include <nlohmann/json.hpp>
 
@@ -12,16 +13,21 @@
 #include "Game/src/WyTextBox.h"
 #include "Login/UserLoginInfo.h"
 #include "ScriptSupport/UIEditorParser.h"
+#include "Social/ChatController.h"
+#include "Social/ChatDataCache.h"
+#include "Social/ChatProcessor.h"
 #include "Social/MailWindow.h"
 #include "Social/RoleInfoWindow.h"
 #include "Social/SystemSetUI.h"
 #include "SocialTestSupport.h"
 #include "WidgetsTestSupport.h"
 #include "World/ControllerFactory.h"
+#include "World/StringList.h"
 #include "World/WyMsgRecive.h"
 #include "WyDataTransThread.h"
 #include "devserver/DevServer.h"
 #include "scene2d/Testing.h"
+#include "scene2d/TextInput.h"
 
 using namespace socialtest;
 
@@ -134,7 +140,10 @@ TEST_F(MailScenario, Mail_OverLoopbackPagesTheLinkTheAnswersAndAWrittenMail) {
     ASSERT_TRUE(heard(1500, 7));
 }
 
-TEST_F(MailScenario, Settings_OverLoopbackTheSwitchesALineAndTheRightPasswordOnly) {
+TEST_F(MailScenario, Settings_OverLoopbackTheSwitchesALineALineToGMAndTheRightPasswordOnly) {
+    // A fresh chat memory: the line goes out in the default colour.
+    if (ChatDataCache::_singleton) ChatDataCache::_singleton->release();
+    ChatDataCache::_singleton = nullptr;
     m_loginInfo.password = "secret";
     hero->userInfo()->ucMaxLine = 3;
     MapLayer::serverLine = 1;
@@ -155,9 +164,33 @@ TEST_F(MailScenario, Settings_OverLoopbackTheSwitchesALineAndTheRightPasswordOnl
     ASSERT_TRUE(heard(1157, 1));
     window->setTeamModel(half(2, "3"));
     ASSERT_TRUE(heard(1023, 1));
+    // The line list's second entry (line 3) by a tap, which also takes the list away.
     window->onChangeLineBtnClick(nullptr);
-    window->onStringListSelected(window->getLineList(), 1, "");
+    ASSERT_NE(window->getLineList(), nullptr);
+    std::vector<WyEngine::WyButton*> entries;
+    for (WyEngine::WyButton* b : widgets_test::buttonsOf(window->getLineList()))
+        if (b->getChildByTag(StringList::kEntryLabelTag)) entries.push_back(b);
+    ASSERT_EQ(entries.size(), 2u);
+    tapNode(entries[1]);
     ASSERT_TRUE(heard(1702, 1));
+    EXPECT_EQ(window->getLineList()->getParent(), nullptr);
+
+    // The GM button opens the chat window on the private page towards "GM"; the typed line goes out.
+    tapNode(UIEditorParser::getSingleton()->getNodeByID("8", window->getWindow()));
+    scene2d::test::tick(1.0f);
+    scene2d::test::tick(1.0f);
+    auto* chat = dynamic_cast<ChatController*>(getCurentSceneWindowController(ChatProcessor::kChatWindowTag));
+    ASSERT_NE(chat, nullptr);
+    EXPECT_EQ(chat->getMultiPage()->selectedPageIndex(), int(ChatController::kPrivatePage));
+    EXPECT_EQ(chat->getFriendName(), WyString("GM"));
+    tapNode(chat->getEdit());
+    scene2d::TextInput::getInstance()->insertText("my pet is lost", 14);
+    tapNode(UIEditorParser::getSingleton()->getNodeByID(std::to_string(ChatController::kSendButton).c_str(),
+                                                        chat->getWindow()));
+    ASSERT_TRUE(heard(1004, 1));
+    scene2d::TextInput::getInstance()->resetForTest();
+    removeCurentSceneWindowController(ChatProcessor::kChatWindowTag);
+    scene2d::test::advance(0.5f, 0.1f);
 
     for (const char* entered : {"", "wrong", "secret"}) {
         window->onDelRoleClick(nullptr);

@@ -1,6 +1,7 @@
 // The settings window on a running game scene: base options and switch halves stored once and
 // applied, the requests of the switches, the delete-role password check, the line list, the
-// settings file written on close and the dialogs going with the window.
+// settings file written on close, the dialogs going with the window, the user centre and the way
+// back to the login scene.
 #include <filesystem>
 
 #include "Game/src/LanguageTextParser.h"
@@ -8,6 +9,8 @@
 #include "Game/src/WyImage.h"
 #include "Game/src/WyLabel.h"
 #include "Game/src/WyListBox.h"
+#include "Game/src/WyMessageBox.h"
+#include "Login/LoginSystemScene.h"
 #include "Login/UserLoginInfo.h"
 #include "ScriptSupport/UIEditorParser.h"
 #include "Social/ChatText.h"
@@ -15,11 +18,14 @@
 #include "Social/SystemSetFile.h"
 #include "Social/SystemSetUI.h"
 #include "SocialTestSupport.h"
+#include "Update/UpdateProcessor.h"
 #include "WidgetsTestSupport.h"
 #include "World/ControllerFactory.h"
+#include "World/ReturnMainMenu.h"
 #include "World/StringList.h"
 #include "World/WyMsgRecive.h"
 #include "WyPath.h"
+#include "platform_pay/WyPay.h"
 
 using namespace socialtest;
 
@@ -283,4 +289,53 @@ TEST_F(SettingsTest, Settings_OtherPlayersAreShownOrHiddenOnTheMap) {
         window->setOthPlyShowModel(button(row(window, 1), c.tag));
         EXPECT_EQ(layer->getPlayer(5002)->getIsVisibled(), c.visible);
     }
+}
+
+TEST_F(SettingsTest, Settings_TheUserCentreButtonAsksTheAccountFacadeAndChangesNothingElse) {
+    // The facade is made by its first caller; this build's account service does nothing.
+    WyPay::purgeSingleton();
+    SystemSetUI* window = open();
+    ASSERT_NE(window, nullptr);
+    tapNode(UIEditorParser::getSingleton()->getNodeByID("10", window->getWindow()));
+    EXPECT_NE(WyPay::_singleton, nullptr);
+    EXPECT_TRUE(WyNetProbe::sent().empty());
+    EXPECT_FALSE(busyShown());
+    EXPECT_EQ(getCurentSceneWindowController(3230), window);
+    EXPECT_EQ(WyEngine::WyBaseScene::getRunningScene(), f.scene());
+    for (scene2d::Node* n : *f.scene()->getUINode()->getChildren())
+        EXPECT_EQ(dynamic_cast<WyEngine::WyMessageBox*>(n), nullptr);
+}
+
+TEST_F(SettingsTest, Settings_BackToLoginShowsTheLoginSceneWithItsNoteAndNewSingletons) {
+    UpdateProcessor::getInstance()->setPreLoadingOverForTest(true);
+    const std::string file = std::string(WyPath::getInstance()->getWritableDirectory()) + kSystemSetFile;
+    std::filesystem::remove(file);
+    // Held by the test, so a new one cannot take the same address.
+    scene2d::RefPtr<TeamSystem> oldTeam(team);
+    scene2d::RefPtr<FriendSystem> oldFriends(friends);
+    team->autoRefuse = true;
+    SystemSetUI* window = open();
+    ASSERT_NE(window, nullptr);
+    tapNode(UIEditorParser::getSingleton()->getNodeByID("6", window->getWindow()));
+    scene2d::test::tick(0);
+    scene2d::test::tick(0);
+
+    auto* login = dynamic_cast<LoginSystemScene*>(WyEngine::WyBaseScene::getRunningScene());
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(login->getTag(), int(kLoginSceneTag));
+    std::vector<std::string> notes;
+    for (scene2d::Node* n : *login->getUINode()->getChildren())
+        if (auto* box = dynamic_cast<WyEngine::WyMessageBox*>(n)) notes.push_back(box->getTextArea()->getText());
+    EXPECT_EQ(notes, std::vector<std::string>{text("you return to login scene")});
+    // The game singletons were let go and made again.
+    ASSERT_NE(TeamSystem::_singleton, nullptr);
+    EXPECT_NE(TeamSystem::_singleton, oldTeam.get());
+    EXPECT_EQ(oldTeam->getRefCount(), 1u);
+    EXPECT_FALSE(TeamSystem::_singleton->autoRefuse);
+    EXPECT_NE(FriendSystem::_singleton, oldFriends.get());
+    EXPECT_EQ(oldFriends->getRefCount(), 1u);
+    // Nothing went to the game server, and the window that went wrote the settings.
+    for (const WySentMessage& m : WyNetProbe::sent()) EXPECT_EQ(m.channel, WyNetChannel::Http) << m.id;
+    EXPECT_EQ(std::filesystem::file_size(file), uintmax_t(kSystemSetFileSize));
+    UpdateProcessor::purgeInstance();
 }

@@ -1,8 +1,10 @@
 // The bag window by injected taps and drops: slot holders, equipment on its nodes, menus by item
 // kind and sell mode, the menu choices' requests, drops per target, tidy, precious items asked
-// first, and the sell list's prices, limits and messages.
+// first, the sell list's prices, limits and messages, and the tab strip inside a 640 x 960 frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,12 +13,14 @@
 #include "Game/src/WyButton.h"
 #include "Game/src/WyLabel.h"
 #include "Game/src/WyMultiPage.h"
+#include "Game/src/WyWindow.h"
 #include "Items/BagItemSellNode.h"
 #include "Items/ConfirmationWindow.h"
 #include "Items/HeroBagController.h"
 #include "Items/ItemInfoUI.h"
 #include "Items/StoreCtrl.h"
 #include "ItemsTestSupport.h"
+#include "Pets/PetSystem.h"
 #include "World/ControllerFactory.h"
 #include "World/ShellHelpers.h"
 
@@ -409,4 +413,68 @@ TEST_F(HeroBag, HeroBag_TabsAskTheirWindowsAndComeBack) {
     for (const auto& call : scripts->calls())
         airship += call.kind == scene2d::RecordingScriptEngine::Call::Global && call.text == "Airship_showAirship";
     EXPECT_EQ(airship, 1);
+}
+
+namespace {
+
+// The bag window on a 640 x 960 frame at content scale 1, as the host shows it.
+class HeroBagAt640 : public items_test::ItemsTest {
+protected:
+    HeroBagAt640() : items_test::ItemsTest(false, 640, 960) {}
+};
+
+scene2d::Rect worldRect(scene2d::Node* n) {
+    const scene2d::Point a = n->toWorld(scene2d::Point(0, 0));
+    const scene2d::Point b = n->toWorld(scene2d::Point(n->getContentSize().width, n->getContentSize().height));
+    return scene2d::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+bool within(const scene2d::Rect& inner, const scene2d::Rect& outer) {
+    return inner.origin.x >= outer.origin.x && inner.origin.y >= outer.origin.y &&
+           inner.origin.x + inner.size.width <= outer.origin.x + outer.size.width &&
+           inner.origin.y + inner.size.height <= outer.origin.y + outer.size.height;
+}
+
+bool overlap(const scene2d::Rect& a, const scene2d::Rect& b) {
+    return a.origin.x < b.origin.x + b.size.width && b.origin.x < a.origin.x + a.size.width &&
+           a.origin.y < b.origin.y + b.size.height && b.origin.y < a.origin.y + a.size.height;
+}
+
+}  // namespace
+
+TEST_F(HeroBagAt640, HeroBag_TheTabStripStandsInsideTheFrameAndItsPetTabOpensThePetList) {
+    auto* bag = dynamic_cast<HeroBagController*>(ControllerFactory::getSingleton()->generateControllerByTag(3000));
+    ASSERT_NE(bag, nullptr);
+    stack()->pushWindowController(bag);
+    run(1);
+    WyEngine::WyWindow* window = bag->getWindow();
+    auto* tabs = dynamic_cast<WyEngine::WyMultiPage*>(UIEditorParser::getSingleton()->getNodeByID("1", window));
+    ASSERT_NE(tabs, nullptr);
+    const scene2d::Rect frame(0, 0, 640, 960);
+    const scene2d::Rect windowRect = worldRect(window);
+    EXPECT_TRUE(within(windowRect, frame));
+    // Each tab lies inside the window, clear of the close button, the grid and the shown page.
+    const scene2d::Rect page = worldRect(tabs->getCurrentPage());
+    const scene2d::Rect grid = worldRect(UIEditorParser::getSingleton()->getNodeByID("2", window));
+    ASSERT_EQ(tabs->getPageCount(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        WyEngine::WyButton* tab = tabs->getTabWithIndex(unsigned(i));
+        ASSERT_NE(tab, nullptr);
+        const scene2d::Rect r = worldRect(tab);
+        EXPECT_TRUE(within(r, windowRect))
+            << r.origin.x << "," << r.origin.y << " " << r.size.width << "x" << r.size.height;
+        EXPECT_FALSE(overlap(r, page));
+        EXPECT_FALSE(overlap(r, grid));
+        ASSERT_NE(window->getCloseButton(), nullptr);
+        EXPECT_FALSE(overlap(r, worldRect(window->getCloseButton())));
+    }
+    EXPECT_TRUE(within(page, windowRect));
+
+    // A tap on the pet tab reaches it: the pet list opens and asks for the battle positions.
+    m_touch.tap(centreOf(tabs->getTabWithIndex(1)));
+    run(1);
+    EXPECT_NE(getCurentSceneWindowController(PetSystem::kPetListWindowTag), nullptr);
+    EXPECT_EQ(sentFields(1130), (Fields{{"i16:98"}}));
+    EXPECT_EQ(tabs->selectedPageIndex(), 0);
 }

@@ -132,6 +132,8 @@ inline int traceLinesWith(const std::string& text) {
 class ItemsTest : public widgets_test::WidgetsTest {
 protected:
     explicit ItemsTest(bool drawing = false) : widgets_test::WidgetsTest(drawing) {}
+    ItemsTest(bool drawing, float frameWidth, float frameHeight)
+        : widgets_test::WidgetsTest(drawing, frameWidth, frameHeight) {}
 
     void SetUp() override {
         widgets_test::WidgetsTest::SetUp();

@@ -135,6 +135,9 @@ class WidgetsTest : public ::testing::Test {
 protected:
     // contentScale 2 runs a 640 x 960 frame as 320 x 480 points.
     explicit WidgetsTest(bool drawing = false, float contentScale = 1) : m_harness(options(drawing, contentScale)) {}
+    // A frame of that many pixels at content scale 1, as the host runs a device of that size.
+    WidgetsTest(bool drawing, float frameWidth, float frameHeight)
+        : m_harness(options(drawing, 1, frameWidth, frameHeight)) {}
 
     void SetUp() override {
         resetGame();
@@ -147,12 +150,13 @@ protected:
     }
     void TearDown() override { resetGame(); }
 
-    static scene2d::test::Harness::Options options(bool drawing, float contentScale) {
+    static scene2d::test::Harness::Options options(bool drawing, float contentScale, float frameWidth = 0,
+                                                   float frameHeight = 0) {
         scene2d::test::Harness::Options o;
         o.drawing = drawing;
         o.contentScale = contentScale;
-        o.frameWidth = 320 * contentScale;
-        o.frameHeight = 480 * contentScale;
+        o.frameWidth = frameWidth > 0 ? frameWidth : 320 * contentScale;
+        o.frameHeight = frameHeight > 0 ? frameHeight : 480 * contentScale;
         o.recordingScripts = true;
         return o;
     }

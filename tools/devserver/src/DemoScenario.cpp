@@ -31,7 +31,9 @@ namespace devserver {
 // activities; the bounty row's list request (2402 2) gets four bounty tasks; the activity window's
 // quest tab asks for the current quests (1403 23), which get two rows, and a row's details (1403 15)
 // are answered. Then the world line the hero writes in the chat window (1004 2021) is awaited and sent
-// back as a world line. A quick registration (1055) is accepted.
+// back as a world line. Then the hero gets two pets (1127 1, 小白 in the vanguard and 阿黄 on
+// standby); the bag's pet tab opens the pet list, whose position query (1130 98) is answered with two
+// positions open and an offer for the third. A quick registration (1055) is accepted.
 const char* DevServer::demoScenario() {
     return R"json({
   "game": [
@@ -247,7 +249,12 @@ const char* DevServer::demoScenario() {
     {"wait_ms": 4000},
     {"send": 1130, "fields": ["i16:82", "u32:901", "u32:1200", "u32:900", "u32:700", "u8:35", "u8:50", "u8:100", "str:*3攻击成长良好_*0防御一般", "str:小白的基础属性"]},
     {"wait_ms": 1000},
-    {"send": 1130, "fields": ["i16:85", "i32:100", "i32:200", "i32:300", "u32:80", "u8:1", "u32:790101", "str:形象", "u32:0", "u8:0", "u32:790102", "str:形象", "u32:0", "u8:1", "u8:1", "u32:2001", "u32:790103", "str:形象", "u32:0", "u8:2", "u8:1", "u32:2001", "u8:3", "u32:4001", "u32:0", "str:形象", "u32:0", "u8:0", "u32:3000007005", "str:进化石", "u32:5", "u16:3", "u16:1", "u32:50", "str:*3进化_*0提升宠物形象", "i32:150"]}
+    {"send": 1130, "fields": ["i16:85", "i32:100", "i32:200", "i32:300", "u32:80", "u8:1", "u32:790101", "str:形象", "u32:0", "u8:0", "u32:790102", "str:形象", "u32:0", "u8:1", "u8:1", "u32:2001", "u32:790103", "str:形象", "u32:0", "u8:2", "u8:1", "u32:2001", "u8:3", "u32:4001", "u32:0", "str:形象", "u32:0", "u8:0", "u32:3000007005", "str:进化石", "u32:5", "u16:3", "u16:1", "u32:50", "str:*3进化_*0提升宠物形象", "i32:150"]},
+    {"wait_ms": 3500},
+    {"send": 1127, "fields": ["i16:1", "u32:901", "u32:790101", "u32:1001", "str:小白", "u16:10", "u32:1", "u16:0", "u8:0", "u32:0", "u32:0", "u16:0", "u32:0", "u8:0", "i32:0", "u32:1", "u16:100", "u16:50", "u32:0", "u8:0"]},
+    {"send": 1127, "fields": ["i16:1", "u32:902", "u32:790101", "u32:1001", "str:阿黄", "u16:8", "u32:0", "u16:0", "u8:0", "u32:0", "u32:0", "u16:0", "u32:0", "u8:0", "i32:0", "u32:1", "u16:100", "u16:50", "u32:0", "u8:0"]},
+    {"expect": 1130, "fields": ["i16:98"], "ignore": [1005, 1010, 1145, 2405], "timeout_ms": 15000},
+    {"send": 1130, "fields": ["i16:98", "u8:2", "u8:0", "u8:1"]}
   ],
   "http": [
     {"on": 1504, "fields": ["u8:1", "str:*", "i32:1", "i32:0"],

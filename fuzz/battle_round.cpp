@@ -6,6 +6,7 @@
 
 #include "Battle/BattleFighter.h"
 #include "Battle/BattleLayer.h"
+#include "FuzzRecords.h"
 #include "Game/src/WyBaseScene.h"
 #include "WyDataTransStream.h"
 #include "scene2d/AutoreleasePool.h"
@@ -17,9 +18,7 @@ namespace {
 constexpr uint32_t kIds = 6;  // fighters 1 to 4; 0 and 5 are never on the layer
 constexpr int kMaxSteps = 24;
 
-void check(bool condition) {
-    if (!condition) std::abort();
-}
+using fuzzing::check;
 
 void run(float seconds) {
     for (float t = 0; t < seconds; t += 0.1f) scene2d::test::tick(0.1f);

@@ -6,21 +6,17 @@
 #include "CopySystem/CopySystem.h"
 #include "CopySystem/HeroCopyAward.h"
 #include "CopySystem/TeamCopyAward.h"
+#include "FuzzRecords.h"
 #include "WyDataTransStream.h"
 
 namespace {
 
 template <typename Record>
 Record read(const uint8_t* data, uint32_t length) {
-    WyDataTransStream* stream = new WyDataTransStream(1170, data, length);
-    Record record(stream);
-    stream->release();
-    return record;
+    return fuzzing::readRecord<Record>(1170, data, length);
 }
 
-void check(bool condition) {
-    if (!condition) std::abort();
-}
+using fuzzing::check;
 
 }  // namespace
 

@@ -5,17 +5,12 @@
 #include <set>
 #include <string>
 
+#include "FuzzRecords.h"
 #include "Social/MailSystem.h"
 #include "Social/RoleInfoWindow.h"
 #include "WyDataTransStream.h"
 
-namespace {
-
-void check(bool condition) {
-    if (!condition) std::abort();
-}
-
-}  // namespace
+using fuzzing::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;

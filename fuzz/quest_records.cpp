@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "FuzzRecords.h"
 #include "Quests/MissionSystem.h"
 #include "Quests/TaskEventSystem.h"
 #include "WyDataTransStream.h"
@@ -11,15 +12,10 @@ namespace {
 
 template <typename Record>
 Record read(const uint8_t* data, uint32_t length) {
-    WyDataTransStream* stream = new WyDataTransStream(1403, data, length);
-    Record record(stream);
-    stream->release();
-    return record;
+    return fuzzing::readRecord<Record>(1403, data, length);
 }
 
-void check(bool condition) {
-    if (!condition) std::abort();
-}
+using fuzzing::check;
 
 }  // namespace
 

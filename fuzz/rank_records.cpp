@@ -6,17 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "FuzzRecords.h"
 #include "Pets/RankRecords.h"
 #include "Pets/RankUI.h"
 #include "WyDataTransStream.h"
 
-namespace {
-
-void check(bool condition) {
-    if (!condition) std::abort();
-}
-
-}  // namespace
+using fuzzing::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;

@@ -11,12 +11,7 @@ using namespace copytest;
 
 namespace {
 
-int countReceived(const devserver::DevServer& server, int id) {
-    int n = 0;
-    for (const nlohmann::json& ev : server.events())
-        n += ev.value("event", "") == "received" && ev.value("id", 0) == id && !ev.value("ignored", false);
-    return n;
-}
+using maptest::countReceived;
 
 void finish(devserver::DevServer& server) {
     EXPECT_FALSE(questtest::has(server, "mismatch"));

@@ -258,4 +258,13 @@ inline ::testing::AssertionResult playScenario(WorldFixture& world, devserver::D
     return ::testing::AssertionSuccess();
 }
 
+// How many frames of that id the server received and checked (the ones an expect step skipped
+// as ignored are left out).
+inline int countReceived(const devserver::DevServer& server, int id) {
+    int n = 0;
+    for (const nlohmann::json& ev : server.events())
+        n += ev.value("event", "") == "received" && ev.value("id", 0) == id && !ev.value("ignored", false);
+    return n;
+}
+
 }  // namespace maptest

@@ -22,12 +22,7 @@ bool has(const devserver::DevServer& server, const char* event) {
     return false;
 }
 
-int countReceived(const devserver::DevServer& server, int id) {
-    int n = 0;
-    for (const nlohmann::json& ev : server.events())
-        n += ev.value("event", "") == "received" && ev.value("id", 0) == id && !ev.value("ignored", false);
-    return n;
-}
+using maptest::countReceived;
 
 MapLayer* mapLayer() {
     auto* game = dynamic_cast<GameScene*>(WyEngine::WyBaseScene::getRunningScene());

@@ -4,7 +4,6 @@
 
 #include "AppDelegate.h"
 #include "Game/src/WyLabel.h"
-#include "scene2d/RefPtr.h"
 #include "Game/src/WyTextBox.h"
 #include "QuestTestSupport.h"
 #include "Quests/BountyMissionUI.h"
@@ -12,18 +11,14 @@
 #include "Quests/EventUI.h"
 #include "World/StringList.h"
 #include "scene2d/LuaEngine.h"
+#include "scene2d/RefPtr.h"
 #include "scene2d/ScriptEngine.h"
 
 using namespace questtest;
 
 namespace {
 
-int countReceived(const devserver::DevServer& server, int id) {
-    int n = 0;
-    for (const nlohmann::json& ev : server.events())
-        n += ev.value("event", "") == "received" && ev.value("id", 0) == id && !ev.value("ignored", false);
-    return n;
-}
+using maptest::countReceived;
 
 void finish(devserver::DevServer& server) {
     EXPECT_FALSE(has(server, "mismatch"));

@@ -73,10 +73,12 @@ TEST(Battle_Loopback, WholeFightOfTwoBattles) {
     EXPECT_EQ(ally->getCurrentBlood(), 500u);
     EXPECT_EQ(ally->getSavedFigure(), nullptr);  // revived
     EXPECT_EQ(layer->getFighterWithId(2002)->getCurrentBlood(), 800u);
-    EXPECT_EQ(layer->isSkillCoolDown(31), 2);
 
     // Round 3: auto battle; the ally heals the pet; then two entrances and three lines.
+    // The skill's cooldown of 2 has counted down once as the turn began (the next turn may have begun
+    // already when the report above was seen, so it is read here).
     ASSERT_TRUE(turn(2));
+    EXPECT_EQ(layer->isSkillCoolDown(31), 1);
     tapNode(ringButton(layer, BattleLayer::kAutoButton));
     ASSERT_TRUE(reports(3));
     EXPECT_EQ(layer->getFighterWithId(1003)->getCurrentBlood(), 450u);

@@ -454,7 +454,12 @@ TEST(Update, FailuresShowTheirDialogAndLeaveTheUpdateDirectory) {
             EXPECT_EQ(shown.buttons, tr("str2016"));
             EXPECT_EQ(shown.message, tr(c.dialog == kDownload ? "str2002" : "str2018"));
         }
-        EXPECT_EQ(rig.eventCount("file_served") > 0, c.fetched);
+        // The server logs a served file after its last byte went out, which may be after the client
+        // has read them all.
+        if (c.fetched)
+            EXPECT_TRUE(scene2d::test::pumpUntil([&] { return rig.eventCount("file_served") > 0; }, 5.0));
+        else
+            EXPECT_EQ(rig.eventCount("file_served"), 0);
         EXPECT_EQ(rig.updateDir(), before);  // no archive, no staging, no half-applied package
         EXPECT_FALSE(fs::exists(rig.update() + "../evil"));
         EXPECT_FALSE(fs::exists(rig.update() + "../../evil"));

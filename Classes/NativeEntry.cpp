@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "AppDelegate.h"
+#include "Game/src/WindowNotices.h"
 #include "WyMainScene.h"
 #include "host/HostBridge.h"
 #include "scene2d/Director.h"
@@ -58,6 +59,7 @@ void zeritholNativeInit(int w, int h) {
     scene2d::Size design;
     if (designSizeForFrame(w, h, design)) view->setDesignSize(design.width, design.height);
     director->setGLView(view);
+    WyEngine::installNodePathResolver();
     s_application.reset();  // the engine keeps one application object
     s_application = std::make_unique<AppDelegate>();
     s_application->run();

@@ -7,6 +7,7 @@
 #include "Game/src/DesignScale.h"
 #include "Game/src/LanguageTextParser.h"
 #include "Game/src/TraceLog.h"
+#include "Game/src/WindowNotices.h"
 #include "Game/src/WyActivityIndicator.h"
 #include "Game/src/WyBaseScene.h"
 #include "Game/src/WyButton.h"
@@ -142,7 +143,10 @@ void ConfirmationWindow::setTwiceAffirm(WyDataTransStream* stream) {
 void ConfirmationWindow::addToCurScene() {
     WyEngine::WyBaseScene* scene = WyEngine::WyBaseScene::getRunningScene();
     WyEngine::WyNode* ui = scene ? scene->getUINode() : nullptr;
-    if (ui && !getParent()) ui->addChild(this);
+    if (ui && !getParent()) {
+        ui->addChild(this);
+        WyEngine::noticeWindow(this);
+    }
 }
 
 void ConfirmationWindow::setBtnSureTitle(const char* text) {

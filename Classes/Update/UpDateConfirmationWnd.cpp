@@ -1,5 +1,6 @@
 #include "Update/UpDateConfirmationWnd.h"
 
+#include "Game/src/WindowNotices.h"
 #include "Game/src/WyBaseScene.h"
 #include "Game/src/WyButton.h"
 #include "Game/src/WyImage.h"
@@ -126,7 +127,10 @@ void UpDateConfirmationWnd::setBtnSelector(scene2d::Ref* target, scene2d::NodeFn
 
 void UpDateConfirmationWnd::addToCurScene() {
     WyEngine::WyBaseScene* scene = WyEngine::WyBaseScene::getRunningScene();
-    if (scene && scene->getUINode()) scene->getUINode()->addChild(this);
+    if (scene && scene->getUINode()) {
+        scene->getUINode()->addChild(this);
+        WyEngine::noticeWindow(this);
+    }
 }
 
 void UpDateConfirmationWnd::onClickReturn(scene2d::Node* button) {

@@ -1,6 +1,7 @@
 #include "Update/UpdateScene.h"
 
 #include "Game/src/LanguageTextParser.h"
+#include "Game/src/WindowNotices.h"
 #include "Game/src/WyImage.h"
 #include "Game/src/WyNode.h"
 #include "Game/src/WyWindow.h"
@@ -75,6 +76,7 @@ bool UpdateScene::buildUpdateWindowControllor() {
     }
     wnd->setTag(kUpdateWndTag);
     getUINode()->addChild(wnd);
+    WyEngine::noticeWindow(wnd);
     UpdateProcessor::getInstance()->startUpdate();
     return true;
 }

@@ -1,6 +1,7 @@
 #include "World/ConfirmationEditUI.h"
 
 #include "Game/src/DesignScale.h"
+#include "Game/src/WindowNotices.h"
 #include "Game/src/WyBaseScene.h"
 #include "Game/src/WyButton.h"
 #include "WyPath.h"
@@ -85,7 +86,10 @@ WyString ConfirmationEditUI::getText() const { return WyString(m_pEdit ? m_pEdit
 
 void ConfirmationEditUI::addToCurScene() {
     WyEngine::WyBaseScene* scene = WyEngine::WyBaseScene::getRunningScene();
-    if (WyEngine::WyNode* ui = scene ? scene->getUINode() : nullptr) ui->addChild(this);
+    if (WyEngine::WyNode* ui = scene ? scene->getUINode() : nullptr) {
+        ui->addChild(this);
+        WyEngine::noticeWindow(this);
+    }
 }
 
 void ConfirmationEditUI::onClickSure(scene2d::Node*) {

@@ -1,5 +1,6 @@
 #include "World/WorldMapWindow.h"
 
+#include "Game/src/WindowNotices.h"
 #include "Game/src/WyAnimationNode.h"
 #include "Game/src/WyBaseScene.h"
 #include "Game/src/WyButton.h"
@@ -85,6 +86,7 @@ void openWorldMap() {
     window->setTag(WorldMapWindow::kTag);
     if (!window->init()) return;
     ui->addChild(window.get(), 0, WorldMapWindow::kTag);
+    WyEngine::noticeWindow(window.get());
 }
 
 void findRoadAndWorldMap() { AutoFindRoad::getSingleton()->loadNpcFindRoadInfo(); }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "Game/src/WindowNotices.h"
 #include "Game/src/WyButton.h"
 #include "Game/src/WyNavigationController.h"
 #include "Game/src/WyWindow.h"
 #include "Game/src/WyWindowController.h"
 #include "WidgetsTestSupport.h"
+#include "host/InputScript.h"
+#include "host/WindowNotice.h"
 #include "scene2d/Scheduler.h"
 
 using namespace widgets_test;
@@ -439,4 +442,54 @@ TEST_F(WindowStackTest, Widgets_StackWithoutSceneOrWindowDoesNothing) {
     EXPECT_EQ(stack->getWindowControllers()->count(), 0);
     bare->release();
     lone->release();
+}
+
+// A window at rest after its push or add is announced to the host with its tag and class name.
+TEST_F(WindowStackTest, Widgets_WindowAtRestRaisesTheHostNotice) {
+    std::vector<host::WindowNotice> notices;
+    host::setWindowNoticeListener([&notices](const host::WindowNotice& n) { notices.push_back(n); });
+    JournalController* a = make(1);
+    stack->pushWindowController(a);
+    run(0.25f);
+    EXPECT_TRUE(notices.empty());  // still sliding
+    run(0.1f);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].tag, 1);
+    EXPECT_NE(notices[0].className.find("JournalController"), std::string::npos) << notices[0].className;
+    EXPECT_EQ(a->getWindow()->getPosition(), Point(60, 140));
+
+    stack->addWindowController(make(3));
+    run(0.25f);
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices[1].tag, 3);
+    host::setWindowNoticeListener(nullptr);
+}
+
+// A tag path names a visible node below the running scene; the host's resolver taps its centre.
+TEST_F(WindowStackTest, Widgets_TagPathNamesAVisibleNode) {
+    JournalController* a = make(3600);
+    stack->pushWindowController(a);
+    settle(0.35f);
+    WyEngine::WyNode* inner = WyEngine::WyNode::node();
+    inner->setTag(4242);
+    WyEngine::WyNode* leaf = WyEngine::WyNode::node();
+    leaf->setTag(77);
+    inner->addChild(leaf);
+    a->getWindow()->addChild(inner);
+
+    EXPECT_EQ(WyEngine::nodeAtTagPath("3600"), a->getWindow());
+    EXPECT_EQ(WyEngine::nodeAtTagPath("3600-77"), leaf);  // any depth below the previous node
+    EXPECT_EQ(WyEngine::nodeAtTagPath("3600-4242-77"), leaf);
+    EXPECT_EQ(WyEngine::nodeAtTagPath("3600-78"), nullptr);
+    EXPECT_EQ(WyEngine::nodeAtTagPath("77-3600"), nullptr);
+    EXPECT_EQ(WyEngine::nodeAtTagPath(""), nullptr);
+
+    WyEngine::installNodePathResolver();
+    scene2d::Point centre;
+    ASSERT_TRUE(host::resolveNodePath("3600", centre));
+    EXPECT_EQ(centre, scene2d::Director::getInstance()->glToView(Point(60 + 100, 140 + 100)));
+    EXPECT_FALSE(host::resolveNodePath("3600-78", centre));
+    inner->setIsVisible(false);
+    EXPECT_EQ(WyEngine::nodeAtTagPath("3600-77"), nullptr);  // hidden nodes are not tapped
+    host::setNodePathResolver(nullptr);
 }

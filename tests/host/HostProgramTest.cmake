@@ -1,5 +1,6 @@
 # Runs zerithol-host: refused arguments and input lines end it with 2 before the game loads; a
-# short run with scripted input writes the screenshot and stops at the quit line.
+# short run with scripted input writes the screenshot and the gallery and stops at the quit line; a
+# wait that times out and a tap path naming no node end it with 3.
 set(work ${WORK_DIR})
 file(REMOVE_RECURSE ${work})
 file(MAKE_DIRECTORY ${work})
@@ -32,4 +33,22 @@ if(NOT EXISTS ${work}/out/first.png)
 endif()
 if(NOT last_out MATCHES "host: stopped after [0-9]+ frames \\(exit\\)")
   message(FATAL_ERROR "the quit line did not end the run\n${last_out}")
+endif()
+file(READ ${work}/out/gallery.html gallery)
+if(NOT gallery MATCHES "<img src=\"first.png\"")
+  message(FATAL_ERROR "the gallery does not list the screenshot\n${gallery}")
+endif()
+
+# A wait that times out and a path naming no node end the run with 3, naming the line.
+file(WRITE ${work}/wait.txt "at 0 screenshot start\nat 0.1 wait window 999999 0.5\nat 2 quit\n")
+file(WRITE ${work}/node.txt "# none\nat 0.1 tapnode 999999-1\nat 2 quit\n")
+expect_exit(3 --size 320x480 --resources ${RESOURCES} --data ${work}/data --frames 600
+            --input ${work}/wait.txt --out ${work}/out-wait)
+if(NOT last_out MATCHES "wait.txt:2: at 0.1 wait window 999999 0.5: no window 999999 within 0.5 s")
+  message(FATAL_ERROR "the time-out does not name its step\n${last_out}")
+endif()
+expect_exit(3 --size 320x480 --resources ${RESOURCES} --data ${work}/data --frames 600
+            --input ${work}/node.txt --out ${work}/out-node)
+if(NOT last_out MATCHES "node.txt:2: at 0.1 tapnode 999999-1: no node at 999999-1")
+  message(FATAL_ERROR "the missing node is not named\n${last_out}")
 endif()

@@ -1,5 +1,6 @@
 #include "Game/src/WyNavigationController.h"
 
+#include "Game/src/WindowNotices.h"
 #include "Game/src/WyBaseScene.h"
 #include "Game/src/WyButton.h"
 #include "Game/src/WyWindow.h"
@@ -74,11 +75,19 @@ void WyNavigationController::pushWindowController(WyWindowController* controller
 }
 
 void WyNavigationController::endOfPushAction() {
-    if (WyWindowController* top = topWindowController()) top->fire(WyWindowController::kEventPushEnded);
+    if (WyWindowController* top = topWindowController()) {
+        scene2d::RefPtr<WyWindowController> hold(top);
+        top->fire(WyWindowController::kEventPushEnded);
+        if (top->getWindow() && top->getWindow()->getParent()) noticeWindow(top);
+    }
 }
 
 void WyNavigationController::endOfAddAction() {
-    if (WyWindowController* top = topWindowController()) top->fire(WyWindowController::kEventAddEnded);
+    if (WyWindowController* top = topWindowController()) {
+        scene2d::RefPtr<WyWindowController> hold(top);
+        top->fire(WyWindowController::kEventAddEnded);
+        if (top->getWindow() && top->getWindow()->getParent()) noticeWindow(top);
+    }
 }
 
 void WyNavigationController::popWindowController(NavigateStyle style) {

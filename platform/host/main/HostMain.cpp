@@ -8,7 +8,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -16,8 +17,11 @@
 
 #include "WyPath.h"
 #include "host/EntryPoints.h"
+#include "host/Gallery.h"
 #include "host/HostBridge.h"
+#include "host/InputScript.h"
 #include "host/KeyStore.h"
+#include "host/WindowNotice.h"
 #include "scene2d/AutoreleasePool.h"
 #include "scene2d/Director.h"
 #include "scene2d/GLView.h"
@@ -42,15 +46,6 @@ struct Options {
     std::string out = ".";
     bool seeded = false;
     long seed = 0;
-};
-
-struct Command {
-    double at = 0;
-    int line = 0;
-    std::string verb;
-    int id = 0;
-    float x = 0, y = 0;
-    std::string text;  // type text, screenshot name
 };
 
 // One line per option, printed by --help.
@@ -87,8 +82,12 @@ void printHelp() {
     }
     std::printf(
         "\nInput commands: tap X Y; down|move|up ID X Y; type \"TEXT\"; return; backspace;\n"
-        "screenshot NAME; background; foreground; quit.\n"
-        "Exit status: the game's exit code; 1 when no scene can run; 2 for bad arguments or input.\n");
+        "screenshot NAME; background; foreground; quit; wait window TAG [SECONDS] (default 10);\n"
+        "tapnode PATH (tags such as 3600-7).\n"
+        "Each window that comes to rest is written to windows/TAG.png in --out (TAG-2.png for a second\n"
+        "opening); gallery.html there lists the captures.\n"
+        "Exit status: the game's exit code; 1 when no scene can run; 2 for bad arguments or input;\n"
+        "3 when an input step fails (a wait timed out, a path named no node).\n");
 }
 
 bool parseNumber(const std::string& s, double& out) {
@@ -162,69 +161,6 @@ Parsed parseOptions(int argc, char** argv, Options& o) {
     return Parsed::Run;
 }
 
-// Reads a quoted text with \" \\ and \n escapes; false when unterminated.
-bool readQuoted(std::istream& in, std::string& out) {
-    in >> std::ws;
-    if (in.get() != '"') return false;
-    out.clear();
-    for (int c = in.get(); c != EOF; c = in.get()) {
-        if (c == '"') return true;
-        if (c == '\\') {
-            int e = in.get();
-            if (e == 'n')
-                out += '\n';
-            else if (e == '"' || e == '\\')
-                out += char(e);
-            else
-                return false;
-        } else {
-            out += char(c);
-        }
-    }
-    return false;
-}
-
-// "at <seconds> <command>" lines; blank lines and lines starting with '#' are skipped.
-bool parseInput(const std::string& path, std::vector<Command>& commands) {
-    std::ifstream file(path);
-    if (!file) {
-        std::fprintf(stderr, "zerithol-host: cannot read %s\n", path.c_str());
-        return false;
-    }
-    std::string line;
-    for (int number = 1; std::getline(file, line); ++number) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::istringstream in(line);
-        std::string word;
-        if (!(in >> word) || word[0] == '#') continue;
-        Command c;
-        c.line = number;
-        bool ok = word == "at" && (in >> c.at) && c.at >= 0 && (in >> c.verb);
-        if (ok) {
-            if (c.verb == "tap") {
-                ok = bool(in >> c.x >> c.y);
-            } else if (c.verb == "down" || c.verb == "move" || c.verb == "up") {
-                ok = bool(in >> c.id >> c.x >> c.y);
-            } else if (c.verb == "type") {
-                ok = readQuoted(in, c.text);
-            } else if (c.verb == "screenshot") {
-                ok = bool(in >> c.text) && WyPath::isSafeName(c.text);
-            } else {
-                ok = c.verb == "return" || c.verb == "backspace" || c.verb == "background" || c.verb == "foreground" ||
-                     c.verb == "quit";
-            }
-        }
-        std::string rest;
-        if (!ok || (in >> rest)) {
-            std::fprintf(stderr, "zerithol-host: %s:%d: bad input line: %s\n", path.c_str(), number, line.c_str());
-            return false;
-        }
-        commands.push_back(c);
-    }
-    std::stable_sort(commands.begin(), commands.end(), [](const Command& a, const Command& b) { return a.at < b.at; });
-    return true;
-}
-
 bool makeDirectories(const std::string& path) {
     std::string partial;
     std::istringstream parts(path);
@@ -268,8 +204,14 @@ class HostRun {
 public:
     explicit HostRun(const Options& o) : options_(o) {}
 
-    int run(std::vector<Command> commands) {
-        commands_ = std::move(commands);
+    int run(std::vector<host::InputCommand> commands) {
+        player_ = std::make_unique<host::InputPlayer>(std::move(commands), options_.input);
+        player_->setScreenshotHandler([this](const std::string& name) { pendingShots_.push_back(name); });
+        player_->setStopCheck([this] { return exited_; });
+        host::setWindowNoticeListener([this](const host::WindowNotice& notice) {
+            player_->noticeWindow(notice.tag);
+            if (capturing()) pendingWindows_.push_back(notice);
+        });
         scene2d::Director* director = scene2d::Director::getInstance();
         host::HostBridge& bridge = host::HostBridge::instance();
         bridge.setExitHandler([this](int code) {
@@ -278,7 +220,9 @@ public:
         });
         director->setClockMode(options_.realtime ? scene2d::Director::ClockMode::Real
                                                  : scene2d::Director::ClockMode::Manual);
-        director->setHostInputHook([this] { dispatchInput(); });
+        director->setHostInputHook([this] {
+            if (!exited_) player_->step(scene2d::Director::getInstance()->getTotalTime());
+        });
         scene2d::GLView* view = scene2d::GLView::shared();
         view->setFrameSize(float(options_.width), float(options_.height));
         // The surface exists before the game starts, as on a device.
@@ -297,13 +241,13 @@ public:
             std::printf("host: no scene to run\n");
             std::fprintf(stderr, "zerithol-host: the game started no scene (are the resources in %s?)\n",
                          options_.resources.c_str());
-            purgeCaches();
+            finish();
             return 1;
         }
 
         const auto wallStart = std::chrono::steady_clock::now();
         long frames = 0;
-        while (!exited_ && !director->isEnded()) {
+        while (!exited_ && !director->isEnded() && !player_->failed()) {
             if (options_.frames >= 0 && frames >= options_.frames) break;
             double elapsed = options_.realtime
                                  ? std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count()
@@ -322,16 +266,24 @@ public:
             // Screenshots asked for during the frame show what it drew.
             for (const std::string& name : pendingShots_) screenshot(name);
             pendingShots_.clear();
+            for (const host::WindowNotice& notice : pendingWindows_) captureWindow(notice);
+            pendingWindows_.clear();
             if (options_.screenshotEvery > 0 && frames % options_.screenshotEvery == 0) {
-                screenshot("frame_" + std::to_string(frames));
+                screenshot("frame_" + std::to_string(frames), false);
             }
         }
         std::printf("host: stopped after %ld frames (%s)\n", frames,
                     exited_               ? "exit"
+                    : player_->failed()   ? "input step failed"
                     : director->isEnded() ? "director ended"
                                           : "limit reached");
+        if (player_->failed()) {
+            std::printf("host: %s\n", player_->failure().c_str());
+            std::fprintf(stderr, "zerithol-host: %s\n", player_->failure().c_str());
+            if (!exited_) exitCode_ = 3;
+        }
         std::fflush(stdout);
-        purgeCaches();
+        finish();
         return exitCode_;
     }
 
@@ -345,51 +297,61 @@ private:
         scene2d::AutoreleasePool::drain();
     }
 
-    void screenshot(const std::string& name) {
-        const std::string path = options_.out + name + ".png";
-        if (scene2d::GLView::shared()->saveFrameToPng(path)) {
-            std::printf("host: screenshot %s\n", path.c_str());
-        } else {
-            std::printf("host: screenshot %s failed\n", path.c_str());
+    bool capturing() const { return options_.screenshotEvery > 0 || !options_.input.empty(); }
+
+    // The scenes and caches let go; the gallery written when anything was captured.
+    void finish() {
+        host::setWindowNoticeListener(nullptr);
+        purgeCaches();
+        if (!gallery_.empty()) {
+            const std::string path = options_.out + "gallery.html";
+            if (host::writeGallery(path, gallery_))
+                std::printf("host: gallery %s\n", path.c_str());
+            else
+                std::printf("host: gallery %s failed\n", path.c_str());
         }
     }
 
-    // Step 3 of a frame: every command whose time has come.
-    void dispatchInput() {
-        const double now = scene2d::Director::getInstance()->getTotalTime();
-        while (next_ < commands_.size() && commands_[next_].at <= now + 1e-9 && !exited_) {
-            const Command& c = commands_[next_++];
-            const scene2d::Point p(c.x, c.y);
-            if (c.verb == "tap")
-                touches_.tapInView(p);
-            else if (c.verb == "down")
-                touches_.beganInView(c.id, p);
-            else if (c.verb == "move")
-                touches_.movedInView(c.id, p);
-            else if (c.verb == "up")
-                touches_.endedInView(c.id, p);
-            else if (c.verb == "type")
-                scene2d::test::typeText(c.text);
-            else if (c.verb == "return")
-                scene2d::test::pressReturn();
-            else if (c.verb == "backspace")
-                scene2d::test::pressBackspace();
-            else if (c.verb == "screenshot")
-                pendingShots_.push_back(c.text);
-            else if (c.verb == "background")
-                host::HostBridge::instance().enterBackground();
-            else if (c.verb == "foreground")
-                host::HostBridge::instance().enterForeground();
-            else if (c.verb == "quit")
-                host::HostBridge::instance().exitProcess(0);
-        }
+    bool savePicture(const std::string& file) {
+        const std::string path = options_.out + file;
+        const bool ok = scene2d::GLView::shared()->saveFrameToPng(path);
+        std::printf("host: screenshot %s%s\n", path.c_str(), ok ? "" : " failed");
+        return ok;
+    }
+
+    host::GalleryEntry entry(const std::string& file, const std::string& tag, const std::string& className,
+                             bool ok) const {
+        host::GalleryEntry e;
+        e.file = file;
+        e.tag = tag;
+        e.className = className;
+        if (const host::InputCommand* step = player_->lastStep())
+            e.step = "line " + std::to_string(step->line) + ": " + step->source;
+        e.gameTime = scene2d::Director::getInstance()->getTotalTime();
+        e.captured = ok;
+        return e;
+    }
+
+    // Periodic frames stay out of the gallery.
+    void screenshot(const std::string& name, bool listed = true) {
+        const std::string file = name + ".png";
+        const bool ok = savePicture(file);
+        if (listed) gallery_.push_back(entry(file, name, "", ok));
+    }
+
+    void captureWindow(const host::WindowNotice& notice) {
+        const std::string tag = std::to_string(notice.tag);
+        const int opening = ++openings_[notice.tag];
+        const std::string file = "windows/" + tag + (opening > 1 ? "-" + std::to_string(opening) : "") + ".png";
+        gallery_.push_back(entry(file, tag, notice.className, savePicture(file)));
     }
 
     Options options_;
-    std::vector<Command> commands_;
+    std::unique_ptr<host::InputPlayer> player_;
     std::vector<std::string> pendingShots_;
-    size_t next_ = 0;
-    scene2d::test::TouchInjector touches_;
+    std::vector<host::WindowNotice> pendingWindows_;
+    std::map<int, int> openings_;
+    std::vector<host::GalleryEntry> gallery_;
     bool exited_ = false;
     int exitCode_ = 0;
 };
@@ -420,12 +382,16 @@ int main(int argc, char** argv) {
     options.data = withSlash(absolute(options.data));
     options.out = withSlash(absolute(options.out));
     if (!makeDirectories(options.data) || (!options.update.empty() && !makeDirectories(options.update)) ||
-        ((options.screenshotEvery > 0 || !options.input.empty()) && !makeDirectories(options.out))) {
+        ((options.screenshotEvery > 0 || !options.input.empty()) && !makeDirectories(options.out + "windows/"))) {
         std::fprintf(stderr, "zerithol-host: cannot make the data, update or output directory\n");
         return 2;
     }
-    std::vector<Command> commands;
-    if (!options.input.empty() && !parseInput(absolute(options.input), commands)) return 2;
+    std::vector<host::InputCommand> commands;
+    std::string inputError;
+    if (!options.input.empty() && !host::readInputScript(absolute(options.input), commands, inputError)) {
+        std::fprintf(stderr, "zerithol-host: %s\n", inputError.c_str());
+        return 2;
+    }
     if (options.seeded) srand48(options.seed);
 
     WyPath::getInstance()->setRoots(options.resources.c_str(), options.update.c_str(), options.data.c_str());

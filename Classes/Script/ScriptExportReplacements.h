@@ -93,8 +93,12 @@ inline void registerConstants(lua_State* L) {
     registerScriptConstants(L, defaultFontSize(), halfWindowWidth(), halfWindowHeight());
 }
 
-// An NPC from a map layer look-up is passed where an engine object or a map object is expected.
-inline void registerTypeBases(lua_State* L) { host_add_super(L, "Npc", "MapObject"); }
+// An NPC from a map layer look-up is passed where an engine object or a map object is expected; a
+// node (of any node class) where the namespaced node name is expected (UIEditorParser:getIDList).
+inline void registerTypeBases(lua_State* L) {
+    host_add_super(L, "Npc", "MapObject");
+    host_add_super(L, "WyNode", "WyEngine::WyNode");
+}
 
 }  // namespace scriptexport
 

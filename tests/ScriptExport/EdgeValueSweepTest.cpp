@@ -462,4 +462,23 @@ TEST_F(EdgeValueSweep, EachOverloadIsReachedByItsOwnArgumentList) {
     EXPECT_GT(reached, overloads * 3 / 4) << twins << " answered by a twin";
 }
 
+TEST_F(EdgeValueSweep, ANodeOfAnyClassPassesWhereTheNamespacedNodeIsExpected) {
+    EXPECT_EQ(run(R"(
+        local parent = WyNode:node()
+        parent:setTag(3)
+        local button = WyButton:button()
+        button:setTag(7)
+        parent:addChild(button)
+        local parser = UIEditorParser:new_local()
+        local ok, path = pcall(parser.getIDList, parser, button)
+        if not ok then return tostring(path) end
+        if path:getData() ~= '3-7' then return 'path ' .. path:getData() end
+        ok, path = pcall(parser.getIDList, parser, nil)
+        if not ok or path:getData() ~= '' then return 'nil gives ' .. tostring(path) end
+        if pcall(parser.getIDList, parser, Point:new_local(1, 2)) then return 'a point passes' end
+        return ''
+    )"),
+              "");
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "Game/src/WyBaseScene.h"
 #include "Game/src/WyText.h"
 #include "Script/LuaReCall.h"
+#include "ScriptStateTest.h"
 #include "lua.hpp"
 #include "scene2d/Log.h"
 #include "scene2d/LuaEngine.h"
@@ -20,23 +21,8 @@
 
 namespace {
 
-class BindingSafety : public ::testing::Test {
+class BindingSafety : public ScriptStateTest {
 protected:
-    void SetUp() override {
-        scene2d::setLogToStderr(false);
-        widgets_test::useResourceTree(m_harness.tempRoot());
-        scene2d::Director::getInstance()->runScene(WyEngine::WyBaseScene::scene());
-        scene2d::test::tick(0);
-        m_lua = scene2d::LuaEngine::create(AppDelegate::scriptBindings());
-        ASSERT_NE(m_lua, nullptr);
-        scene2d::ScriptEngineManager::getInstance()->setScriptEngine(m_lua);
-    }
-    void TearDown() override {
-        scene2d::ScriptEngineManager::getInstance()->removeScriptEngine();
-        widgets_test::resetGame();
-        scene2d::setLogToStderr(true);
-    }
-
     ::testing::AssertionResult run(const std::string& chunk) {
         scene2d::clearLog();
         if (m_lua->runString(chunk) == 1) return ::testing::AssertionSuccess();
@@ -50,9 +36,6 @@ protected:
         const auto lines = scene2d::recentLogLines();
         return lines.empty() ? "(no log line)" : lines.back();
     }
-
-    scene2d::test::Harness m_harness;
-    scene2d::LuaEngine* m_lua = nullptr;  // owned by the manager
 };
 
 TEST_F(BindingSafety, WyTypeCast_GivesTheNodeOnlyUnderAClassItHas) {

@@ -15,6 +15,7 @@
 #include "Game/src/WyBaseScene.h"
 #include "Scenes/GameScene.h"
 #include "Scenes/MapLayer.h"
+#include "ScriptStateTest.h"
 #include "World/Pet.h"
 #include "host/Testing.h"
 #include "lua.hpp"
@@ -175,24 +176,14 @@ std::string value(const std::string& word) {
     return "";
 }
 
-class EdgeValueSweep : public ::testing::Test {
+class EdgeValueSweep : public ScriptStateTest {
 protected:
     void SetUp() override {
-        scene2d::setLogToStderr(false);
-        widgets_test::useResourceTree(m_harness.tempRoot());
-        scene2d::Director::getInstance()->runScene(WyEngine::WyBaseScene::scene());
-        scene2d::test::tick(0);
-        m_lua = scene2d::LuaEngine::create(AppDelegate::scriptBindings());
-        ASSERT_NE(m_lua, nullptr);
-        scene2d::ScriptEngineManager::getInstance()->setScriptEngine(m_lua);
+        ScriptStateTest::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_EQ(m_lua->runString("RES = '" + widgets_test::resourceRoot() + "'"), 1);
         m_functions = readGolden();
         ASSERT_EQ(m_functions.size(), 863u);
-    }
-    void TearDown() override {
-        scene2d::ScriptEngineManager::getInstance()->removeScriptEngine();
-        widgets_test::resetGame();
-        scene2d::setLogToStderr(true);
     }
 
     // Objects no script can make on its own, given to the sweep as globals; made again before each
@@ -211,24 +202,6 @@ protected:
         lua_setglobal(L, "sweep_pet");
     }
 
-    // Runs a chunk in protected mode; the chunk's own failures are its result, not the test's.
-    std::string run(const std::string& chunk) {
-        lua_State* L = m_lua->getLuaState();
-        if (luaL_loadstring(L, chunk.c_str()) != 0) {
-            std::string text = lua_tostring(L, -1);
-            lua_pop(L, 1);
-            return "(chunk does not load) " + text;
-        }
-        if (lua_pcall(L, 0, 1, 0) != 0) {
-            std::string text = lua_isstring(L, -1) ? lua_tostring(L, -1) : "(error)";
-            lua_pop(L, 1);
-            return "(chunk failed) " + text;
-        }
-        std::string text = lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
-        lua_pop(L, 1);
-        return text;
-    }
-
     // The self expression of a call: the class table for statics, "" for globals, a live object
     // for methods, or "-" when the class has none.
     std::string selfOf(const Function& f) {
@@ -238,9 +211,7 @@ protected:
         return it == makers().end() ? "-" : it->second;
     }
 
-    scene2d::test::Harness m_harness;
     host::test::ExitRecorder m_exit;
-    scene2d::LuaEngine* m_lua = nullptr;
     std::vector<Function> m_functions;
     scene2d::RefPtr<GameScene> m_scene;
     scene2d::RefPtr<MapLayer> m_layer;
@@ -308,14 +279,14 @@ TEST_F(EdgeValueSweep, EdgeValuesInEveryPositionOnLiveObjectsFindNothing) {
             "end\n"
             "return refused";
         if (chunk.find("sweep_") != std::string::npos) pushNativeObjects();
-        std::string out = run(chunk);
+        std::string out = runChunk(chunk);
         EXPECT_EQ(out, "") << "nil refused by the operation itself:" << out;
         calls += 1 + 5 * static_cast<int>(list.size());
         scene2d::test::tick(0.02f);
     }
     for (const Function* f : last) {
         SCOPED_TRACE(f->name);
-        EXPECT_EQ(run("pcall(" + callee(*f) + ") return ''"), "");
+        EXPECT_EQ(runChunk("pcall(" + callee(*f) + ") return ''"), "");
         scene2d::test::tick(0.02f);
     }
     scene2d::test::tick(0.02f);
@@ -448,8 +419,8 @@ TEST_F(EdgeValueSweep, EachOverloadIsReachedByItsOwnArgumentList) {
                     break;
                 }
             lua_settop(L, top);
-            std::string out = run("local ok, err = pcall(" + callee(f) + ", unpack(sweep_args, 1, " +
-                                  std::to_string(list.size()) + ")) return ok and '' or tostring(err)");
+            std::string out = runChunk("local ok, err = pcall(" + callee(f) + ", unpack(sweep_args, 1, " +
+                                       std::to_string(list.size()) + ")) return ok and '' or tostring(err)");
             EXPECT_EQ(out.find("error in function"), std::string::npos) << out;
             ++reached;
             scene2d::test::tick(0.02f);
@@ -463,7 +434,7 @@ TEST_F(EdgeValueSweep, EachOverloadIsReachedByItsOwnArgumentList) {
 }
 
 TEST_F(EdgeValueSweep, ANodeOfAnyClassPassesWhereTheNamespacedNodeIsExpected) {
-    EXPECT_EQ(run(R"(
+    EXPECT_EQ(runChunk(R"(
         local parent = WyNode:node()
         parent:setTag(3)
         local button = WyButton:button()

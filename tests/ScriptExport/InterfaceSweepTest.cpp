@@ -11,6 +11,7 @@
 #include "../Widgets/WidgetsTestSupport.h"
 #include "AppDelegate.h"
 #include "Game/src/WyBaseScene.h"
+#include "ScriptStateTest.h"
 #include "WyNetProbe.h"
 #include "lua.hpp"
 #include "scene2d/Log.h"
@@ -106,42 +107,14 @@ std::string value(const std::string& word) {
     return "nil";   // an object pointer: nil passes its check
 }
 
-class InterfaceSweep : public ::testing::Test {
+class InterfaceSweep : public ScriptStateTest {
 protected:
     void SetUp() override {
-        scene2d::setLogToStderr(false);
-        widgets_test::useResourceTree(m_harness.tempRoot());
-        scene2d::Director::getInstance()->runScene(WyEngine::WyBaseScene::scene());
-        scene2d::test::tick(0);
-        m_lua = scene2d::LuaEngine::create(AppDelegate::scriptBindings());
-        ASSERT_NE(m_lua, nullptr);
-        scene2d::ScriptEngineManager::getInstance()->setScriptEngine(m_lua);
+        ScriptStateTest::SetUp();
+        if (HasFatalFailure()) return;
         readGolden(m_functions, m_variables);
         ASSERT_EQ(m_functions.size(), 863u);
         ASSERT_EQ(m_variables.size(), 23u);
-    }
-    void TearDown() override {
-        scene2d::ScriptEngineManager::getInstance()->removeScriptEngine();
-        widgets_test::resetGame();
-        scene2d::setLogToStderr(true);
-    }
-
-    // Runs a chunk that returns an error text or nil; "" when it returned nil.
-    std::string errorOf(const std::string& chunk) {
-        lua_State* L = m_lua->getLuaState();
-        if (luaL_loadstring(L, chunk.c_str()) != 0) {
-            std::string text = lua_tostring(L, -1);
-            lua_pop(L, 1);
-            return "(chunk does not load) " + text;
-        }
-        if (lua_pcall(L, 0, 1, 0) != 0) {
-            std::string text = lua_isstring(L, -1) ? lua_tostring(L, -1) : "(error)";
-            lua_pop(L, 1);
-            return "(chunk failed) " + text;
-        }
-        std::string text = lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
-        lua_pop(L, 1);
-        return text;
     }
 
     int registryReferences() {
@@ -155,8 +128,6 @@ protected:
         return n;
     }
 
-    scene2d::test::Harness m_harness;
-    scene2d::LuaEngine* m_lua = nullptr;
     std::vector<Function> m_functions;
     std::vector<Variable> m_variables;
 };
@@ -175,7 +146,7 @@ TEST_F(InterfaceSweep, TablesInEveryPositionRaiseTheFirstOverloadsErrorAndRunNot
                             ")\n"
                             "if ok then return 'no error' end\n"
                             "return tostring(err)";
-        std::string err = errorOf(chunk);
+        std::string err = runChunk(chunk);
         EXPECT_NE(err.find("error in function '" + reported(f) + "'."), std::string::npos) << err;
         EXPECT_NE(err.find("argument #1 is 'table'"), std::string::npos) << err;
     }
@@ -201,11 +172,11 @@ TEST_F(InterfaceSweep, ANilSelfWithWellTypedArgumentsIsRefusedAndKeepsNoHandler)
                             ")\n"
                             "if ok then return 'no error' end\n"
                             "return tostring(err)";
-        std::string err = errorOf(chunk);
+        std::string err = runChunk(chunk);
         EXPECT_NE(err.find("invalid 'self' in function '" + f.name + "'"), std::string::npos) << err;
     }
     EXPECT_GT(swept, 600);
-    errorOf("collectgarbage('collect')");
+    runChunk("collectgarbage('collect')");
     EXPECT_EQ(registryReferences(), before) << "a refused call kept a handler";
 }
 
@@ -214,22 +185,22 @@ TEST_F(InterfaceSweep, VariablesRefuseANilSelfAndValuesOfTheWrongKind) {
         SCOPED_TRACE(v.cls + "." + v.name);
         const std::string cls = classTable(v.cls);
         if (v.isStatic) {
-            std::string err = errorOf("local ok, err = pcall(function() " + cls + "." + v.name +
-                                      " = {} end) return ok and 'no error' or tostring(err)");
+            std::string err = runChunk("local ok, err = pcall(function() " + cls + "." + v.name +
+                                       " = {} end) return ok and 'no error' or tostring(err)");
             EXPECT_NE(err.find("invalid type in variable assignment."), std::string::npos) << err;
             continue;
         }
-        std::string err = errorOf("local get = rawget(" + cls + ", '.get')['" + v.name +
-                                  "'] local ok, err = pcall(get, nil) return ok and 'no error' or tostring(err)");
+        std::string err = runChunk("local get = rawget(" + cls + ", '.get')['" + v.name +
+                                   "'] local ok, err = pcall(get, nil) return ok and 'no error' or tostring(err)");
         EXPECT_NE(err.find("invalid 'self' in accessing variable '" + v.name + "'"), std::string::npos) << err;
         if (v.readOnly) {
-            err = errorOf("local set = rawget(" + cls + ", '.set') return set and set['" + v.name +
-                          "'] and 'writable' or nil");
+            err = runChunk("local set = rawget(" + cls + ", '.set') return set and set['" + v.name +
+                           "'] and 'writable' or nil");
             EXPECT_EQ(err, "") << "a read-only variable takes writes";
             continue;
         }
-        err = errorOf("local set = rawget(" + cls + ", '.set')['" + v.name +
-                      "'] local ok, err = pcall(set, nil, 1) return ok and 'no error' or tostring(err)");
+        err = runChunk("local set = rawget(" + cls + ", '.set')['" + v.name +
+                       "'] local ok, err = pcall(set, nil, 1) return ok and 'no error' or tostring(err)");
         EXPECT_NE(err.find("invalid 'self' in accessing variable '" + v.name + "'"), std::string::npos) << err;
     }
 }

@@ -25,6 +25,9 @@ endfunction()
 # Linux). A UBSan finding aborts instead of being reported and passed over, so any finding fails a test.
 macro(zerithol_enable_sanitizers)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  # GCC's maybe-uninitialized analysis misfires on the sanitizers' instrumentation (std::regex's
+  # states, for one); the plain build keeps the warning.
+  add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
   add_link_options(-fsanitize=address,undefined)
 endmacro()
 

@@ -18,12 +18,6 @@ using namespace ranktest;
 
 namespace {
 
-bool has(const devserver::DevServer& server, const char* event) {
-    for (const nlohmann::json& ev : server.events())
-        if (ev.value("event", "") == event) return true;
-    return false;
-}
-
 int requestsHeard(const devserver::DevServer& server) {
     int n = 0;
     for (const nlohmann::json& ev : server.events())
@@ -63,8 +57,8 @@ protected:
     }
     bool heard(int count) {
         return scene2d::test::pumpUntil(
-                   [&] { return requestsHeard(m_server) >= count || has(m_server, "mismatch"); }) &&
-               !has(m_server, "mismatch");
+                   [&] { return requestsHeard(m_server) >= count || serverHas(m_server, "mismatch"); }) &&
+               !serverHas(m_server, "mismatch");
     }
     std::string lua(const char* expression) {
         if (m_lua->runString(std::string("luaResult = ") + expression) != 1) return "<error>";
@@ -129,7 +123,7 @@ TEST_F(RankScenario, Rank_ScenarioPagesTheListsAndRunsTheViewScripts) {
     EXPECT_EQ(ownPlace(ui), RankUI::ownPlaceText(0));
     tapNode(tabButton(ui, 0));
     ASSERT_TRUE(heard(5));
-    EXPECT_FALSE(has(m_server, "closed"));
+    EXPECT_FALSE(serverHas(m_server, "closed"));
 }
 
 TEST_F(RankScenario, Rank_MalformedScenarioChangesNothingAndKeepsTheConnection) {
@@ -150,6 +144,6 @@ TEST_F(RankScenario, Rank_MalformedScenarioChangesNothingAndKeepsTheConnection) 
     ASSERT_NE(ui->getListBox(3), nullptr);
     ASSERT_EQ(ui->getListBox(3)->itemCount(), 1u) << "only the last whole pet page";
     EXPECT_EQ(rowText(ui->getListBox(3), 0, RankUI::kRowName), "最后");
-    EXPECT_FALSE(has(m_server, "mismatch"));
-    EXPECT_FALSE(has(m_server, "closed"));
+    EXPECT_FALSE(serverHas(m_server, "mismatch"));
+    EXPECT_FALSE(serverHas(m_server, "closed"));
 }

@@ -13,6 +13,7 @@
 
 #include "Update/UpdateScene.h"
 #include "World/ControllerFactory.h"
+#include "World/NPCDialog.h"
 #include "World/WorldMapWindow.h"
 #include "devserver/DevServer.h"
 #include "host/InputScript.h"
@@ -47,7 +48,8 @@ bool startsWith(const json& step, const std::vector<std::string>& prefix) {
 
 // Windows the game raises without the factory: put straight on a UI node, or built from the window
 // package the dev server sends.
-const std::set<int> kWindowsOutsideTheFactory = {UpdateScene::kUpdateWndTag, WorldMapWindow::kTag, 211};
+const std::set<int> kWindowsOutsideTheFactory = {UpdateScene::kUpdateWndTag, WorldMapWindow::kTag,
+                                                 NPCDialog::kWindowTag, 211};
 
 }  // namespace
 
@@ -100,7 +102,7 @@ TEST(DevServer_Demo, InputWaitsOnlyForWindowsTheGameRaisesAndEndsTheRun) {
         EXPECT_TRUE(ControllerFactory::hasClassFor(c.id) || kWindowsOutsideTheFactory.count(c.id))
             << c.source << ": the game raises no window " << c.id;
     }
-    for (int tag : {888, 3500, 3800, 3700, 3000, 9000, 3910, 4026})
+    for (int tag : {888, 3600, 3500, 3800, 3700, 3920, 3000, 9000, 3910, 4026})
         EXPECT_NE(std::find(waited.begin(), waited.end(), tag), waited.end()) << "no wait for window " << tag;
     EXPECT_EQ(commands.back().verb, "quit") << "the input ends the run";
 }

@@ -64,6 +64,13 @@ std::vector<std::string> split(const std::string& text, const char* separator) {
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// The length of the UTF-8 character that starts at `at` (at most what is left).
+size_t characterLength(const char* text, size_t at, size_t size) {
+    size_t n = 1;
+    while (at + n < size && (static_cast<unsigned char>(text[at + n]) & 0xC0) == 0x80) ++n;
+    return n;
+}
+
 // The numbers between the first "(" and the first ")"; none when either is missing or out of order.
 std::vector<int> bracketNumbers(const std::string& text) {
     std::vector<int> numbers;
@@ -149,7 +156,7 @@ private:
         if (markedInFull(x)) {
             if (x[0] == '(') return;
             m_colour = digitColour(x[0]);
-            addRun(x.substr(1));
+            addRun(x.substr(characterLength(x.data(), 0, x.size())));  // a whole character goes
             return;
         }
         size_t close = x.find(')');
@@ -411,17 +418,6 @@ void TextParser::performLink(const stringObj& record) {
         send(stream);
     }
 }
-
-namespace {
-
-// The length of the UTF-8 character that starts at `at` (at most what is left).
-size_t characterLength(const char* text, size_t at, size_t size) {
-    size_t n = 1;
-    while (at + n < size && (static_cast<unsigned char>(text[at + n]) & 0xC0) == 0x80) ++n;
-    return n;
-}
-
-}  // namespace
 
 WyString TextParser::beforeSpecificSymbol(const char* text) {
     if (!text) return WyString();

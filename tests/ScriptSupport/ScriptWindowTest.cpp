@@ -33,6 +33,7 @@
 #include "WyMessageCenter.h"
 #include "WyNetProbe.h"
 #include "WyPath.h"
+#include "scene2d/AutoreleasePool.h"
 #include "scene2d/Director.h"
 #include "scene2d/MessageBox.h"
 #include "scene2d/Testing.h"
@@ -201,6 +202,38 @@ TEST_F(ScriptWindowTest, NodeCommands_SetAndRoute) {
     EXPECT_EQ(static_cast<WyEngine::WyListBox*>(node("2100-7"))->itemCount(), 1u);
     commands({{"2100-7", 6, 3, ""}});
     EXPECT_EQ(static_cast<WyEngine::WyListBox*>(node("2100-7"))->itemCount(), 0u);
+}
+
+TEST_F(ScriptWindowTest, NodeCommands_TheUINodeTakenOffItsSceneLivesAsLongAsTheScene) {
+    // A child that tells when it goes, so the UI node's end shows without touching it afterwards.
+    struct Watched : WyEngine::WyNode {
+        bool* gone = nullptr;
+        ~Watched() override { *gone = true; }
+    };
+    bool gone = false;
+    {
+        auto* watched = new Watched();
+        watched->gone = &gone;
+        watched->init();
+        watched->setTag(77);
+        scene()->getUINode()->addChild(watched);
+        watched->release();
+    }
+    WyEngine::WyBaseScene* first = scene();
+    // The empty path names the UI node itself; method 103 takes a node off its parent.
+    ScriptDataParser::getSingleton()->parseData("0,,0,103,");
+    scene2d::test::tick(0);
+    scene2d::AutoreleasePool::drain();
+    ASSERT_FALSE(gone) << "the UI node went while its scene still hands it out";
+    ASSERT_EQ(first->getUINode()->getParent(), nullptr) << "the command did not take the UI node off";
+    EXPECT_EQ(first->getUINode()->getChildByTag(77)->getTag(), 77);
+    // Commands after that find their nodes under the node the scene still hands out.
+    EXPECT_EQ(node("77"), first->getUINode()->getChildByTag(77));
+    // The node goes with its scene.
+    scene2d::Director::getInstance()->runScene(WyEngine::WyBaseScene::scene());
+    scene2d::test::tick(0);
+    scene2d::AutoreleasePool::drain();
+    EXPECT_TRUE(gone);
 }
 
 TEST_F(ScriptWindowTest, NodeCommands_WrongKindIsSkippedWithOneLogLine) {

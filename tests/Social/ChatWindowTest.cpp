@@ -353,6 +353,8 @@ TEST_F(ChatWindow, ChatWindow_CopyTakesWhatFollowsTheColon) {
     // Nothing of the first character after the colon is lost, and a foreign link is plain text.
     EXPECT_NE(ChatController::copiedText("Rook" + colon + "你好").find("你好"), std::string::npos);
     EXPECT_EQ(ChatController::copiedText("Rook" + colon + "#(1,1023053,1,2)*0join").find("1023053"), std::string::npos);
+    // A wide character taken as a colour marker goes whole, so the copy stays whole characters.
+    EXPECT_EQ(ChatController::copiedText("Rook" + colon + "*\xE5\xA5\xBD\xE5\x8F\x8B#1"), "*0\xE5\x8F\x8B");
 
     // Through the name menu.
     ChatFixture::cache()->channelLines[0] = {"*3*W|Rook+Rook" + colon + "你好"};

@@ -96,6 +96,10 @@ TEST_F(MarkupTest, Widgets_MarkupItems) {
         {"*3#5x", {"run 3 5x"}},
         {"*5x#(10001)", {"run 5 x", "image " + kFaces + "1"}},
         {"3x", {"run 0 3x"}},
+        // A colour marker that is not a digit goes as a whole character, however many bytes it has.
+        {"*\xE5\xA5\xBD\xE5\x8F\x8B#1", {"run 0 \xE5\x8F\x8B"}},
+        {"*\xC3\xA9x#2", {"run 0 x"}},
+        {"ab#*\xEF\xBC\x9A_#yz", {"run 0 ab", "run 0 _", "run 0 yz"}},
         // Emoticons.
         {"#(10003)", {"image " + kFaces + "3"}},
         {"#(10011)#(10012)", {"image " + kFaces + "11", "image " + kMoreFaces + "0"}},
@@ -266,6 +270,8 @@ TEST_F(MarkupTest, Widgets_MarkupPlayerTextKeepsOnlyTheClientsLinks) {
         {"#(1)a)*b(", {"run 0 a)", "run 0 b("}},
         {"Ann+x*1" + c, {"run 0 Ann+x", "run 1 " + c}},
         {"(Ann+Ann" + c + "hi", {"run 0 Ann" + c + "hi"}},
+        // A wide character as a colour marker leaves no stray bytes behind.
+        {"Rokkoo#(\x0f**\xEF\xBC\x9A_#oo1", {"run 0 Rokkoo", "run 0 (\x0f", "run 0 \xEF\xBC\xBF", "run 0 oo1"}},
     };
     for (const Case& k : cases) {
         std::string filtered = TextParser::filterPlayerText(k.markup.c_str());

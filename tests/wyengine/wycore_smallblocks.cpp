@@ -1,5 +1,5 @@
-// The per-thread block caches behind strings and streams: text of every size class, and objects
-// made on one thread and freed on another, or freed while a thread ends.
+// The per-thread block caches behind strings and streams: text of every size class, objects made on
+// one thread and freed on another, or freed while a thread ends, and kept blocks a leak check reaches.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,6 +10,10 @@
 #include "WyDataTransStream.h"
 #include "WySmallBlocks.h"
 #include "WyString.h"
+
+#ifdef WY_BLOCKS_ASAN
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -103,4 +107,25 @@ TEST(WySmallBlocks_Threads, TextFreedAfterTheThreadsCacheEndedGoesToTheHeap) {
     });
     worker.join();
     EXPECT_EQ(seen, pattern(30, 'd'));
+}
+
+TEST(WySmallBlocks_LeakCheck, BlocksKeptForReuseAreNotLeaks) {
+#ifndef WY_BLOCKS_ASAN
+    GTEST_SKIP() << "the leak check runs in the address-sanitizer build";
+#else
+    // Every class's cache filled to the brim (and more going back to the heap), by text and streams.
+    {
+        std::vector<WyString> texts;
+        std::vector<WyDataTransStream*> streams;
+        for (int i = 0; i < kMany; ++i) {
+            for (std::size_t n : {40, 100, 200}) texts.emplace_back(pattern(n, 'k').c_str());
+            streams.push_back(new WyDataTransStream(7));
+        }
+        for (WyDataTransStream* s : streams) s->release();
+    }
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+    // The kept blocks serve again afterwards.
+    WyString again(pattern(100, 'm').c_str());
+    EXPECT_EQ(again.str(), pattern(100, 'm'));
+#endif
 }

@@ -20,6 +20,7 @@ WyBaseScene::WyBaseScene() = default;
 
 WyBaseScene::~WyBaseScene() {
     if (m_pNavigationController) m_pNavigationController->bindScene(nullptr);
+    if (m_pUINode) m_pUINode->release();
 }
 
 bool WyBaseScene::init() {
@@ -29,7 +30,11 @@ bool WyBaseScene::init() {
     ui->setAnchorPoint(scene2d::Point(0, 0));
     ui->setPosition(scene2d::Point(0, 0));
     scene2d::Node::addChild(ui.get(), kUINodeZOrder);
+    // The scene keeps a reference of its own: a script may take the UI node off the scene, and the
+    // node the scene hands out must stay alive while the scene does.
+    if (m_pUINode) m_pUINode->release();
     m_pUINode = ui.get();
+    m_pUINode->retain();
     if (!m_pNavigationController) {
         m_pNavigationController = scene2d::adoptRef(new WyNavigationController());
         m_pNavigationController->bindScene(this);

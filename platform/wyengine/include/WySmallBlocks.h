@@ -25,17 +25,15 @@
 
 namespace wyblocks {
 
-constexpr int kClasses = 4;  // 32, 64, 128 and 256 bytes
+constexpr int kClasses = 4;             // 32, 64, 128 and 256 bytes
 constexpr unsigned kKeptPerClass = 64;  // more freed blocks go back to the heap
 
-struct FreeBlock {
-    FreeBlock* next;
-};
-
 // Plain zero-initialised state: usable at any point of a thread's life, including after the
-// thread's cache was returned (closed).
+// thread's cache was returned (closed). The kept blocks' addresses stay here, outside the blocks:
+// a freed block is poisoned under the address sanitizer, and the leak checker follows no pointer
+// stored in poisoned memory, so a list linked through the blocks would show them as leaked.
 struct Cache {
-    FreeBlock* head[kClasses];
+    void* kept[kClasses][kKeptPerClass];  // the first count[c] entries of a class are in use
     unsigned count[kClasses];
     bool open;    // the return at thread end is arranged
     bool closed;  // the thread is ending: the heap only
@@ -58,11 +56,11 @@ inline void* allocate(std::size_t n) {
     const int c = classOf(n);
     if (c < 0) return ::operator new(n);
     Cache& k = cache;
-    FreeBlock* b = k.head[c];
-    if (!b) return refill(c);
+    if (!k.count[c]) return refill(c);
+    void*& slot = k.kept[c][--k.count[c]];
+    void* b = slot;
+    slot = nullptr;  // a block in use is reachable only through its owner
     WY_BLOCK_UNPOISON(b, classSize(c));
-    k.head[c] = b->next;
-    --k.count[c];
     return b;
 }
 
@@ -78,11 +76,8 @@ inline void deallocate(void* p, std::size_t n) noexcept {
         release(p, c);
         return;
     }
-    auto* b = static_cast<FreeBlock*>(p);
-    b->next = k.head[c];
-    k.head[c] = b;
-    ++k.count[c];
-    WY_BLOCK_POISON(b, classSize(c));
+    k.kept[c][k.count[c]++] = p;
+    WY_BLOCK_POISON(p, classSize(c));
 }
 
 }  // namespace wyblocks

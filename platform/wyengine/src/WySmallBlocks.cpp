@@ -11,12 +11,12 @@ struct Closer {
         k.closed = true;
         k.open = false;
         for (int c = 0; c < kClasses; ++c) {
-            while (FreeBlock* b = k.head[c]) {
-                WY_BLOCK_UNPOISON(b, classSize(c));
-                k.head[c] = b->next;
-                ::operator delete(b);
+            while (k.count[c]) {
+                void*& slot = k.kept[c][--k.count[c]];
+                WY_BLOCK_UNPOISON(slot, classSize(c));
+                ::operator delete(slot);
+                slot = nullptr;
             }
-            k.count[c] = 0;
         }
     }
 };

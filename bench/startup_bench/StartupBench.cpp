@@ -160,8 +160,8 @@ Launch launchOnce(uint16_t httpPort) {
             s_marks.updateWindow = now;
         }
     });
-    // The window set as the login scene's root comes without a notice: the frame that shows it is
-    // the first whose drawing finds it on the running login scene.
+    // The frame that shows the login window is the first whose drawing finds it on the running
+    // login scene; the hooks run just before the drawing.
     harness.addFrameHook([](float) {
         if (s_marks.loginShown) return;
         scene2d::Scene* running = scene2d::Director::getInstance()->getRunningScene();

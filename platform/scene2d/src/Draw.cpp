@@ -196,15 +196,32 @@ void texturedQuad(Texture2D* texture, const Rect& srcRectPx, const Rect& dstRect
     GLuint name = texture->getName();
     float tw = float(texture->getPixelWidth()), th = float(texture->getPixelHeight());
     if (!name || tw <= 0 || th <= 0) return;
-    float u0 = srcRectPx.getMinX() / tw, u1 = srcRectPx.getMaxX() / tw;
-    float vTop = srcRectPx.getMinY() / th, vBottom = srcRectPx.getMaxY() / th;
-    if (flipX) std::swap(u0, u1);
+    const bool blend = !(texture->isOpaque() && colour.a == 255);
+    Rect src = srcRectPx;
     float x0 = dstRect.getMinX(), y0 = dstRect.getMinY(), x1 = dstRect.getMaxX(), y1 = dstRect.getMaxY();
+    if (blend && src.size.width > 0 && src.size.height > 0) {
+        // Only the part holding visible pixels, placed where it falls in the whole quad.
+        const Rect part = texture->visiblePart(src);
+        if (part.size.width <= 0 || part.size.height <= 0) return;
+        if (part != src) {
+            const float sx = (x1 - x0) / src.size.width, sy = (y1 - y0) / src.size.height;
+            const float left = x0 + (flipX ? src.getMaxX() - part.getMaxX() : part.getMinX() - src.getMinX()) * sx;
+            const float bottom = y0 + (src.getMaxY() - part.getMaxY()) * sy;
+            x0 = left;
+            x1 = left + part.size.width * sx;
+            y0 = bottom;
+            y1 = bottom + part.size.height * sy;
+            src = part;
+        }
+    }
+    float u0 = src.getMinX() / tw, u1 = src.getMaxX() / tw;
+    float vTop = src.getMinY() / th, vBottom = src.getMaxY() / th;
+    if (flipX) std::swap(u0, u1);
     const Corner k[4] = {{x0, y0, &colour, u0, vBottom},
                          {x1, y0, &colour, u1, vBottom},
                          {x0, y1, &colour, u0, vTop},
                          {x1, y1, &colour, u1, vTop}};
-    emitQuad(k, name, !(texture->isOpaque() && colour.a == 255));
+    emitQuad(k, name, blend);
 }
 
 }  // namespace draw

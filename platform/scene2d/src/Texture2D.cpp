@@ -4,6 +4,7 @@
 #include <GL/osmesa.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "Batch.h"
 #include "scene2d/Director.h"
@@ -85,7 +86,56 @@ bool Texture2D::upload(const Image& image) {
     const unsigned char* px = image.getData();
     const std::size_t count = std::size_t(pixelWidth_) * pixelHeight_;
     for (std::size_t i = 0; i < count && opaque_; ++i) opaque_ = px[i * 4 + 3] == 255;
+    noteVisibleBlocks(px);
     return true;
+}
+
+void Texture2D::noteVisibleBlocks(const unsigned char* rgba) {
+    visibleBlocks_.clear();
+    blockColumns_ = blockRows_ = wordsPerRow_ = 0;
+    if (opaque_) return;
+    blockColumns_ = (pixelWidth_ + kBlock - 1) / kBlock;
+    blockRows_ = (pixelHeight_ + kBlock - 1) / kBlock;
+    wordsPerRow_ = (blockColumns_ + 63) / 64;
+    visibleBlocks_.assign(std::size_t(wordsPerRow_) * blockRows_, 0);
+    for (int y = 0; y < pixelHeight_; ++y) {
+        uint64_t* row = visibleBlocks_.data() + std::size_t(y / kBlock) * wordsPerRow_;
+        const unsigned char* p = rgba + std::size_t(y) * pixelWidth_ * 4 + 3;
+        for (int x = 0; x < pixelWidth_; ++x, p += 4) {
+            if (*p) row[(x / kBlock) / 64] |= uint64_t(1) << ((x / kBlock) % 64);
+        }
+    }
+}
+
+Rect Texture2D::visiblePart(const Rect& srcPx) const {
+    if (opaque_ || visibleBlocks_.empty()) return srcPx;
+    const float left = srcPx.getMinX(), right = srcPx.getMaxX(), top = srcPx.getMinY(), bottom = srcPx.getMaxY();
+    // Beyond the picture the edge texels stretch (a bar's middle drawn longer than its picture).
+    if (left < 0 || top < 0 || right > float(pixelWidth_) || bottom > float(pixelHeight_)) return srcPx;
+    if (right <= left || bottom <= top) return srcPx;
+    const int bx0 = int(left) / kBlock, bx1 = (int(std::ceil(right)) - 1) / kBlock;
+    const int by0 = int(top) / kBlock, by1 = (int(std::ceil(bottom)) - 1) / kBlock;
+    int minCol = blockColumns_, maxCol = -1, minRow = -1, maxRow = -1;
+    for (int by = by0; by <= by1; ++by) {
+        const uint64_t* row = visibleBlocks_.data() + std::size_t(by) * wordsPerRow_;
+        for (int w = bx0 / 64; w <= bx1 / 64; ++w) {
+            uint64_t bits = row[w];
+            const int first = w * 64;
+            if (bx0 > first) bits &= ~uint64_t(0) << (bx0 - first);
+            if (bx1 < first + 63) bits &= ~uint64_t(0) >> (63 - (bx1 - first));
+            if (!bits) continue;
+            minCol = std::min(minCol, first + __builtin_ctzll(bits));
+            maxCol = std::max(maxCol, first + 63 - __builtin_clzll(bits));
+            if (minRow < 0) minRow = by;
+            maxRow = by;
+        }
+    }
+    if (maxCol < 0) return Rect(srcPx.getMinX(), srcPx.getMinY(), 0, 0);
+    const float x0 = std::max(srcPx.getMinX(), float(minCol * kBlock - 1));
+    const float x1 = std::min(srcPx.getMaxX(), float((maxCol + 1) * kBlock + 1));
+    const float y0 = std::max(srcPx.getMinY(), float(minRow * kBlock - 1));
+    const float y1 = std::min(srcPx.getMaxY(), float((maxRow + 1) * kBlock + 1));
+    return Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
 bool Texture2D::initWithImage(Image* image, const std::string& sourcePath) {

@@ -1,6 +1,7 @@
 // A picture uploaded to GL. It remembers where its pixels came from, so it can be uploaded again
 // after the context is lost.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ public:
     bool isSmoothFiltering() const { return smooth_; }
     // Every pixel of the last upload has alpha 255: drawn untinted-alpha, it needs no blending.
     bool isOpaque() const { return opaque_; }
+    // The part of `srcPx` (pixels, rows from the top) outside which every pixel has alpha 0, one
+    // pixel wider for filtering; empty when all of it is transparent. Blended with the source's
+    // alpha, the rest of `srcPx` changes nothing, so drawing only this part saves the fill.
+    Rect visiblePart(const Rect& srcPx) const;
 
     // Draw the whole texture in the current node space (points).
     void drawAtPoint(const Point& p);
@@ -51,6 +56,7 @@ private:
     enum class Source { None, File, Pixels, Text };
     bool upload(const Image& image);
     void deleteName();
+    void noteVisibleBlocks(const unsigned char* rgba);
 
     unsigned name_ = 0;
     unsigned generation_ = 0;
@@ -62,6 +68,10 @@ private:
     std::vector<unsigned char> pixels_;  // for Source::Pixels
     std::string text_, font_;
     float textSize_ = 0;
+    // One bit per block of kBlock x kBlock pixels holding a pixel with alpha above 0, by block row.
+    static constexpr int kBlock = 8;
+    int blockColumns_ = 0, blockRows_ = 0, wordsPerRow_ = 0;
+    std::vector<uint64_t> visibleBlocks_;
 };
 
 }  // namespace scene2d

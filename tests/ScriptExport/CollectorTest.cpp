@@ -129,7 +129,7 @@ TEST_F(Collectors, Collector_EveryCopiedTypeOfTheInterfaceIsFreedAsItsCopyWasMad
     }
     EXPECT_EQ(goldenCopyWords().size(), kCopyWords.size());
 
-    constexpr int kCopiesMade = 400;
+    constexpr int kCopiesMade = 2000;
     for (const CopyCase& c : kCopies) {
         SCOPED_TRACE(c.type);
         const std::string make = std::string("copies = {} for i = 1, ") + std::to_string(kCopiesMade) +
@@ -148,7 +148,9 @@ TEST_F(Collectors, Collector_EveryCopiedTypeOfTheInterfaceIsFreedAsItsCopyWasMad
         EXPECT_EQ(s_destroyed - made, c.strings * kCopiesMade) << "strings destroyed by the collection";
         const size_t heapAfter = mallinfo2().uordblks;
 #if COLLECTOR_HEAP_COUNTED
-        EXPECT_LE(heapAfter, heapBefore + 4096) << "before " << heapBefore << ", after " << heapAfter;
+        // The state's own tables may grow by a few kilobytes; an uncollected copy costs at least a
+        // 32-byte heap block, 64 KB for the round.
+        EXPECT_LE(heapAfter, heapBefore + 8 * kCopiesMade) << "before " << heapBefore << ", after " << heapAfter;
 #else
         (void)heapBefore, (void)heapAfter;
 #endif

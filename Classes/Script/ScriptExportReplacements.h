@@ -38,6 +38,7 @@
 #include "World/ScriptDeferral.h"
 #include "WyString.h"
 #include "scene2d/Director.h"
+#include "scene2d/RefPtr.h"
 #include "scene2d/ToluaHost.h"
 #include "scene2d/Types.h"
 
@@ -388,10 +389,10 @@ int purgeAfterTheRun(lua_State* L, const char* type) {
     }
     T* old = T::_singleton;
     if (!old) return 0;
-    old->retain();
+    scene2d::RefPtr<T> held(old);
     T::purgeSingleton();
-    auto letGo = [old] { old->release(); };
-    if (!deferDuringScriptRun(letGo)) letGo();
+    // The queued call holds the last reference; it goes when the call has run (or is dropped).
+    deferDuringScriptRun([held] {});
     return 0;
 }
 

@@ -8,21 +8,37 @@
 
 #include "Game/src/DesignScale.h"
 #include "Game/src/LanguageTextParser.h"
+#include "Game/src/WyActivityIndicator.h"
 #include "Game/src/WyDigitNode.h"
 #include "Game/src/WyRadioButton.h"
 #include "Game/src/WyRadioGroup.h"
 #include "Game/src/WyText.h"
 #include "Game/src/stringObj.h"
+#include "Items/ItemCtrl.h"
+#include "Items/SetEquipmentCtrl.h"
+#include "Items/StoreCtrl.h"
+#include "Pets/PetSystem.h"
 #include "Pets/RankSystem.h"
+#include "Quests/TaskEventSystem.h"
 #include "Scenes/GameScene.h"
 #include "Scenes/MapLayer.h"
+#include "Script/LuaData.h"
+#include "Script/LuaReCall.h"
 #include "Script/ScriptConstants.h"
 #include "ScriptSupport/UIEditorParser.h"
+#include "ScriptSupport/UIParser.h"
 #include "Social/ChatController.h"
+#include "Social/FriendSystem.h"
+#include "Social/TeamSystem.h"
 #include "World/AroundPlayerList.h"
+#include "World/ControllerFactory.h"
+#include "World/Hero.h"
 #include "World/Player.h"
+#include "World/PreLoadDat.h"
+#include "World/ScriptDeferral.h"
 #include "WyString.h"
 #include "scene2d/Director.h"
+#include "scene2d/RefPtr.h"
 #include "scene2d/ToluaHost.h"
 #include "scene2d/Types.h"
 
@@ -70,15 +86,14 @@ inline scene2d::Color4B colorGray() { return {134, 134, 134, 255}; }
 inline scene2d::Color4B colorTransparent() { return {0, 0, 0, 0}; }
 inline scene2d::Color4B colorWndBg() { return {0, 0, 0, 160}; }
 
-// What a script's delete and collector do with an object it made. A digit node may be held by a
-// parent as well: the script gives up its one reference instead of destroying the node.
+// What a collector does with an object the script owns: an engine object (a digit node, a string
+// list, a scroll tip, a string) may be held by a parent or a native holder as well, so the script
+// gives up its one reference; a parser and a plain value are deleted.
 template <class T>
 inline void scriptDelete(T* object) {
-    delete object;
+    scene2d::tolua_host::destroy(object);
 }
-inline void scriptDelete(WyEngine::WyDigitNode* node) {
-    if (node) node->release();
-}
+inline void scriptDelete(UIParser* parser) { delete parser; }
 
 }  // namespace scriptexport
 
@@ -360,3 +375,95 @@ static int tolua_scriptexport_WyString__geti00(lua_State* L) {
     return scriptexport::pushByteAt(L, "#ferror in function '.geti'.", "invalid 'self' in function '.geti'");
 }
 
+namespace scriptexport {
+
+// Class:purgeSingleton() from a script: the purge itself happens at once (the shared pointer is
+// null, so a later getSingleton makes a new instance), but during a script run the instance is
+// freed only at the next frame, so a native caller below the script never resumes on freed memory.
+template <class T>
+int purgeAfterTheRun(lua_State* L, const char* type) {
+    tolua_Error err;
+    if (!tolua_isusertable(L, 1, type, 0, &err) || !tolua_isnoobj(L, 2, &err)) {
+        tolua_error(L, "#ferror in function 'purgeSingleton'.", &err);
+        return 0;
+    }
+    T* old = T::_singleton;
+    if (!old) return 0;
+    scene2d::RefPtr<T> held(old);
+    T::purgeSingleton();
+    // The queued call holds the last reference; it goes when the call has run (or is dropped).
+    deferDuringScriptRun([held] {});
+    return 0;
+}
+
+}  // namespace scriptexport
+
+#define TOLUA_DISABLE_tolua_scriptexport_LuaData_purgeSingleton00
+static int tolua_scriptexport_LuaData_purgeSingleton00(lua_State* L) {
+    return scriptexport::purgeAfterTheRun<LuaData>(L, "LuaData");
+}
+
+#define TOLUA_DISABLE_tolua_scriptexport_LuaReCall_purgeSingleton00
+static int tolua_scriptexport_LuaReCall_purgeSingleton00(lua_State* L) {
+    return scriptexport::purgeAfterTheRun<LuaReCall>(L, "LuaReCall");
+}
+
+#define TOLUA_DISABLE_tolua_scriptexport_Hero_purgeSingleton00
+static int tolua_scriptexport_Hero_purgeSingleton00(lua_State* L) {
+    return scriptexport::purgeAfterTheRun<Hero>(L, "Hero");
+}
+
+#define TOLUA_DISABLE_tolua_scriptexport_PetSystem_purgeSingleton00
+static int tolua_scriptexport_PetSystem_purgeSingleton00(lua_State* L) {
+    return scriptexport::purgeAfterTheRun<PetSystem>(L, "PetSystem");
+}
+
+#define TOLUA_DISABLE_tolua_scriptexport_PreLoadDat_purgeSingleton00
+static int tolua_scriptexport_PreLoadDat_purgeSingleton00(lua_State* L) {
+    return scriptexport::purgeAfterTheRun<PreLoadDat>(L, "PreLoadDat");
+}
+
+#define TOLUA_DISABLE_tolua_scriptexport_WyActivityIndicator_purgeSingleton00
+static int tolua_scriptexport_WyActivityIndicator_purgeSingleton00(lua_State* L) {
+    return scriptexport::purgeAfterTheRun<WyEngine::WyActivityIndicator>(L, "WyActivityIndicator");
+}
+
+#define TOLUA_DISABLE_tolua_scriptexport_SetEquipmentCtrl_purgeSingleton00
+static int tolua_scriptexport_SetEquipmentCtrl_purgeSingleton00(lua_State* L) {
+    return scriptexport::purgeAfterTheRun<SetEquipmentCtrl>(L, "SetEquipmentCtrl");
+}
+
+#define TOLUA_DISABLE_tolua_scriptexport_ControllerFactory_purgeSingleton00
+static int tolua_scriptexport_ControllerFactory_purgeSingleton00(lua_State* L) {
+    return scriptexport::purgeAfterTheRun<ControllerFactory>(L, "ControllerFactory");
+}
+
+#define TOLUA_DISABLE_tolua_scriptexport_TaskEventSystem_purgeSingleton00
+static int tolua_scriptexport_TaskEventSystem_purgeSingleton00(lua_State* L) {
+    return scriptexport::purgeAfterTheRun<TaskEventSystem>(L, "TaskEventSystem");
+}
+
+#define TOLUA_DISABLE_tolua_scriptexport_ItemCtrl_purgeSingleton00
+static int tolua_scriptexport_ItemCtrl_purgeSingleton00(lua_State* L) {
+    return scriptexport::purgeAfterTheRun<ItemCtrl>(L, "ItemCtrl");
+}
+
+#define TOLUA_DISABLE_tolua_scriptexport_FriendSystem_purgeSingleton00
+static int tolua_scriptexport_FriendSystem_purgeSingleton00(lua_State* L) {
+    return scriptexport::purgeAfterTheRun<FriendSystem>(L, "FriendSystem");
+}
+
+#define TOLUA_DISABLE_tolua_scriptexport_TeamSystem_purgeSingleton00
+static int tolua_scriptexport_TeamSystem_purgeSingleton00(lua_State* L) {
+    return scriptexport::purgeAfterTheRun<TeamSystem>(L, "TeamSystem");
+}
+
+#define TOLUA_DISABLE_tolua_scriptexport_StoreCtrl_purgeSingleton00
+static int tolua_scriptexport_StoreCtrl_purgeSingleton00(lua_State* L) {
+    return scriptexport::purgeAfterTheRun<StoreCtrl>(L, "StoreCtrl");
+}
+
+#define TOLUA_DISABLE_tolua_scriptexport_RankSystem_purgeSingleton00
+static int tolua_scriptexport_RankSystem_purgeSingleton00(lua_State* L) {
+    return scriptexport::purgeAfterTheRun<RankSystem>(L, "RankSystem");
+}

@@ -1,24 +1,25 @@
 #include "World/ScriptDeferral.h"
 
+#include <atomic>
+#include <memory>
 #include <utility>
-#include <vector>
 
 #include "scene2d/EngineQueue.h"
 #include "scene2d/ScriptEngine.h"
 
 namespace {
 
-std::vector<std::function<void()>>& queued() {
-    static std::vector<std::function<void()>> calls;
-    return calls;
-}
+std::atomic<int> g_pending{0};
 
-// The engine queue runs this at the start of the next frame.
-void runQueued() {
-    std::vector<std::function<void()>> calls;
-    calls.swap(queued());
-    for (std::function<void()>& call : calls) call();
-}
+// One queued call, counted from its queueing until it has run or its frame's queue was dropped
+// unrun; what the call holds goes with it.
+struct Pending {
+    explicit Pending(std::function<void()> c) : call(std::move(c)) { ++g_pending; }
+    ~Pending() { --g_pending; }
+    Pending(const Pending&) = delete;
+    Pending& operator=(const Pending&) = delete;
+    std::function<void()> call;
+};
 
 }  // namespace
 
@@ -29,11 +30,15 @@ bool isScriptRunning() {
 
 bool deferDuringScriptRun(std::function<void()> call) {
     if (!isScriptRunning()) return false;
-    std::vector<std::function<void()>>& calls = queued();
-    calls.push_back(std::move(call));
-    // The first drain of the frame runs every call queued so far, in order; later ones find none.
-    scene2d::EngineQueue::post(runQueued);
+    // The engine queue runs what was posted before a frame's drain in posting order, at the start
+    // of the next frame; what is posted while draining waits for the frame after.
+    auto pending = std::make_shared<Pending>(std::move(call));
+    scene2d::EngineQueue::post([pending] {
+        std::function<void()> call = std::move(pending->call);
+        pending->call = nullptr;
+        if (call) call();
+    });
     return true;
 }
 
-int pendingDeferredCalls() { return static_cast<int>(queued().size()); }
+int pendingDeferredCalls() { return g_pending.load(); }

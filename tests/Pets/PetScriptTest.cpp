@@ -63,6 +63,7 @@ TEST_F(PetScript, Pets_APurgeInsideTheKey26HandlerLeavesNothingDangling) {
     )"));
     answer(100, {"i32:5"});
     EXPECT_EQ(PetSystem::_singleton, nullptr);
+    scene2d::test::tick(0);  // a purge made during a script run frees the instance at the next frame
     answer(102, {"i32:6"});  // no pet system: no route
     PetSystem::getSingleton();
     answer(102, {"i32:7"});

@@ -354,6 +354,7 @@ TEST_F(RankTest, Rank_TheBindingsFromRealLua) {
 
     ASSERT_EQ(lua->runString("RankSystem:purgeSingleton()"), 1);
     EXPECT_EQ(RankSystem::_singleton, nullptr);
+    scene2d::test::tick(0);  // a purge made during a script run frees the instance at the next frame
     rankAnswer(playerPage(3, 1, players(1, 2)));
     EXPECT_EQ(ui->getListArea()->getChildrenCount(), 0u) << "no route without the system";
     ASSERT_EQ(lua->runString("RankSystem:getSingleton()"), 1);

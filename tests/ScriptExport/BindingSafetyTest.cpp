@@ -205,10 +205,13 @@ TEST_F(BindingSafety, PurgeSingleton_InsideANativeCallersHandlerLeavesTheCallerO
     s_watched = recall;
     s_destroyed = 0;
     scene2d::addRefDestroyHook(countDestroyed);
-    // reCall goes on after the handler (it releases the handler on itself), then lets it go.
+    // reCall goes on after the handler (it releases the handler on itself) on a live object; the
+    // instance is freed at the next frame.
     recall->reCall();
-    EXPECT_EQ(s_destroyed, 1u);
+    EXPECT_EQ(s_destroyed, 0u);
     EXPECT_NE(LuaReCall::_singleton, recall) << "the shared pointer went at once";
+    scene2d::test::tick(0);
+    EXPECT_EQ(s_destroyed, 1u);
     EXPECT_TRUE(run("assert(fresh ~= nil) fresh:setText('new')"));
     EXPECT_EQ(std::string(LuaReCall::getSingleton()->getszText()), "new");
     scene2d::removeRefDestroyHook(countDestroyed);

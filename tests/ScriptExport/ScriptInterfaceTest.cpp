@@ -425,6 +425,7 @@ TEST_F(ScriptInterfaceTest, LuaData_ReplacedHandlerIsReleasedAndAPurgeWaitsForTh
     auto s = stream({5});
     old->setDataTransStream(3, s.get());
     EXPECT_NE(LuaData::_singleton, old);
+    scene2d::test::tick(0);  // a purge made during a script run frees the instance at the next frame
     EXPECT_TRUE(run(R"(
         assert(seen == 5)
         assert(fresh ~= nil and fresh ~= data)
@@ -471,6 +472,9 @@ TEST_F(ScriptInterfaceTest, ScriptInterface_PurgingTheShownIndicatorTakesItOffTh
     EXPECT_TRUE(shown->isShown());
     EXPECT_TRUE(run("WyActivityIndicator:purgeSingleton()"));
     EXPECT_EQ(WyEngine::WyActivityIndicator::_singleton, nullptr);
+    EXPECT_FALSE(shown->isShown());
+    EXPECT_EQ(shown->getParent(), nullptr);
+    scene2d::test::tick(0);  // a purge made during a script run frees the instance at the next frame
     EXPECT_GE(s_destroyed, 1u);
     std::string text = failure("busy:show()");
     EXPECT_NE(text.find("invalid 'self' in function 'show'"), std::string::npos) << text;
@@ -481,7 +485,8 @@ TEST_F(ScriptInterfaceTest, ScriptInterface_GlobalsReachTheShellNatives) {
     // The end of the update step shows as the host's update call.
     const auto updateCalls = [] {
         int n = 0;
-        for (const auto& call : host::HostBridge::instance().calls()) n += call.name == "upDateApk" && call.kind == host::HostBridge::Call::CallVoid;
+        for (const auto& call : host::HostBridge::instance().calls())
+            n += call.name == "upDateApk" && call.kind == host::HostBridge::Call::CallVoid;
         return n;
     };
     UpdateProcessor::getInstance()->setPreLoadingOverForTest(false);

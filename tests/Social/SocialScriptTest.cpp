@@ -92,6 +92,7 @@ TEST_F(SocialScript, SocialScript_APurgeUnderAnOpenDialogLeavesItsButtonsHarmles
     EXPECT_TRUE(run("TeamSystem:purgeSingleton() FriendSystem:purgeSingleton()"));
     EXPECT_EQ(TeamSystem::_singleton, nullptr);
     EXPECT_EQ(FriendSystem::_singleton, nullptr);
+    scene2d::test::tick(0);  // a purge made during a script run frees the instances at the next frame
     invite->onClickSure(invite->getSureButton());
     request->onClickReturn(request->getReturnButton());
     EXPECT_TRUE(WyNetProbe::sent().empty());

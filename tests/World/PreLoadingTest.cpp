@@ -396,6 +396,7 @@ TEST_F(PreLoadingTest, PreLoadDat_ScriptHandlerIsReleasedWhenReplacedAndWhenPurg
     lua_pop(L, 1);
     ASSERT_TRUE(script("PreLoadDat:purgeSingleton()"));
     EXPECT_EQ(PreLoadDat::_singleton, nullptr);
+    scene2d::test::tick(0);  // a purge made during a script run frees the instance at the next frame
     lua_rawgeti(L, LUA_REGISTRYINDEX, second);
     EXPECT_FALSE(lua_isfunction(L, -1)) << "the handler outlived its list";
     lua_pop(L, 1);

@@ -326,13 +326,21 @@ TEST(DevServer_Game, AWaitOnAGivenClockEndsWhenThatClockHasAdvanced) {
     DevServer s;
     ASSERT_TRUE(s.load(json::parse(R"({"game": [{"send": 1}, {"wait_ms": 60000}, {"send": 2}]})")));
     std::atomic<double> clock{100.0};
-    s.setWaitClock([&clock] { return clock.load(); });
+    std::atomic<int> reads{0};
+    s.setWaitClock([&clock, &reads] {
+        ++reads;
+        return clock.load();
+    });
     ASSERT_TRUE(s.start());
     RawClient c;
     ASSERT_TRUE(c.connect(s.gamePort()));
     std::vector<uint8_t> got;
     ASSERT_TRUE(c.readExactly(6, got));
     EXPECT_EQ(got, frame("0001"));
+    // The wait has begun once the server has read the clock.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (reads.load() == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    ASSERT_GT(reads.load(), 0);
     clock = 159.0;
     EXPECT_FALSE(hasEvent(
         s, "sent", [](const json& e) { return e["id"] == 2; }, 0.3));
@@ -673,6 +681,33 @@ TEST(DevServer_Program, AcceptsAgainAfterRunningOutOfDescriptors) {
     EXPECT_TRUE(stopProgram(pid));
     ::close(output);
     std::filesystem::remove_all(dir);
+}
+
+// Kept events limited to fewer (none asked: the last one still kept); the sink hears every one.
+TEST(DevServer_Events, AServerKeepingFewerEventsStillSinksEveryOne) {
+    for (const size_t keep : {size_t(0), size_t(3)}) {
+        DevServer s;
+        ASSERT_TRUE(s.load(json::parse(R"({"game": []})")));
+        std::atomic<size_t> sunk{0};
+        s.setEventSink([&](const json&) { ++sunk; });
+        s.setKeptEvents(keep);
+        ASSERT_TRUE(s.start());
+        RawClient c;
+        ASSERT_TRUE(c.connect(s.gamePort()));
+        std::vector<uint8_t> bytes;
+        for (size_t i = 0; i < 10; ++i) {
+            auto f = bigFrame(7, numbered(i));
+            bytes.insert(bytes.end(), f.begin(), f.end());
+        }
+        ASSERT_TRUE(c.send(bytes));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (sunk.load() < 11 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+        EXPECT_EQ(sunk.load(), 11u) << keep;
+        const auto events = s.events();
+        ASSERT_EQ(events.size(), std::max(keep, size_t(1))) << keep;
+        EXPECT_EQ(events.back()["payload"], devserver::toHex(numbered(9))) << keep;
+        EXPECT_EQ(s.droppedEvents(), 11 - events.size()) << keep;
+    }
 }
 
 TEST(DevServer_Events, OnlyRecentOnesAreKeptAndEveryOneReachesTheSink) {

@@ -130,6 +130,7 @@ public:
     std::function<void(const json&)> sink;
     std::function<double()> waitClock;  // seconds; null: wait steps count wall time
     bool holdAtScriptEnd = false;
+    size_t maxKept = DevServer::kMaxKeptEvents;
 
     void emit(json ev) {
         std::function<void(const json&)> s;
@@ -138,8 +139,7 @@ public:
             std::lock_guard<std::mutex> lock(mutex);
             events.emplace_back(ev, bytes);
             keptBytes += bytes;
-            while (events.size() > 1 &&
-                   (events.size() > DevServer::kMaxKeptEvents || keptBytes > DevServer::kMaxKeptEventBytes)) {
+            while (events.size() > 1 && (events.size() > maxKept || keptBytes > DevServer::kMaxKeptEventBytes)) {
                 keptBytes -= events.front().second;
                 events.pop_front();
                 ++dropped;
@@ -883,6 +883,11 @@ bool DevServer::start(uint16_t gamePort, uint16_t httpPort, std::string* error) 
 void DevServer::setWaitClock(std::function<double()> seconds) { impl_->waitClock = std::move(seconds); }
 
 void DevServer::setHoldAtScriptEnd(bool hold) { impl_->holdAtScriptEnd = hold; }
+
+void DevServer::setKeptEvents(size_t count) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->maxKept = std::min(count, kMaxKeptEvents);
+}
 
 namespace {
 

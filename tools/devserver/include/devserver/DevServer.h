@@ -49,6 +49,9 @@ public:
     // What every expect step's wait is multiplied by: DEVSERVER_WAIT_SCALE (1 to 20), else 1.
     static double waitScale();
     static constexpr size_t kMaxKeptEventBytes = 16u << 20;
+    // Keeps at most count events (up to kMaxKeptEvents), still always the last one; a long run
+    // that reads the sink keeps one.
+    void setKeptEvents(size_t count);
     // Events no longer kept.
     uint64_t droppedEvents() const;
     // Waits up to timeoutSeconds of real time for a kept event that satisfies pred.

@@ -11,12 +11,11 @@
 
 namespace {
 
-template <typename Record>
-Record read(const uint8_t* data, uint32_t length) {
-    return fuzzing::readRecord<Record>(1170, data, length);
-}
+// The message every record is read from.
+constexpr uint16_t kMessage = 1170;
 
 using fuzzing::check;
+using fuzzing::readRecord;
 
 }  // namespace
 
@@ -26,27 +25,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint32_t length = static_cast<uint32_t>(size - 1);
     switch (data[0] % 5) {
         case 0: {
-            const _awardStart_ r = read<_awardStart_>(rest, length);
+            const _awardStart_ r = readRecord<_awardStart_>(kMessage, rest, length);
             check(r.members.size() <= 255);
             break;
         }
         case 1: {
-            const _stOpenBox_ r = read<_stOpenBox_>(rest, length);
+            const _stOpenBox_ r = readRecord<_stOpenBox_>(kMessage, rest, length);
             check(r.freeDrops.size() <= 255 && r.paidDrops.size() <= 255);
             break;
         }
         case 2: {
-            const _awardSuc_ r = read<_awardSuc_>(rest, length);
+            const _awardSuc_ r = readRecord<_awardSuc_>(kMessage, rest, length);
             if (!r.failed) (void)TeamCopyAward::currencyKey(r.kind);
             break;
         }
         case 3: {
-            const _stCopySurelyGet_ r = read<_stCopySurelyGet_>(rest, length);
+            const _stCopySurelyGet_ r = readRecord<_stCopySurelyGet_>(kMessage, rest, length);
             if (!r.failed) (void)HeroCopyAward::surelyGetText(r);
             break;
         }
         default:
-            (void)read<_stTemplateDrop_>(rest, length).failed;
+            (void)readRecord<_stTemplateDrop_>(kMessage, rest, length).failed;
             break;
     }
     return 0;

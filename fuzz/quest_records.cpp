@@ -10,12 +10,11 @@
 
 namespace {
 
-template <typename Record>
-Record read(const uint8_t* data, uint32_t length) {
-    return fuzzing::readRecord<Record>(1403, data, length);
-}
+// The message every record is read from.
+constexpr uint16_t kMessage = 1403;
 
 using fuzzing::check;
+using fuzzing::readRecord;
 
 }  // namespace
 
@@ -25,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint32_t length = static_cast<uint32_t>(size - 1);
     switch (data[0] % 11) {
         case 0: {
-            const _stQuestDetails_ r = read<_stQuestDetails_>(rest, length);
+            const _stQuestDetails_ r = readRecord<_stQuestDetails_>(kMessage, rest, length);
             check(r.targets.size() <= 255);
             if (!r.failed)
                 for (QuestTextPlace place :
@@ -34,44 +33,44 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         }
         case 1: {
-            const _stQuestLabelList_ r = read<_stQuestLabelList_>(rest, length);
+            const _stQuestLabelList_ r = readRecord<_stQuestLabelList_>(kMessage, rest, length);
             check(r.rows.size() <= 255);
             break;
         }
         case 2: {
-            const _findRoad_ r = read<_findRoad_>(rest, length);
+            const _findRoad_ r = readRecord<_findRoad_>(kMessage, rest, length);
             check(r.entries.size() <= 255);
             break;
         }
         case 3: {
-            const _st_eventinfo_ r = read<_st_eventinfo_>(rest, length);
+            const _st_eventinfo_ r = readRecord<_st_eventinfo_>(kMessage, rest, length);
             check(r.rows.size() <= 32767 && (r.count > 0 || r.rows.empty()));
             break;
         }
         case 4: {
-            const _stListDetail_ r = read<_stListDetail_>(rest, length);
+            const _stListDetail_ r = readRecord<_stListDetail_>(kMessage, rest, length);
             check(r.drops.size() <= 255);
             break;
         }
         case 5: {
-            const _stBountyTaskList_ r = read<_stBountyTaskList_>(rest, length);
+            const _stBountyTaskList_ r = readRecord<_stBountyTaskList_>(kMessage, rest, length);
             check(r.tasks.size() <= 255);
             break;
         }
         case 6:
-            (void)read<_stTaskView_>(rest, length).failed;
+            (void)readRecord<_stTaskView_>(kMessage, rest, length).failed;
             break;
         case 7:
-            (void)read<_stQuestLabelInfo_>(rest, length).failed;
+            (void)readRecord<_stQuestLabelInfo_>(kMessage, rest, length).failed;
             break;
         case 8:
-            (void)read<_stMapPortBrief_>(rest, length).failed;
+            (void)readRecord<_stMapPortBrief_>(kMessage, rest, length).failed;
             break;
         case 9:
-            (void)read<_stOneListInfo_>(rest, length).failed;
+            (void)readRecord<_stOneListInfo_>(kMessage, rest, length).failed;
             break;
         default: {
-            const __QuestDialogInfo_Msg__ r = read<__QuestDialogInfo_Msg__>(rest, length);
+            const __QuestDialogInfo_Msg__ r = readRecord<__QuestDialogInfo_Msg__>(kMessage, rest, length);
             check(r.lines.size() <= 255);
             break;
         }

@@ -7,7 +7,6 @@
 #include "Game/src/DesignScale.h"
 #include "Game/src/LanguageTextParser.h"
 #include "Game/src/TraceLog.h"
-#include "Game/src/WindowNotices.h"
 #include "Game/src/WyActivityIndicator.h"
 #include "Game/src/WyBaseScene.h"
 #include "Game/src/WyButton.h"
@@ -145,7 +144,6 @@ void ConfirmationWindow::addToCurScene() {
     WyEngine::WyNode* ui = scene ? scene->getUINode() : nullptr;
     if (ui && !getParent()) {
         ui->addChild(this);
-        WyEngine::noticeWindow(this);
     }
 }
 

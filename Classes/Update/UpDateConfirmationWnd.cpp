@@ -1,6 +1,5 @@
 #include "Update/UpDateConfirmationWnd.h"
 
-#include "Game/src/WindowNotices.h"
 #include "Game/src/WyBaseScene.h"
 #include "Game/src/WyButton.h"
 #include "Game/src/WyImage.h"
@@ -129,7 +128,6 @@ void UpDateConfirmationWnd::addToCurScene() {
     WyEngine::WyBaseScene* scene = WyEngine::WyBaseScene::getRunningScene();
     if (scene && scene->getUINode()) {
         scene->getUINode()->addChild(this);
-        WyEngine::noticeWindow(this);
     }
 }
 

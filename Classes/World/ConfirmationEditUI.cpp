@@ -1,7 +1,6 @@
 #include "World/ConfirmationEditUI.h"
 
 #include "Game/src/DesignScale.h"
-#include "Game/src/WindowNotices.h"
 #include "Game/src/WyBaseScene.h"
 #include "Game/src/WyButton.h"
 #include "WyPath.h"
@@ -88,7 +87,6 @@ void ConfirmationEditUI::addToCurScene() {
     WyEngine::WyBaseScene* scene = WyEngine::WyBaseScene::getRunningScene();
     if (WyEngine::WyNode* ui = scene ? scene->getUINode() : nullptr) {
         ui->addChild(this);
-        WyEngine::noticeWindow(this);
     }
 }
 

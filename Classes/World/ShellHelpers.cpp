@@ -8,7 +8,6 @@
 #include "Game/src/LanguageTextParser.h"
 #include "Game/src/OFileReader.h"
 #include "Game/src/TraceLog.h"
-#include "Game/src/WindowNotices.h"
 #include "Game/src/WyBaseScene.h"
 #include "Game/src/WyImage.h"
 #include "Game/src/WyLabel.h"
@@ -231,7 +230,6 @@ WyEngine::WyMessageBox* showMessageAutoCloseAfterDelay(const char* text, float s
     if (!box) return nullptr;
     box->setCloseAfterDelay(seconds);
     ui->addChild(box);
-    WyEngine::noticeWindow(box);
     return box;
 }
 
@@ -271,7 +269,6 @@ WyEngine::WyMessageBox* showBattleMessage(const char* text, float seconds) {
     box->setPosition(setPoint(battleMessagePosition(currentDeviceType())));
     box->setCloseAfterDelay(seconds);
     ui->addChild(box);
-    WyEngine::noticeWindow(box);
     return box;
 }
 

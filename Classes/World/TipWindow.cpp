@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Game/src/DesignScale.h"
+#include "Game/src/WindowNotices.h"
 #include "Game/src/WyButton.h"
 #include "Game/src/WyTextBox.h"
 #include "World/ShellHelpers.h"
@@ -114,6 +115,11 @@ void TipWindow::onClickedBtn(scene2d::Node* button) {
     }
     m_return.setSelector(nullptr, nullptr);
     if (getParent()) removeFromParentAndCleanup(true);
+}
+
+void TipWindow::onEnter() {
+    WyDragNode::onEnter();
+    WyEngine::noticeWindowOnStage(this);
 }
 
 void TipWindow::onExit() {

@@ -48,6 +48,8 @@ public:
 
     // The buttons' click selector: reports the button's tag and closes the tip.
     void onClickedBtn(scene2d::Node* button);
+    // Straight on a scene's UI node, the tip is announced to the host as on stage.
+    void onEnter() override;
     void onExit() override;
 
     // The tip takes every touch while shown; none starts a drag.

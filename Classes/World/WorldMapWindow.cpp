@@ -1,6 +1,5 @@
 #include "World/WorldMapWindow.h"
 
-#include "Game/src/WindowNotices.h"
 #include "Game/src/WyAnimationNode.h"
 #include "Game/src/WyBaseScene.h"
 #include "Game/src/WyButton.h"
@@ -86,7 +85,6 @@ void openWorldMap() {
     window->setTag(WorldMapWindow::kTag);
     if (!window->init()) return;
     ui->addChild(window.get(), 0, WorldMapWindow::kTag);
-    WyEngine::noticeWindow(window.get());
 }
 
 void findRoadAndWorldMap() { AutoFindRoad::getSingleton()->loadNpcFindRoadInfo(); }

@@ -30,6 +30,7 @@
 #include "WyDataTransThread.h"
 #include "WyTile.h"
 #include "devserver/DevServer.h"
+#include "host/WindowNotice.h"
 #include "scene2d/Log.h"
 #include "scene2d/LuaEngine.h"
 #include "scene2d/ScriptEngine.h"
@@ -154,6 +155,32 @@ TEST(Map_WorldMap, AMissingPictureOrSceneAddsNothing) {
     openWorldMap();
     EXPECT_EQ(scene->getUINode()->getChildren()->count(), before);
     EXPECT_EQ(childrenWithTag(scene->getUINode(), WorldMapWindow::kTag), 0);
+}
+
+// Each opening of the map is announced to the host once, with its tag, as it comes on stage.
+TEST(Map_WorldMap, EachOpeningIsAnnouncedOnceOnStage) {
+    ScaledWorld world;
+    WyEngine::WyBaseScene* scene = world.runScene();
+    MapFixture::inject(1618, worldMapRecord({{10, 10, 101}}));
+    std::vector<std::pair<int, std::string>> heard;
+    std::vector<bool> onStage;
+    host::setWindowNoticeListener([&](const host::WindowNotice& n) {
+        heard.emplace_back(n.tag, n.className);
+        onStage.push_back(shownWorldMap() && shownWorldMap()->isRunning());
+    });
+    for (int opening = 1; opening <= 2; ++opening) {
+        openWorldMap();
+        ASSERT_NE(shownWorldMap(), nullptr);
+        scene2d::test::tick(0.1f);
+        ASSERT_EQ(heard.size(), size_t(opening));
+        EXPECT_EQ(heard.back(), std::make_pair(int(WorldMapWindow::kTag), std::string("WorldMapWindow")));
+        EXPECT_TRUE(onStage.back());
+        scene2d::RefPtr<WorldMapWindow> keep(shownWorldMap());
+        keep->onCloseBtnClicked(nullptr);
+        scene2d::test::tick(0.1f);
+    }
+    EXPECT_EQ(childrenWithTag(scene->getUINode(), WorldMapWindow::kTag), 0);
+    host::setWindowNoticeListener(nullptr);
 }
 
 TEST(Map_WorldMap, TouchesUnderTheOpenMapNeverReachTheMapLayer) {

@@ -12,22 +12,6 @@ using namespace petstest;
 using namespace cultivationtest;
 using widgets_test::pixelsNear;
 
-namespace {
-
-int received(const devserver::DevServer& server, int id) {
-    int n = 0;
-    for (const nlohmann::json& ev : server.events())
-        n += ev.value("event", "") == "received" && ev.value("id", 0) == id && !ev.value("ignored", false);
-    return n;
-}
-
-MapLayer* mapLayer() {
-    auto* game = dynamic_cast<GameScene*>(WyEngine::WyBaseScene::getRunningScene());
-    return game ? dynamic_cast<MapLayer*>(game->getChildByTag(MapLayer::ChildTagMapLayer)) : nullptr;
-}
-
-}  // namespace
-
 TEST(Pets_Drawing, CultivationTabs) {
     PetSystem::purgeSingleton();
     {
@@ -36,10 +20,7 @@ TEST(Pets_Drawing, CultivationTabs) {
         PetSystem::getSingleton();
         ItemCtrl::getSingleton();
         ASSERT_TRUE(maptest::playScenario(world, server, "pet_cultivation"));
-        ASSERT_TRUE(scene2d::test::pumpUntil([] {
-            MapLayer* layer = mapLayer();
-            return layer && layer->isMapLoaded() && !layer->isLoading() && Hero::_singleton;
-        }));
+        ASSERT_TRUE(onLoadedMap());
         PetSystem::getSingleton()->queryBaseAttrRequest(801);
         ASSERT_TRUE(scene2d::test::pumpUntil([] { return openWindow<PetEvolutionUI>(4027) != nullptr; }));
         settle();
@@ -60,11 +41,11 @@ TEST(Pets_Drawing, CultivationTabs) {
         tapPath(root, "799-1-75");
         tapPath(root, "799-2-60");
         tapPath(root, "799-2-100");
-        ASSERT_TRUE(scene2d::test::pumpUntil([&] { return received(server, 1130) >= 3; }));
+        ASSERT_TRUE(scene2d::test::pumpUntil([&] { return countReceived(server, 1130) >= 3; }));
         tapPath(root, "799-2-54");
         tapPath(onUiNode<WyEngine::WyWindow>(100)[0], "10");
         tapPath(onUiNode<WyEngine::WyWindow>(600)[0], "1");
-        ASSERT_TRUE(scene2d::test::pumpUntil([&] { return received(server, 1033) >= 1; }));
+        ASSERT_TRUE(scene2d::test::pumpUntil([&] { return countReceived(server, 1033) >= 1; }));
 
         tapPath(root, "3");
         ASSERT_TRUE(scene2d::test::pumpUntil([&] { return w->stars().size() == 5; }));
@@ -73,7 +54,7 @@ TEST(Pets_Drawing, CultivationTabs) {
         EXPECT_GT(pixelsNear(shot, nodeAt(root, "799-3"), gold, 40), 20) << "the strengthen stars";
 
         tapPath(root, "799-2-117");
-        ASSERT_TRUE(scene2d::test::pumpUntil([&] { return received(server, 1130) >= 5; }));
+        ASSERT_TRUE(scene2d::test::pumpUntil([&] { return countReceived(server, 1130) >= 5; }));
         tapPath(root, "4");
         ASSERT_TRUE(scene2d::test::pumpUntil([&] { return w->shownTab() == PetEvolutionUI::Tab::Remodel; }));
         ASSERT_TRUE(scene2d::test::pumpUntil([] { return !busyShown(); }));

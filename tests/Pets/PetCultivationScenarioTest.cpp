@@ -9,32 +9,6 @@ using namespace cultivationtest;
 
 namespace {
 
-bool has(const devserver::DevServer& server, const char* event) {
-    for (const nlohmann::json& ev : server.events())
-        if (ev.value("event", "") == event) return true;
-    return false;
-}
-
-using maptest::countReceived;
-
-MapLayer* mapLayer() {
-    auto* game = dynamic_cast<GameScene*>(WyEngine::WyBaseScene::getRunningScene());
-    return game ? dynamic_cast<MapLayer*>(game->getChildByTag(MapLayer::ChildTagMapLayer)) : nullptr;
-}
-
-bool onMap() {
-    return scene2d::test::pumpUntil([] {
-        MapLayer* layer = mapLayer();
-        return layer && layer->isMapLoaded() && !layer->isLoading() && Hero::_singleton;
-    });
-}
-
-// Pumps until the server has heard `count` requests of the message (or found a mismatch).
-bool heard(devserver::DevServer& server, int id, int count) {
-    return scene2d::test::pumpUntil([&] { return countReceived(server, id) >= count || has(server, "mismatch"); }) &&
-           !has(server, "mismatch");
-}
-
 PetEvolutionUI* window() { return openWindow<PetEvolutionUI>(PetEvolutionUI::kWindowTag); }
 
 std::string label(const char* path) { return window() ? labelText(window()->getWindow(), path) : "<none>"; }
@@ -66,7 +40,7 @@ TEST_F(CultivationScenario, Cultivation_ScenarioPlayedByTaps) {
     PetSystem::getSingleton();
     ItemCtrl::getSingleton();
     ASSERT_TRUE(maptest::playScenario(m_world, m_server, "pet_cultivation"));
-    ASSERT_TRUE(onMap());
+    ASSERT_TRUE(onLoadedMap());
     PetSystem* pets = PetSystem::getSingleton();
     ASSERT_NE(pets->getPetById(801), nullptr);
 
@@ -139,14 +113,14 @@ TEST_F(CultivationScenario, Cultivation_ScenarioPlayedByTaps) {
     // The double talent window is asked for.
     tapPath(root, "799-1-124");
     ASSERT_TRUE(heard(m_server, 1130, 8));
-    EXPECT_FALSE(has(m_server, "mismatch"));
+    EXPECT_FALSE(serverHas(m_server, "mismatch"));
 }
 
 TEST_F(CultivationScenario, Cultivation_MalformedAnswersChangeNothingAndKeepTheConnection) {
     PetSystem::getSingleton();
     ItemCtrl::getSingleton();
     ASSERT_TRUE(maptest::playScenario(m_world, m_server, "cultivation_malformed"));
-    ASSERT_TRUE(onMap());
+    ASSERT_TRUE(onLoadedMap());
     PetSystem* pets = PetSystem::getSingleton();
     pets->queryBaseAttrRequest(801);
     ASSERT_TRUE(heard(m_server, 1130, 1));
@@ -166,6 +140,6 @@ TEST_F(CultivationScenario, Cultivation_MalformedAnswersChangeNothingAndKeepTheC
     EXPECT_EQ(label("799-1-6"), "1200(35%)");
     EXPECT_EQ(w->getPetId(), 801u);
     EXPECT_EQ(w->stars().size(), 8u);  // the 255 stars stopped at the eighth slot of row A
-    EXPECT_FALSE(has(m_server, "closed"));
-    EXPECT_FALSE(has(m_server, "mismatch"));
+    EXPECT_FALSE(serverHas(m_server, "closed"));
+    EXPECT_FALSE(serverHas(m_server, "mismatch"));
 }

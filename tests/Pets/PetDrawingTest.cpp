@@ -14,21 +14,6 @@
 using namespace petstest;
 using widgets_test::pixelsNear;
 
-namespace {
-
-bool mismatch(const devserver::DevServer& server) {
-    for (const nlohmann::json& ev : server.events())
-        if (ev.value("event", "") == "mismatch") return true;
-    return false;
-}
-
-MapLayer* mapLayer() {
-    auto* game = dynamic_cast<GameScene*>(WyEngine::WyBaseScene::getRunningScene());
-    return game ? dynamic_cast<MapLayer*>(game->getChildByTag(MapLayer::ChildTagMapLayer)) : nullptr;
-}
-
-}  // namespace
-
 TEST(Pets_Drawing, PetListAndAttributeWindow) {
     PetSystem::purgeSingleton();
     WorldFixture world(drawnFrame());
@@ -62,8 +47,8 @@ TEST(Pets_Drawing, PetListAndAttributeWindow) {
         if (auto* l = dynamic_cast<StringList*>(n)) menu = l;
     ASSERT_NE(menu, nullptr);
     tapNode(menu->getChildByTag(1));
-    ASSERT_TRUE(
-        scene2d::test::pumpUntil([&] { return pets->getPetById(801)->getFightFlag() == 2 || mismatch(server); }));
+    ASSERT_TRUE(scene2d::test::pumpUntil(
+        [&] { return pets->getPetById(801)->getFightFlag() == 2 || serverHas(server, "mismatch"); }));
     settle();
     tapNode(nodeAt(list->getContent(), "5"));
     settle();
@@ -71,12 +56,12 @@ TEST(Pets_Drawing, PetListAndAttributeWindow) {
     settle();
     auto* attr = openWindow<CurPetAttrController>(1013);
     ASSERT_NE(attr, nullptr);
-    ASSERT_TRUE(scene2d::test::pumpUntil([&] { return attr->isTimerRunning() || mismatch(server); }));
+    ASSERT_TRUE(scene2d::test::pumpUntil([&] { return attr->isTimerRunning() || serverHas(server, "mismatch"); }));
     scene2d::test::advance(2.0f, 1.0f);
     ASSERT_TRUE(shootFrame("Pets", "pet-attributes.png", shot));
     EXPECT_GT(pixelsNear(shot, nodeAt(attr->getWindow(), "10-26"), gold, 40), 10) << "the name";
     EXPECT_GT(pixelsNear(shot, nodeAt(attr->getWindow(), "10-27"), gold, 40), 10) << "the attack";
-    EXPECT_FALSE(mismatch(server));
+    EXPECT_FALSE(serverHas(server, "mismatch"));
     WyDataTransThread::getInstance()->stop();
     server.stop();
     PetSystem::purgeSingleton();

@@ -128,35 +128,6 @@ inline bool showsImage(WyEngine::WyNode* node, const char* resource) {
     return image && image->getTile() && tile && image->getTile()->getTexture() == tile->getTexture();
 }
 
-// Loopback: the server's events.
-inline bool serverHas(const devserver::DevServer& server, const char* event) {
-    for (const nlohmann::json& ev : server.events())
-        if (ev.value("event", "") == event) return true;
-    return false;
-}
-
-inline int countReceived(const devserver::DevServer& server, int id) {
-    int n = 0;
-    for (const nlohmann::json& ev : server.events())
-        n += ev.value("event", "") == "received" && ev.value("id", 0) == id && !ev.value("ignored", false);
-    return n;
-}
-
-// Pumps until the server has heard `count` requests of the message (or found a mismatch).
-inline bool heard(devserver::DevServer& server, int id, int count) {
-    return scene2d::test::pumpUntil(
-               [&] { return countReceived(server, id) >= count || serverHas(server, "mismatch"); }) &&
-           !serverHas(server, "mismatch");
-}
-
-inline bool onLoadedMap() {
-    return scene2d::test::pumpUntil([] {
-        auto* game = dynamic_cast<GameScene*>(WyEngine::WyBaseScene::getRunningScene());
-        auto* layer = game ? dynamic_cast<MapLayer*>(game->getChildByTag(MapLayer::ChildTagMapLayer)) : nullptr;
-        return layer && layer->isMapLoaded() && !layer->isLoading() && Hero::_singleton;
-    });
-}
-
 inline void tapPath(WyEngine::WyNode* root, const char* path) {
     scene2d::Node* n = nodeAt(root, path);
     ASSERT_NE(n, nullptr) << path;

@@ -16,34 +16,8 @@ using namespace petstest;
 
 namespace {
 
-bool has(const devserver::DevServer& server, const char* event) {
-    for (const nlohmann::json& ev : server.events())
-        if (ev.value("event", "") == event) return true;
-    return false;
-}
-
-using maptest::countReceived;
-
-MapLayer* mapLayer() {
-    auto* game = dynamic_cast<GameScene*>(WyEngine::WyBaseScene::getRunningScene());
-    return game ? dynamic_cast<MapLayer*>(game->getChildByTag(MapLayer::ChildTagMapLayer)) : nullptr;
-}
-
-bool onMap() {
-    return scene2d::test::pumpUntil([] {
-        MapLayer* layer = mapLayer();
-        return layer && layer->isMapLoaded() && !layer->isLoading() && Hero::_singleton;
-    });
-}
-
-// Pumps until the server has heard `count` requests of 1130 (or found a mismatch).
-bool heard(devserver::DevServer& server, int count) {
-    return scene2d::test::pumpUntil([&] { return countReceived(server, 1130) >= count || has(server, "mismatch"); }) &&
-           !has(server, "mismatch");
-}
-
 void finish(devserver::DevServer& server) {
-    EXPECT_FALSE(has(server, "mismatch"));
+    EXPECT_FALSE(serverHas(server, "mismatch"));
     WyDataTransThread::getInstance()->stop();
     server.stop();
 }
@@ -78,7 +52,7 @@ protected:
 TEST_F(PetScenario, Pets_ScenarioPlayedByTaps) {
     PetSystem::getSingleton();
     ASSERT_TRUE(maptest::playScenario(m_world, m_server, "pets"));
-    ASSERT_TRUE(onMap());
+    ASSERT_TRUE(onLoadedMap());
     PetSystem* pets = PetSystem::getSingleton();
     ASSERT_TRUE(scene2d::test::pumpUntil([&] { return mapLayer()->getPet(int(kHeroId)) != nullptr; }))
         << "the walking pet stands beside the hero";
@@ -87,7 +61,7 @@ TEST_F(PetScenario, Pets_ScenarioPlayedByTaps) {
     EXPECT_EQ(pets->getHorseVecSize(), 1);
 
     pets->showPetListWnd();
-    ASSERT_TRUE(heard(m_server, 1));
+    ASSERT_TRUE(heard(m_server, 1130, 1));
     ASSERT_TRUE(scene2d::test::pumpUntil([] { return !busyShown(); }));
     settle();
     auto* list = openWindow<PetListController>(3910);
@@ -105,7 +79,7 @@ TEST_F(PetScenario, Pets_ScenarioPlayedByTaps) {
     tapNode(nodeAt(current->getWindow(), "3"));
     ASSERT_NE(offers(), nullptr);
     tapNode(offers()->getChildByTag(1));
-    ASSERT_TRUE(heard(m_server, 2));
+    ASSERT_TRUE(heard(m_server, 1130, 2));
     ASSERT_TRUE(scene2d::test::pumpUntil([&] { return pets->getPetById(801)->getFightFlag() == 2; }));
     settle();
     EXPECT_NE(nodeAt(list->getContent(), "5")->getChildByTag(100), nullptr) << "placed after the record";
@@ -120,7 +94,7 @@ TEST_F(PetScenario, Pets_ScenarioPlayedByTaps) {
     settle();
     auto* attr = openWindow<CurPetAttrController>(1013);
     ASSERT_NE(attr, nullptr);
-    ASSERT_TRUE(heard(m_server, 4));
+    ASSERT_TRUE(heard(m_server, 1130, 4));
     ASSERT_TRUE(scene2d::test::pumpUntil([&] { return attr->isTimerRunning(); }));
     auto* bar = dynamic_cast<WyEngine::WyProgressBar*>(nodeAt(attr->getWindow(), "13-65-1"));
     ASSERT_NE(bar, nullptr);
@@ -134,24 +108,24 @@ TEST_F(PetScenario, Pets_ScenarioPlayedByTaps) {
     ASSERT_NE(panel, nullptr);
     dynamic_cast<WyEngine::WyEdit*>(panel->getChildByTag(1))->setContentText("大白");
     tapNode(panel->getChildByTag(2));
-    ASSERT_TRUE(heard(m_server, 5));
+    ASSERT_TRUE(heard(m_server, 1130, 5));
     ASSERT_TRUE(scene2d::test::pumpUntil([] { return mapPetName() == "大白"; }));
     EXPECT_EQ(labelText(attr->getWindow(), "10-26"), "大白");
 
     // Speed up, then strengthen once the cool-down is over.
     ASSERT_TRUE(scene2d::test::pumpUntil([] { return !busyShown(); }));
     tapNode(nodeAt(attr->getWindow(), "13-61"));
-    ASSERT_TRUE(heard(m_server, 6));
+    ASSERT_TRUE(heard(m_server, 1130, 6));
     ASSERT_TRUE(scene2d::test::pumpUntil([&] { return nodeAt(attr->getWindow(), "13-62")->getIsTouchEnabled(); }));
     tapNode(nodeAt(attr->getWindow(), "13-62"));
-    ASSERT_TRUE(heard(m_server, 7));
+    ASSERT_TRUE(heard(m_server, 1130, 7));
     ASSERT_TRUE(scene2d::test::pumpUntil([] { return getCurentSceneWindowController(1044) != nullptr; }));
     removeCurentSceneWindowController(1044);
     settle();
 
     // Recall from the map.
     tapNode(nodeAt(attr->getWindow(), "9"));
-    ASSERT_TRUE(heard(m_server, 8));
+    ASSERT_TRUE(heard(m_server, 1130, 8));
     ASSERT_TRUE(scene2d::test::pumpUntil([] { return mapLayer()->getPet(int(kHeroId)) == nullptr; }));
     EXPECT_EQ(pets->getPetById(801)->getViewFlag(), 0u);
 
@@ -164,7 +138,7 @@ TEST_F(PetScenario, Pets_ScenarioPlayedByTaps) {
     settle();
     tapNode(nodeAt(other->getWindow(), "8"));
     ASSERT_TRUE(
-        scene2d::test::pumpUntil([&] { return pets->getPetById(802) == nullptr || has(m_server, "mismatch"); }));
+        scene2d::test::pumpUntil([&] { return pets->getPetById(802) == nullptr || serverHas(m_server, "mismatch"); }));
     ASSERT_TRUE(scene2d::test::pumpUntil([] { return getCurentSceneWindowController(4650) != nullptr; }));
     finish(m_server);
 }
@@ -172,14 +146,14 @@ TEST_F(PetScenario, Pets_ScenarioPlayedByTaps) {
 TEST_F(PetScenario, Pets_MalformedScenarioLeavesTheRosterAndTheConnection) {
     PetSystem::getSingleton();
     ASSERT_TRUE(maptest::playScenario(m_world, m_server, "pets_malformed"));
-    ASSERT_TRUE(onMap());
+    ASSERT_TRUE(onLoadedMap());
     PetSystem* pets = PetSystem::getSingleton();
     ASSERT_TRUE(scene2d::test::pumpUntil([&] { return pets->getPetById(812) != nullptr; }))
         << "the last whole record arrives: the connection is open";
     EXPECT_EQ(pets->getEudemonVecSize(), 3) << "no cut record was added";
     EXPECT_EQ(pets->getPetById(811), nullptr);
     EXPECT_EQ(pets->getPetById(813)->getFightFlag(), 7);
-    EXPECT_FALSE(has(m_server, "closed"));
+    EXPECT_FALSE(serverHas(m_server, "closed"));
     finish(m_server);
 }
 
@@ -187,7 +161,7 @@ TEST_F(PetScenario, Pets_TalentScenarioPlayedByTaps) {
     PetSystem::getSingleton();
     SkillSystem::getSingleton();
     ASSERT_TRUE(maptest::playScenario(m_world, m_server, "pet_talent"));
-    ASSERT_TRUE(onMap());
+    ASSERT_TRUE(onLoadedMap());
     ASSERT_TRUE(scene2d::test::pumpUntil([] {
         auto* w = openWindow<PetTalentController>(4500);
         auto* points = w ? dynamic_cast<WyEngine::WyTextBox*>(w->getWindow()->getChildByTag(9)) : nullptr;
@@ -196,8 +170,8 @@ TEST_F(PetScenario, Pets_TalentScenarioPlayedByTaps) {
     settle();
     auto* w = openWindow<PetTalentController>(4500);
     tapNode(w->slotButton(3));
-    ASSERT_TRUE(
-        scene2d::test::pumpUntil([&] { return countReceived(m_server, 1103) >= 1 || has(m_server, "mismatch"); }));
+    ASSERT_TRUE(scene2d::test::pumpUntil(
+        [&] { return countReceived(m_server, 1103) >= 1 || serverHas(m_server, "mismatch"); }));
     const auto chooseMenu = [](const char* key) {
         auto* info = openWindow<ItemInfoUI>(3350);
         if (!info) return false;
@@ -217,7 +191,8 @@ TEST_F(PetScenario, Pets_TalentScenarioPlayedByTaps) {
     ASSERT_TRUE(scene2d::test::pumpUntil([] { return openWindow<ItemInfoUI>(3350) != nullptr; }));
     settle();
     ASSERT_TRUE(chooseMenu("Use It"));
-    ASSERT_TRUE(scene2d::test::pumpUntil([&] { return w->learnable()[1].inUse == 1 || has(m_server, "mismatch"); }));
+    ASSERT_TRUE(
+        scene2d::test::pumpUntil([&] { return w->learnable()[1].inUse == 1 || serverHas(m_server, "mismatch"); }));
     removeCurentSceneWindowController(3350);
     settle();
     EXPECT_EQ(w->activeList()->slots[1].idMagic, 6001u);
@@ -225,8 +200,8 @@ TEST_F(PetScenario, Pets_TalentScenarioPlayedByTaps) {
     ASSERT_TRUE(scene2d::test::pumpUntil([] { return openWindow<ItemInfoUI>(3350) != nullptr; }));
     settle();
     ASSERT_TRUE(chooseMenu("yiwang"));
-    ASSERT_TRUE(
-        scene2d::test::pumpUntil([&] { return w->learnable()[1].idMagic == 6002u || has(m_server, "mismatch"); }));
+    ASSERT_TRUE(scene2d::test::pumpUntil(
+        [&] { return w->learnable()[1].idMagic == 6002u || serverHas(m_server, "mismatch"); }));
     finish(m_server);
     SkillSystem::purgeSingleton();
 }

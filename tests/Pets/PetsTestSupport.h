@@ -21,6 +21,7 @@
 #include "Social/ChatController.h"
 #include "Social/ChatProcessor.h"
 #include "World/ControllerFactory.h"
+#include "World/Hero.h"
 #include "World/Pet.h"
 #include "World/ShellHelpers.h"
 #include "WyMessageCenter.h"
@@ -139,6 +140,36 @@ inline void settle() { scene2d::test::advance(1.0f, 0.1f); }
 template <typename T>
 T* openWindow(int tag) {
     return dynamic_cast<T*>(getCurentSceneWindowController(tag));
+}
+
+// Loopback: true once the dev server has logged the event ("mismatch", "closed", ...).
+inline bool serverHas(const devserver::DevServer& server, const char* event) {
+    for (const nlohmann::json& ev : server.events())
+        if (ev.value("event", "") == event) return true;
+    return false;
+}
+
+using maptest::countReceived;
+
+// Pumps until the server has heard `count` requests of the message (or found a mismatch).
+inline bool heard(devserver::DevServer& server, int id, int count) {
+    return scene2d::test::pumpUntil(
+               [&] { return countReceived(server, id) >= count || serverHas(server, "mismatch"); }) &&
+           !serverHas(server, "mismatch");
+}
+
+// The map layer of the running game scene, or null.
+inline MapLayer* mapLayer() {
+    auto* game = dynamic_cast<GameScene*>(WyEngine::WyBaseScene::getRunningScene());
+    return game ? dynamic_cast<MapLayer*>(game->getChildByTag(MapLayer::ChildTagMapLayer)) : nullptr;
+}
+
+// Pumps until the game scene's map is loaded and the hero is there.
+inline bool onLoadedMap() {
+    return scene2d::test::pumpUntil([] {
+        MapLayer* layer = mapLayer();
+        return layer && layer->isMapLoaded() && !layer->isLoading() && Hero::_singleton;
+    });
 }
 
 // A chat window on the stack: its links are recorded.

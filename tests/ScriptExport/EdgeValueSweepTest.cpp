@@ -29,49 +29,7 @@
 
 namespace {
 
-struct Function {
-    std::string cls;  // "" for a global function
-    std::string name;
-    std::vector<std::string> args;  // type words
-    std::vector<bool> optional;     // has a default
-    bool isStatic = false;
-};
-
-std::string trim(const std::string& s) {
-    std::size_t b = s.find_first_not_of(' ');
-    std::size_t e = s.find_last_not_of(' ');
-    return b == std::string::npos ? "" : s.substr(b, e - b + 1);
-}
-
-Function function(const std::string& cls, const std::string& text) {
-    Function f;
-    f.cls = cls;
-    std::size_t open = text.find('('), close = text.find(')', open);
-    f.name = text.substr(0, open);
-    std::stringstream args(text.substr(open + 1, close - open - 1));
-    for (std::string a; std::getline(args, a, ',');) {
-        f.args.push_back(trim(a.substr(0, a.find('='))));
-        f.optional.push_back(a.find('=') != std::string::npos);
-    }
-    f.isStatic = text.size() > 7 && text.compare(text.size() - 7, 7, " static") == 0;
-    return f;
-}
-
-std::vector<Function> readGolden() {
-    std::vector<Function> functions;
-    std::ifstream in(std::string(ZERITHOL_SOURCE_DIR) + "/tests/ScriptExport/interface.golden");
-    std::string cls;
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("class ", 0) == 0) {
-            cls = line.substr(6, line.find(' ', 6) - 6);
-        } else if (line.rfind("  function ", 0) == 0) {
-            functions.push_back(function(cls, line.substr(11)));
-        } else if (line.rfind("global ", 0) == 0) {
-            functions.push_back(function("", line.substr(7)));
-        }
-    }
-    return functions;
-}
+using golden::Function;
 
 std::string classTable(const std::string& cls) { return cls == "WyScrollTip" ? "WyEngine.WyScrollTip" : cls; }
 
@@ -182,7 +140,7 @@ protected:
         ScriptStateTest::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_EQ(m_lua->runString("RES = '" + widgets_test::resourceRoot() + "'"), 1);
-        m_functions = readGolden();
+        m_functions = golden::read().functions;
         ASSERT_EQ(m_functions.size(), 863u);
     }
 
@@ -355,17 +313,7 @@ bool sameChecks(const Function& a, const Function& b) {
 }
 
 TEST_F(EdgeValueSweep, EachOverloadIsReachedByItsOwnArgumentList) {
-    std::map<std::string, std::string> classTypes;
-    {
-        std::ifstream in(std::string(ZERITHOL_SOURCE_DIR) + "/tests/ScriptExport/interface.golden");
-        for (std::string line; std::getline(in, line);) {
-            if (line.rfind("class ", 0) != 0) continue;
-            std::stringstream words(line.substr(6));
-            std::string name, type;
-            words >> name >> type;
-            classTypes[name] = type.substr(5);
-        }
-    }
+    const std::map<std::string, std::string> classTypes = golden::read().classTypes;
     std::map<std::string, std::vector<const Function*>> groups;
     std::vector<std::string> order;
     for (const Function& f : m_functions) {

@@ -21,57 +21,8 @@
 
 namespace {
 
-struct Function {
-    std::string cls;  // "" for a global function
-    std::string name;
-    std::vector<std::string> args;  // type words, defaults cut off
-    bool isStatic = false;
-};
-
-struct Variable {
-    std::string cls, name;
-    bool isStatic = false, readOnly = false;
-};
-
-std::string trim(const std::string& s) {
-    std::size_t b = s.find_first_not_of(' ');
-    std::size_t e = s.find_last_not_of(' ');
-    return b == std::string::npos ? "" : s.substr(b, e - b + 1);
-}
-
-// "name(a, b = 1) -> r static" read into its parts.
-Function function(const std::string& cls, const std::string& text) {
-    Function f;
-    f.cls = cls;
-    std::size_t open = text.find('('), close = text.find(')', open);
-    f.name = text.substr(0, open);
-    std::stringstream args(text.substr(open + 1, close - open - 1));
-    for (std::string a; std::getline(args, a, ',');) f.args.push_back(trim(a.substr(0, a.find('='))));
-    f.isStatic = text.size() > 7 && text.compare(text.size() - 7, 7, " static") == 0;
-    return f;
-}
-
-void readGolden(std::vector<Function>& functions, std::vector<Variable>& variables) {
-    std::ifstream in(std::string(ZERITHOL_SOURCE_DIR) + "/tests/ScriptExport/interface.golden");
-    std::string cls;
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("class ", 0) == 0) {
-            cls = line.substr(6, line.find(' ', 6) - 6);
-        } else if (line.rfind("  function ", 0) == 0) {
-            functions.push_back(function(cls, line.substr(11)));
-        } else if (line.rfind("global ", 0) == 0) {
-            functions.push_back(function("", line.substr(7)));
-        } else if (line.rfind("  variable ", 0) == 0) {
-            Variable v;
-            v.cls = cls;
-            std::stringstream words(line.substr(11));
-            words >> v.name;
-            v.isStatic = line.find(" static") != std::string::npos;
-            v.readOnly = line.find(" read-only") != std::string::npos;
-            variables.push_back(v);
-        }
-    }
-}
+using golden::Function;
+using golden::Variable;
 
 std::string classTable(const std::string& cls) { return cls == "WyScrollTip" ? "WyEngine.WyScrollTip" : cls; }
 
@@ -112,7 +63,9 @@ protected:
     void SetUp() override {
         ScriptStateTest::SetUp();
         if (HasFatalFailure()) return;
-        readGolden(m_functions, m_variables);
+        golden::Interface listed = golden::read();
+        m_functions = std::move(listed.functions);
+        m_variables = std::move(listed.variables);
         ASSERT_EQ(m_functions.size(), 863u);
         ASSERT_EQ(m_variables.size(), 23u);
     }

@@ -3,7 +3,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "../Widgets/WidgetsTestSupport.h"
 #include "AppDelegate.h"
@@ -13,6 +17,79 @@
 #include "scene2d/LuaEngine.h"
 #include "scene2d/ScriptEngine.h"
 #include "scene2d/Testing.h"
+
+// The published interface as interface.golden lists it.
+namespace golden {
+
+struct Function {
+    std::string cls;  // "" for a global function
+    std::string name;
+    std::vector<std::string> args;  // type words, defaults cut off
+    std::vector<bool> optional;     // has a default
+    bool isStatic = false;
+};
+
+struct Variable {
+    std::string cls, name;
+    bool isStatic = false, readOnly = false;
+};
+
+struct Interface {
+    std::vector<Function> functions;                // in file order; globals have no class
+    std::vector<Variable> variables;                // in file order
+    std::map<std::string, std::string> classTypes;  // class name to the type word after "type="
+};
+
+inline std::string trim(const std::string& s) {
+    std::size_t b = s.find_first_not_of(' ');
+    std::size_t e = s.find_last_not_of(' ');
+    return b == std::string::npos ? "" : s.substr(b, e - b + 1);
+}
+
+// "name(a, b = 1) -> r static" read into its parts.
+inline Function function(const std::string& cls, const std::string& text) {
+    Function f;
+    f.cls = cls;
+    std::size_t open = text.find('('), close = text.find(')', open);
+    f.name = text.substr(0, open);
+    std::stringstream args(text.substr(open + 1, close - open - 1));
+    for (std::string a; std::getline(args, a, ',');) {
+        f.args.push_back(trim(a.substr(0, a.find('='))));
+        f.optional.push_back(a.find('=') != std::string::npos);
+    }
+    f.isStatic = text.size() > 7 && text.compare(text.size() - 7, 7, " static") == 0;
+    return f;
+}
+
+inline Interface read() {
+    Interface out;
+    std::ifstream in(std::string(ZERITHOL_SOURCE_DIR) + "/tests/ScriptExport/interface.golden");
+    std::string cls;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("class ", 0) == 0) {
+            cls = line.substr(6, line.find(' ', 6) - 6);
+            std::stringstream words(line.substr(6));
+            std::string name, type;
+            words >> name >> type;
+            out.classTypes[name] = type.substr(5);
+        } else if (line.rfind("  function ", 0) == 0) {
+            out.functions.push_back(function(cls, line.substr(11)));
+        } else if (line.rfind("global ", 0) == 0) {
+            out.functions.push_back(function("", line.substr(7)));
+        } else if (line.rfind("  variable ", 0) == 0) {
+            Variable v;
+            v.cls = cls;
+            std::stringstream words(line.substr(11));
+            words >> v.name;
+            v.isStatic = line.find(" static") != std::string::npos;
+            v.readOnly = line.find(" read-only") != std::string::npos;
+            out.variables.push_back(v);
+        }
+    }
+    return out;
+}
+
+}  // namespace golden
 
 class ScriptStateTest : public ::testing::Test {
 protected:

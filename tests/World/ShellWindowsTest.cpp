@@ -1,22 +1,31 @@
 // The shell helpers that open things on the running scene and send requests: message boxes, the
-// battle message, the window-stack shortcuts, icon images, the action packet and the shortcut gate.
+// battle message, the window-stack shortcuts, icon images, the action packet and the shortcut gate;
+// and the host's notice of each window put straight on the UI node, once per opening, on stage.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "Game/src/WyBaseScene.h"
 #include "Game/src/WyButton.h"
+#include "Game/src/WyEventFilterNode.h"
 #include "Game/src/WyImage.h"
 #include "Game/src/WyLabel.h"
 #include "Game/src/WyMessageBox.h"
 #include "Game/src/WyNavigationController.h"
+#include "Game/src/WyNode.h"
 #include "Game/src/WyWindow.h"
 #include "Game/src/WyWindowController.h"
+#include "Items/ConfirmationWindow.h"
+#include "World/ConfirmationEditUI.h"
 #include "World/ShellHelpers.h"
+#include "World/StringList.h"
+#include "World/TipWindow.h"
 #include "WorldTestSupport.h"
 #include "WyNetProbe.h"
+#include "host/WindowNotice.h"
 #include "scene2d/Director.h"
 #include "scene2d/Image.h"
 #include "scene2d/ScriptEngine.h"
@@ -41,6 +50,34 @@ WyEngine::WyWindowController* controller(int tag) {
 
 // The compiled resources, so windows find their frame images.
 void useBuiltResources() { WyPath::getInstance()->setRoots(ZERITHOL_BINARY_DIR "/res/", "", ""); }
+
+struct Heard {
+    int tag;
+    std::string className;
+    bool onStage;  // a running node with that tag lay straight on the running scene's UI node
+};
+
+// Listens to the host's window notices for the life of the object.
+class NoticeLog {
+public:
+    NoticeLog() {
+        host::setWindowNoticeListener([this](const host::WindowNotice& n) {
+            heard.push_back({n.tag, n.className, onStage(n.tag)});
+        });
+    }
+    ~NoticeLog() { host::setWindowNoticeListener(nullptr); }
+
+    std::vector<Heard> heard;
+
+private:
+    static bool onStage(int tag) {
+        WyEngine::WyBaseScene* scene = WyEngine::WyBaseScene::getRunningScene();
+        if (!scene || !scene->isRunning()) return false;
+        for (scene2d::Node* child : *scene->getUINode()->getChildren())
+            if (child->getTag() == tag && child->isRunning()) return true;
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -227,4 +264,103 @@ TEST(World, ShellOpenUrlGoesToThePaymentFacade) {
     EXPECT_EQ(WyPay::_singleton, nullptr);
     openUrl("http://example.invalid/");
     EXPECT_NE(WyPay::_singleton, nullptr);
+}
+
+TEST(World, WindowNoticeForEachWindowPutStraightOnTheUINode) {
+    struct Kind {
+        const char* name;
+        std::function<scene2d::Node*()> open;
+        int tag;
+        const char* className;
+    };
+    const std::vector<WyString> entries = {WyString("trade"), WyString("team"), WyString("chat")};
+    const Kind kinds[] = {
+        {"message box", [] { return showMessage("hello"); }, scene2d::kTagInvalid, "WyMessageBox"},
+        {"battle message", [] { return showBattleMessage("hit", 2.0f); }, scene2d::kTagInvalid, "WyMessageBox"},
+        {"tip", [&entries] { return showTip("pick one", entries, 2, nullptr, nullptr); }, kTipTag, "TipWindow"},
+        {"pop-up list", [&entries] { return createStringList(entries, 3, "menu", nullptr); }, scene2d::kTagInvalid,
+         "StringList"},
+        {"pop-up list from text", [] { return createStringList("a-b-c", 3, "menu", 5, "s"); }, scene2d::kTagInvalid,
+         "StringList"},
+        {"confirmation", [] { return showTwiceCountersign("sure?", 7); }, scene2d::kTagInvalid, "ConfirmationWindow"},
+        {"text entry",
+         [] {
+             ConfirmationEditUI* dialog = ConfirmationEditUI::getConfirmationEditUI(
+                 WyString("name"), WyString("type"), false, 8, 1, WyString("ok"), WyString("back"));
+             if (dialog) dialog->addToCurScene();
+             return dialog;
+         },
+         scene2d::kTagInvalid, "ConfirmationEditUI"},
+        {"window from a file",
+         [] {
+             WyEngine::WyWindow* window = WyEngine::WyWindow::window();
+             WyEngine::WyBaseScene::getRunningScene()->getUINode()->addChild(window, 0, 4242);
+             return window;
+         },
+         4242, "WyWindow"},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        WorldFixture world;
+        useBuiltResources();
+        WyEngine::WyBaseScene* scene = runBaseScene();
+        NoticeLog log;
+        for (int opening = 1; opening <= 2; ++opening) {
+            scene2d::RefPtr<scene2d::Node> window(kind.open());
+            ASSERT_NE(window.get(), nullptr);
+            ASSERT_EQ(window->getParent(), scene->getUINode());
+            ASSERT_EQ(log.heard.size(), size_t(opening));
+            const Heard& heard = log.heard.back();
+            EXPECT_EQ(heard.tag, kind.tag);
+            EXPECT_EQ(heard.tag, window->getTag());
+            EXPECT_EQ(heard.className, kind.className);
+            EXPECT_TRUE(heard.onStage);
+            scene2d::test::tick(0.1f);  // at rest: nothing more is said
+            EXPECT_EQ(log.heard.size(), size_t(opening));
+            window->removeFromParentAndCleanup(true);
+            scene2d::test::tick(0.1f);
+        }
+    }
+}
+
+// Only windows lying straight on the UI node are announced, and only once they are on stage; the
+// tutorial's touch filter and plain nodes are not windows.
+TEST(World, WindowNoticeWaitsForTheStageAndSkipsNestedWindowsAndPlainNodes) {
+    WorldFixture world;
+    useBuiltResources();
+    runBaseScene();
+    NoticeLog log;
+
+    WyEngine::WyBaseScene* next = WyEngine::WyBaseScene::scene();
+    WyEngine::WyWindow* waiting = WyEngine::WyWindow::window();
+    next->getUINode()->addChild(waiting, 0, 77);
+    ASSERT_TRUE(next->getNavigationController()->setRootWindowController(controller(3600)));
+    EXPECT_TRUE(log.heard.empty());  // that scene is not shown yet
+
+    scene2d::Director::getInstance()->replaceScene(next);
+    scene2d::test::tick(0);
+    ASSERT_EQ(log.heard.size(), 2u);
+    EXPECT_EQ(log.heard[0].tag, 77);
+    EXPECT_EQ(log.heard[0].className, "WyWindow");
+    // The root window speaks as its controller, as pushed ones do.
+    EXPECT_EQ(log.heard[1].tag, 3600);
+    EXPECT_EQ(log.heard[1].className, "WyWindowController");
+    for (const Heard& h : log.heard) EXPECT_TRUE(h.onStage) << h.tag;
+
+    WyEngine::WyWindow* inner = WyEngine::WyWindow::window();
+    waiting->addChild(inner, 0, 78);
+    WyEngine::WyNode* plain = WyEngine::WyNode::node();
+    next->getUINode()->addChild(plain, 0, 79);
+    WyEngine::WyEventFilterNode* filter = WyEngine::WyEventFilterNode::node();
+    ASSERT_NE(filter, nullptr);
+    next->getUINode()->addChild(filter, 0, 80);  // the tutorial's touch filter
+    scene2d::test::tick(0.1f);
+    EXPECT_EQ(log.heard.size(), 2u);
+
+    // A pushed window is announced when its slide has ended, not as it enters.
+    next->getNavigationController()->pushWindowController(controller(3500));
+    EXPECT_EQ(log.heard.size(), 2u);
+    for (int i = 0; i < 10; ++i) scene2d::test::tick(0.05f);
+    ASSERT_EQ(log.heard.size(), 3u);
+    EXPECT_EQ(log.heard[2].tag, 3500);
 }

@@ -1,6 +1,7 @@
 # Runs zerithol-host: refused arguments and input lines end it with 2 before the game loads; a
-# short run with scripted input writes the screenshot and the gallery and stops at the quit line; a
-# wait that times out and a tap path naming no node end it with 3.
+# short run with scripted input writes the screenshot and the gallery and stops at the quit line;
+# windows at rest are captured by tag; a wait that times out and a tap path naming no node end it
+# with 3.
 set(work ${WORK_DIR})
 file(REMOVE_RECURSE ${work})
 file(MAKE_DIRECTORY ${work})
@@ -37,6 +38,19 @@ endif()
 file(READ ${work}/out/gallery.html gallery)
 if(NOT gallery MATCHES "<img src=\"first.png\"")
   message(FATAL_ERROR "the gallery does not list the screenshot\n${gallery}")
+endif()
+
+# A window that comes to rest is captured by its tag: the splash, a window put on the UI node
+# without a tag (-1), listed in the gallery with its class name.
+file(WRITE ${work}/windows.txt "at 2 quit\n")
+expect_exit(0 --resources ${RESOURCES} --data ${work}/data --frames 600 --input ${work}/windows.txt
+            --out ${work}/out-windows)
+if(NOT EXISTS ${work}/out-windows/windows/-1.png)
+  message(FATAL_ERROR "the splash was not captured\n${last_out}")
+endif()
+file(READ ${work}/out-windows/gallery.html gallery)
+if(NOT gallery MATCHES "<img src=\"windows/-1.png\"" OR NOT gallery MATCHES "WyWindow")
+  message(FATAL_ERROR "the gallery does not list the splash\n${gallery}")
 endif()
 
 # A wait that times out and a path naming no node end the run with 3, naming the line.

@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include "Game/src/WyBaseScene.h"
+#include "Game/src/WyNavigationController.h"
+#include "Game/src/WyNode.h"
+#include "Game/src/WyWindow.h"
 #include "Game/src/WyWindowController.h"
 #include "host/InputScript.h"
 #include "host/WindowNotice.h"
@@ -32,6 +36,21 @@ void noticeWindow(WyWindowController* controller) {
 void noticeWindow(scene2d::Node* window) {
     if (!window) return;
     host::raiseWindowNotice(window->getTag(), classNameOf(window, typeid(*window)));
+}
+
+void noticeWindowOnStage(scene2d::Node* window) {
+    scene2d::Node* parent = window ? window->getParent() : nullptr;
+    auto* scene = dynamic_cast<WyBaseScene*>(parent ? parent->getParent() : nullptr);
+    if (!scene || scene->getUINode() != parent) return;
+    // A controller's window on the stack (its root) is announced as the controller.
+    if (WyNavigationController* stack = scene->getNavigationController()) {
+        scene2d::ControllerArray* controllers = stack->getWindowControllers();
+        for (int i = 0; i < controllers->count(); ++i) {
+            auto* controller = static_cast<WyWindowController*>(controllers->at(i));
+            if (controller->getWindow() == window) return noticeWindow(controller);
+        }
+    }
+    noticeWindow(window);
 }
 
 namespace {

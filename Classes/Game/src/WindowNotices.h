@@ -18,6 +18,8 @@ class WyWindowController;
 void noticeWindow(WyWindowController* controller);
 // A window put straight on a UI node: its tag and the class name of the node.
 void noticeWindow(scene2d::Node* window);
+// A window entering the stage: announced when it lies straight on a scene's UI node.
+void noticeWindowOnStage(scene2d::Node* window);
 // The C++ class name of an object, readable.
 std::string classNameOf(const void* object, const std::type_info& type);
 

@@ -28,6 +28,8 @@ bool WyEventFilterNode::init() {
     setFrameVisibled(false);
     setCloseButtonVisibled(false);
     setAutoCloseOnTouchSpace(false);
+    // A touch filter over the scene, not a window the player opens.
+    setAnnouncedOnStage(false);
     return true;
 }
 

@@ -27,7 +27,7 @@ public:
     // Autoreleased; null when init fails.
     static WyEventFilterNode* node();
 
-    // A window without frame, close button or auto close.
+    // A window without frame, close button or auto close, never announced as a window on stage.
     bool init() override;
     // Engine points in the node's own coordinates.
     void unFilterRect(const scene2d::Rect& rect) { m_unFilterRect = rect; }

@@ -63,6 +63,7 @@ void WyNavigationController::pushWindowController(WyWindowController* controller
     // A window popped earlier comes back with a working back button.
     if (window->getBackButton()) window->getBackButton()->setIsTouchEnabled(true);
     window->setAutoCloseOnTouchSpace(false);
+    window->setAnnouncedOnStage(false);
     m_pScene->getUINode()->addChild(window);
     m_pControllers->add(controller);
 
@@ -127,6 +128,7 @@ void WyNavigationController::addWindowController(WyWindowController* controller)
     window->setCloseButtonSelector(this, S2D_NODEFN(WyNavigationController::onCloseButtonClicked));
     if (window->getCloseButton()) window->getCloseButton()->setIsTouchEnabled(true);
     window->setAutoCloseOnTouchSpace(false);
+    window->setAnnouncedOnStage(false);
     m_pScene->getUINode()->addChild(window);
     m_pControllers->add(controller);
 
@@ -201,8 +203,10 @@ bool WyNavigationController::setRootWindowController(WyWindowController* control
     if (!m_pScene || m_pControllers->count() != 0 || !controller || !controller->getWindow()) return false;
     if (!m_pScene->getUINode()) return false;
     controller->bindNavigationController(this);
-    m_pScene->getUINode()->addChild(controller->getWindow());
+    // The root window is at rest as soon as it is on stage; listed first, it is announced as the controller's.
+    controller->getWindow()->setAnnouncedOnStage(true);
     m_pControllers->add(controller);
+    m_pScene->getUINode()->addChild(controller->getWindow());
     return true;
 }
 

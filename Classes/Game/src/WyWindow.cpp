@@ -3,6 +3,7 @@
 #include "Game/src/DesignScale.h"
 #include "Game/src/PictureTile.h"
 #include "Game/src/TraceLog.h"
+#include "Game/src/WindowNotices.h"
 #include "Game/src/WyButton.h"
 #include "WyDetectLog.h"
 #include "WyPath.h"
@@ -103,6 +104,11 @@ void WyWindow::setContentSize(const Size& size) {
         const Size px = getContentSizeInPixels();
         m_pFrame->setRect(Rect(0, px.height, px.width, px.height));
     }
+}
+
+void WyWindow::onEnter() {
+    WyNode::onEnter();
+    if (m_bAnnouncedOnStage) noticeWindowOnStage(this);
 }
 
 void WyWindow::onExit() {

@@ -32,6 +32,8 @@ public:
     bool init() override;
     // Lays out the buttons, the title and the frame for the new size.
     void setContentSize(const scene2d::Size& size) override;
+    // Straight on a scene's UI node, the window is announced to the host as on stage.
+    void onEnter() override;
     // Fires the close selector, then the close script handler.
     void onExit() override;
     // Keeps the close and back buttons.
@@ -50,6 +52,9 @@ public:
     void setBackButtonSelector(scene2d::Ref* target, scene2d::NodeFn selector);
     void setFrameVisibled(bool visible) { m_bFrameVisible = visible; }
     void setAutoCloseOnTouchSpace(bool autoClose) { m_bAutoCloseOnTouchSpace = autoClose; }
+    // Whether coming on stage straight on a scene's UI node announces the window (the default). A
+    // window the stack slides or zooms in is announced when its animation ends instead.
+    void setAnnouncedOnStage(bool announced) { m_bAnnouncedOnStage = announced; }
     void setSelectorOnClose(scene2d::Ref* target, scene2d::NodeFn selector);
     void setSelectorOnTouched(scene2d::Ref* target, scene2d::NodeFn selector);
     void luaSetSelectorOnClose(int handler);
@@ -80,6 +85,7 @@ private:
 
     bool m_bAutoCloseOnTouchSpace = true;
     bool m_bFrameVisible = true;
+    bool m_bAnnouncedOnStage = true;
     WyHandler m_close;
     WyHandler m_touched;
     // Children of the window, which holds them.

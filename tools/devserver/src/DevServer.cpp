@@ -94,6 +94,13 @@ double DevServer::waitScale() {
     return scale;
 }
 
+std::string DevServer::demoScenarioPath() { return std::string(DEVSERVER_SCENARIO_DIR) + "/demo.json"; }
+
+std::string DevServer::demoScenario() {
+    std::ifstream in(demoScenarioPath(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 class Session {
 public:
     virtual ~Session() = default;

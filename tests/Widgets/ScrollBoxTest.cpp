@@ -10,6 +10,8 @@
 #include "Game/src/WySlider.h"
 #include "WidgetsTestSupport.h"
 #include "WyTile.h"
+#include "scene2d/Action.h"
+#include "scene2d/AutoreleasePool.h"
 #include "scene2d/GLView.h"
 #include "scene2d/Image.h"
 #include "scene2d/Scheduler.h"
@@ -131,6 +133,40 @@ TEST_F(ScrollBoxTest, Widgets_ScrollBoxSetOffsetClampsAndMovesThereIn03s) {
     box->setOffset(Point(-20, 10), false);
     EXPECT_EQ(contentAt(box), Point(20, 10));
     EXPECT_EQ(box->getHorizontalSlider()->getContentSize().width, 200u * 200 / 420);
+}
+
+// A box scrolled with animation and let go before the moves end, off stage (never shown, or taken
+// off without cleanup), leaves no node, move or update behind: a paused move would keep its bar.
+TEST_F(ScrollBoxTest, Widgets_ScrollBoxLetGoDuringAnAnimatedScrollLeavesNothingBehind) {
+    scene2d::Scheduler* scheduler = scene2d::Director::getInstance()->getScheduler();
+    scene2d::ActionManager* actions = scene2d::Director::getInstance()->getActionManager();
+    WyScrollBox::boxWithWidthHeight(200, 100);  // the bars' images cached before the counts
+    for (const bool shown : {false, true}) {
+        run(0.1f);
+        scene2d::AutoreleasePool::drain();
+        const std::size_t objects = scene2d::Ref::liveCount();
+        const int updates = scheduler->updateCount(), moves = actions->totalActionCount();
+        WyScrollBox* box = WyScrollBox::boxWithWidthHeight(200, 100);
+        ASSERT_NE(box, nullptr);
+        box->retain();
+        box->setContentSize(Size(400, 300));
+        if (shown) {
+            ui()->addChild(box);
+            run(0.1f);
+        }
+        box->setOffset(Point(100, 50));
+        EXPECT_EQ(actions->totalActionCount(), moves + 3) << shown;  // the content and both bars
+        EXPECT_EQ(scheduler->updateCount(), updates + 2) << shown;   // the bars' lengths
+        if (shown) {
+            run(0.1f);
+            ui()->removeChild(box, false);
+        }
+        box->release();
+        scene2d::AutoreleasePool::drain();
+        EXPECT_EQ(scene2d::Ref::liveCount(), objects) << shown;
+        EXPECT_EQ(scheduler->updateCount(), updates) << shown;
+        EXPECT_EQ(actions->totalActionCount(), moves) << shown;
+    }
 }
 
 TEST_F(ScrollBoxTest, Widgets_ScrollBoxDragFollowsTheFingerAndSwallowsMoves) {

@@ -320,6 +320,78 @@ TEST(DevServer_Game, WaitPausesBeforeTheNextStepAndKeepsFramesForTheNextExpect) 
     for (const auto& e : s.events()) EXPECT_NE(e["event"], "mismatch");
 }
 
+// A wait step on a given clock lasts until that clock has moved on, however long or short the wall
+// time it takes.
+TEST(DevServer_Game, AWaitOnAGivenClockEndsWhenThatClockHasAdvanced) {
+    DevServer s;
+    ASSERT_TRUE(s.load(json::parse(R"({"game": [{"send": 1}, {"wait_ms": 60000}, {"send": 2}]})")));
+    std::atomic<double> clock{100.0};
+    std::atomic<int> reads{0};
+    s.setWaitClock([&clock, &reads] {
+        ++reads;
+        return clock.load();
+    });
+    ASSERT_TRUE(s.start());
+    RawClient c;
+    ASSERT_TRUE(c.connect(s.gamePort()));
+    std::vector<uint8_t> got;
+    ASSERT_TRUE(c.readExactly(6, got));
+    EXPECT_EQ(got, frame("0001"));
+    // The wait has begun once the server has read the clock.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (reads.load() == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    ASSERT_GT(reads.load(), 0);
+    clock = 159.0;
+    EXPECT_FALSE(hasEvent(
+        s, "sent", [](const json& e) { return e["id"] == 2; }, 0.3));
+    clock = 160.0;
+    ASSERT_TRUE(c.readExactly(6, got));
+    EXPECT_EQ(got, frame("0002"));
+}
+
+// Held at the end of its script, a connection reads nothing; a replay plays the steps from the one
+// named, and what the client sent meanwhile is read by the replayed expect.
+TEST(DevServer_Game, AHeldConnectionReplaysFromAStepAndADropClosesIt) {
+    DevServer s;
+    ASSERT_TRUE(s.load(json::parse(R"({"game": [{"send": 1}, {"expect": 7, "fields": ["u8:5"]}, {"send": 2}]})")));
+    s.setHoldAtScriptEnd(true);
+    EXPECT_FALSE(s.replayGame(1));  // not started
+    ASSERT_TRUE(s.start());
+    RawClient c;
+    ASSERT_TRUE(c.connect(s.gamePort()));
+    std::vector<uint8_t> got;
+    ASSERT_TRUE(c.readExactly(6, got));
+    EXPECT_FALSE(s.replayGame(1));  // still in its script
+    ASSERT_TRUE(c.send(frame("000705")));
+    ASSERT_TRUE(c.readExactly(6, got));
+    EXPECT_EQ(got, frame("0002"));
+    ASSERT_TRUE(c.send(frame("000705")));
+    EXPECT_FALSE(s.replayGame(3));  // past the last step
+    for (int i = 0; i < 3; ++i) {
+        // The replay is taken once the connection has reached the end again.
+        bool replayed = false;
+        for (int tries = 0; tries < 500 && !replayed; ++tries) {
+            replayed = s.replayGame(1);
+            if (!replayed) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_TRUE(replayed) << i;
+        ASSERT_TRUE(c.readExactly(6, got)) << i;
+        EXPECT_EQ(got, frame("0002"));
+        ASSERT_TRUE(c.send(frame("000705")));
+    }
+    int received = 0;
+    for (const auto& e : s.events()) {
+        EXPECT_NE(e["event"], "mismatch");
+        received += e["event"] == "received" ? 1 : 0;
+    }
+    EXPECT_EQ(received, 4);  // the last frame waits unread
+    EXPECT_EQ(s.dropGameConnections(), 1);
+    EXPECT_TRUE(c.readEof());
+    EXPECT_TRUE(hasEvent(s, "closed", [](const json& e) { return e["reason"] == "dropped"; }));
+    EXPECT_EQ(s.dropGameConnections(), 0);
+    EXPECT_FALSE(s.replayGame(1));
+}
+
 TEST(DevServer_Game, ExpectSkipsTheIdsItIgnoresAndRecordsThem) {
     DevServer s;
     ASSERT_TRUE(s.load(json::parse(R"({"game": [
@@ -611,6 +683,33 @@ TEST(DevServer_Program, AcceptsAgainAfterRunningOutOfDescriptors) {
     EXPECT_TRUE(stopProgram(pid));
     ::close(output);
     std::filesystem::remove_all(dir);
+}
+
+// Kept events limited to fewer (none asked: the last one still kept); the sink hears every one.
+TEST(DevServer_Events, AServerKeepingFewerEventsStillSinksEveryOne) {
+    for (const size_t keep : {size_t(0), size_t(3)}) {
+        DevServer s;
+        ASSERT_TRUE(s.load(json::parse(R"({"game": []})")));
+        std::atomic<size_t> sunk{0};
+        s.setEventSink([&](const json&) { ++sunk; });
+        s.setKeptEvents(keep);
+        ASSERT_TRUE(s.start());
+        RawClient c;
+        ASSERT_TRUE(c.connect(s.gamePort()));
+        std::vector<uint8_t> bytes;
+        for (size_t i = 0; i < 10; ++i) {
+            auto f = bigFrame(7, numbered(i));
+            bytes.insert(bytes.end(), f.begin(), f.end());
+        }
+        ASSERT_TRUE(c.send(bytes));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (sunk.load() < 11 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+        EXPECT_EQ(sunk.load(), 11u) << keep;
+        const auto events = s.events();
+        ASSERT_EQ(events.size(), std::max(keep, size_t(1))) << keep;
+        EXPECT_EQ(events.back()["payload"], devserver::toHex(numbered(9))) << keep;
+        EXPECT_EQ(s.droppedEvents(), 11 - events.size()) << keep;
+    }
 }
 
 TEST(DevServer_Events, OnlyRecentOnesAreKeptAndEveryOneReachesTheSink) {

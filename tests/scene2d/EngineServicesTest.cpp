@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "scene2d/Application.h"
@@ -157,6 +158,21 @@ TEST_F(EngineServicesTest, Ref_DestroyHooksHearDyingObjects) {
     removeRefDestroyHook(&onDestroyed);
     (new Ref())->release();
     EXPECT_EQ(destroyed, std::vector<Ref*>{key});
+}
+
+// Every object counts while it lives, whether it dies by release, by the pool or on another thread.
+TEST_F(EngineServicesTest, Ref_LiveCountFollowsMadeAndDestroyedObjects) {
+    const std::size_t before = Ref::liveCount();
+    auto* n = new Node();
+    auto* r = new Ref();
+    EXPECT_EQ(Ref::liveCount(), before + 2);
+    r->autorelease();
+    n->release();
+    EXPECT_EQ(Ref::liveCount(), before + 1);
+    AutoreleasePool::drain();
+    EXPECT_EQ(Ref::liveCount(), before);
+    std::thread([] { (new Ref())->release(); }).join();
+    EXPECT_EQ(Ref::liveCount(), before);
 }
 
 TEST_F(EngineServicesTest, Application_RunsLaunchOnce) {

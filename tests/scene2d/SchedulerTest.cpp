@@ -126,9 +126,13 @@ TEST_F(SchedulerTest, Scheduler_UpdatesByPriorityThenTimersInFirstScheduledOrder
     sched()->scheduleUpdate(&a, 0, false);
     sched()->scheduleUpdate(&b, 0, false);
     sched()->scheduleUpdate(&t_dummy(), -3, false);
+    EXPECT_EQ(sched()->timerCount(), 2);
+    EXPECT_EQ(sched()->updateCount(), 4);
     test::tick(0.1f);
     EXPECT_EQ(calls, (std::vector<std::string>{"z:update", "a:update", "b:update", "c:update", "b:timer", "a:timer"}));
     for (Target* t : {&a, &b, &c, &t_dummy()}) sched()->unscheduleAllForTarget(t);
+    EXPECT_EQ(sched()->timerCount(), 0);
+    EXPECT_EQ(sched()->updateCount(), 0);
 }
 
 TEST_F(SchedulerTest, Scheduler_MadeDuringFrameAdvancesFromNextFrame) {

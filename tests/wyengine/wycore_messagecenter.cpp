@@ -57,6 +57,7 @@ TEST_F(WyMessageCenterTest, RegisteringAgainReplacesTheRoute) {
     EXPECT_EQ(b.values, (std::vector<int>{2}));
     EXPECT_TRUE(mc->hasRoute(10));
     EXPECT_FALSE(mc->hasRoute(11));
+    EXPECT_EQ(mc->routeCount(), 1u);
 }
 
 TEST_F(WyMessageCenterTest, UnregisterDropsOnlyThatTargetsRoutes) {
@@ -64,7 +65,9 @@ TEST_F(WyMessageCenterTest, UnregisterDropsOnlyThatTargetsRoutes) {
     mc->registCommand(1, &a, WY_MSGFN(Handler::onMessage));
     mc->registCommand(2, &a, WY_MSGFN(Handler::onMessage));
     mc->registCommand(3, &b, WY_MSGFN(Handler::onMessage));
+    EXPECT_EQ(mc->routeCount(), 3u);
     mc->unregistCommandForTarget(&a);
+    EXPECT_EQ(mc->routeCount(), 1u);
     EXPECT_FALSE(mc->hasRoute(1));
     EXPECT_FALSE(mc->hasRoute(2));
     EXPECT_TRUE(mc->hasRoute(3));

@@ -60,7 +60,13 @@ WyScrollBox* WyScrollBox::boxWithWidthHeight(unsigned width, unsigned height) {
 
 WyScrollBox::WyScrollBox() = default;
 
-WyScrollBox::~WyScrollBox() = default;
+// A scroll animated while the box was off stage leaves paused moves on the content and the bars,
+// and a paused move keeps its node; they stop here, so the box's nodes go with it.
+WyScrollBox::~WyScrollBox() {
+    for (WyNode* node : {m_pContent.get(), static_cast<WyNode*>(m_pHorizontalSlider.get()),
+                         static_cast<WyNode*>(m_pVerticalSlider.get())})
+        if (node) node->cleanup();
+}
 
 bool WyScrollBox::initWithWidthHeight(unsigned width, unsigned height) {
     WyDetectLogObject trace(kTracePath, __PRETTY_FUNCTION__, 284);

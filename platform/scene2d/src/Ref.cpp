@@ -9,6 +9,7 @@
 namespace scene2d {
 
 std::size_t detail::unmarkedDestroyHooks;  // non-null entries of the unmarked list
+std::atomic<std::size_t> detail::liveRefs{0};
 
 namespace {
 

@@ -167,6 +167,12 @@ int Scheduler::timerCount() const {
     return n;
 }
 
+int Scheduler::updateCount() const {
+    int n = 0;
+    for (const Update* u : updates_) n += u->alive ? 1 : 0;
+    return n;
+}
+
 void Scheduler::beginFrame() { ++frame_; }
 
 void Scheduler::update(float dt) {

@@ -23,6 +23,8 @@ public:
     void registCommand(uint16_t id, scene2d::Ref* target, MsgFn fn);
     void unregistCommandForTarget(scene2d::Ref* target);
     bool hasRoute(uint16_t id) const;
+    // Routes registered now.
+    std::size_t routeCount() const;
 
     // Calls the route of the stream's id with the stream (the caller keeps it). Routes may change
     // during the call; the change applies to the next message. A handler that read past the end

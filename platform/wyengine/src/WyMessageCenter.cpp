@@ -67,6 +67,11 @@ bool WyMessageCenter::hasRoute(uint16_t id) const {
     return routes_.count(id) != 0;
 }
 
+std::size_t WyMessageCenter::routeCount() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return routes_.size();
+}
+
 void WyMessageCenter::dispatch(WyDataTransStream* stream) {
     if (!stream) return;
     Route route;

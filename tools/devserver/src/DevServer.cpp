@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <deque>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <mutex>
 #include <thread>
@@ -104,6 +105,10 @@ class Session {
 public:
     virtual ~Session() = default;
     virtual void shutdownNow() = 0;
+    // A game connection held at the end of its script starts again at the step.
+    virtual bool replayFrom(size_t /*step*/) { return false; }
+    // A game connection closes as a lost network closes it.
+    virtual bool drop() { return false; }
 };
 
 class ServerCore {
@@ -130,6 +135,9 @@ public:
     uint64_t dropped = 0;
     size_t keptBytes = 0;
     std::function<void(const json&)> sink;
+    std::function<double()> waitClock;  // seconds; null: wait steps count wall time
+    bool holdAtScriptEnd = false;
+    size_t maxKept = DevServer::kMaxKeptEvents;
 
     void emit(json ev) {
         std::function<void(const json&)> s;
@@ -138,8 +146,7 @@ public:
             std::lock_guard<std::mutex> lock(mutex);
             events.emplace_back(ev, bytes);
             keptBytes += bytes;
-            while (events.size() > 1 &&
-                   (events.size() > DevServer::kMaxKeptEvents || keptBytes > DevServer::kMaxKeptEventBytes)) {
+            while (events.size() > 1 && (events.size() > maxKept || keptBytes > DevServer::kMaxKeptEventBytes)) {
                 keptBytes -= events.front().second;
                 events.pop_front();
                 ++dropped;
@@ -227,6 +234,20 @@ public:
 
     void shutdownNow() override { closeConn("server stopped", false); }
 
+    bool replayFrom(size_t step) override {
+        if (closed_ || !held_ || step >= srv_.scenario.game.size()) return false;
+        auto self = std::move(held_);
+        step_ = step;
+        next();
+        return true;
+    }
+
+    bool drop() override {
+        if (closed_) return false;
+        closeConn("dropped");
+        return true;
+    }
+
 private:
     json base(const char* ev) const { return {{"event", ev}, {"channel", "game"}, {"conn", conn_}}; }
 
@@ -234,7 +255,12 @@ private:
         if (closed_) return;
         const auto& steps = srv_.scenario.game;
         if (step_ >= steps.size()) {
-            readIdle();
+            // Held, the connection reads nothing: what the client sends meanwhile waits in the
+            // socket for the replayed steps.
+            if (srv_.holdAtScriptEnd)
+                held_ = shared_from_this();  // no read is pending to keep the session
+            else
+                readIdle();
             return;
         }
         const size_t index = step_++;
@@ -271,15 +297,28 @@ private:
             case GameStep::Kind::Close:
                 closeConn("scenario");
                 break;
-            case GameStep::Kind::Wait: {
-                pause_.expires_after(std::chrono::milliseconds(s.waitMs));
-                auto self = shared_from_this();
-                pause_.async_wait([this, self](std::error_code ec) {
-                    if (!ec) next();
-                });
+            case GameStep::Kind::Wait:
+                if (srv_.waitClock)
+                    waitOnClock(srv_.waitClock() + s.waitMs / 1000.0);
+                else
+                    waitFor(std::chrono::milliseconds(s.waitMs), [this] { next(); });
                 break;
-            }
         }
+    }
+
+    template <typename Then>
+    void waitFor(std::chrono::steady_clock::duration d, Then then) {
+        pause_.expires_after(d);
+        auto self = shared_from_this();
+        pause_.async_wait([self, then](std::error_code ec) {
+            if (!ec) then();
+        });
+    }
+
+    // The given clock is looked at every millisecond of wall time.
+    void waitOnClock(double until) {
+        if (srv_.waitClock() >= until) return next();
+        waitFor(std::chrono::milliseconds(1), [this, until] { waitOnClock(until); });
     }
 
     void arm() {
@@ -427,6 +466,7 @@ private:
 
     void closeConn(const std::string& reason, bool report = true) {
         if (closed_) return;
+        auto self = std::move(held_);  // the session may end with this call
         closed_ = true;
         waiting_ = false;
         timer_.cancel();
@@ -449,6 +489,7 @@ private:
     int conn_;
     size_t step_ = 0;
     bool closed_ = false;
+    std::shared_ptr<GameSession> held_;  // at the end of the script, waiting for a replay
     bool waiting_ = false;
     bool timedOut_ = false;
     int waitSeq_ = 0;
@@ -844,6 +885,42 @@ bool DevServer::start(uint16_t gamePort, uint16_t httpPort, std::string* error) 
     d.acceptHttp();
     d.thread = std::thread([&d] { d.io.run(); });
     return true;
+}
+
+void DevServer::setWaitClock(std::function<double()> seconds) { impl_->waitClock = std::move(seconds); }
+
+void DevServer::setHoldAtScriptEnd(bool hold) { impl_->holdAtScriptEnd = hold; }
+
+void DevServer::setKeptEvents(size_t count) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->maxKept = std::min(count, kMaxKeptEvents);
+}
+
+namespace {
+
+// Runs fn on the server thread for each live session and counts the sessions it took.
+template <typename Fn>
+int forEachSession(ServerCore& d, Fn fn) {
+    if (!d.started || d.stopped) return 0;
+    auto done = std::make_shared<std::promise<int>>();
+    std::future<int> result = done->get_future();
+    asio::post(d.io, [&d, fn, done] {
+        int n = 0;
+        for (auto& w : d.sessions)
+            if (auto s = w.lock()) n += fn(*s) ? 1 : 0;
+        done->set_value(n);
+    });
+    return result.wait_for(std::chrono::seconds(10)) == std::future_status::ready ? result.get() : 0;
+}
+
+}  // namespace
+
+bool DevServer::replayGame(size_t fromStep) {
+    return forEachSession(*impl_, [fromStep](Session& s) { return s.replayFrom(fromStep); }) > 0;
+}
+
+int DevServer::dropGameConnections() {
+    return forEachSession(*impl_, [](Session& s) { return s.drop(); });
 }
 
 void DevServer::stop() {

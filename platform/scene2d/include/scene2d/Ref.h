@@ -1,5 +1,6 @@
 // Reference-counted base of every engine object, with the selector types that point at its members.
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -9,8 +10,9 @@ class Ref;
 class Node;
 
 namespace detail {
-extern std::size_t unmarkedDestroyHooks;  // hooks that hear every object (see addRefDestroyHook)
-}
+extern std::size_t unmarkedDestroyHooks;   // hooks that hear every object (see addRefDestroyHook)
+extern std::atomic<std::size_t> liveRefs;  // objects made and not yet destroyed, on any thread
+}  // namespace detail
 
 struct Zone {
     Ref* copyObject = nullptr;  // the object to copy into; null makes a new one
@@ -18,9 +20,10 @@ struct Zone {
 
 class Ref {
 public:
-    Ref() = default;
+    Ref() { detail::liveRefs.fetch_add(1, std::memory_order_relaxed); }
     virtual ~Ref() {
         if (destroyMarks_ | detail::unmarkedDestroyHooks) runDestroyHooks();
+        detail::liveRefs.fetch_sub(1, std::memory_order_relaxed);
     }
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
@@ -35,6 +38,8 @@ public:
     }
     Ref* autorelease();  // released when the pool drains at the end of the frame
     unsigned getRefCount() const { return refCount_; }
+    // Engine objects alive now (nodes and every other object).
+    static std::size_t liveCount() { return detail::liveRefs.load(std::memory_order_relaxed); }
 
     virtual Ref* copyWithZone(Zone* zone);
     virtual void update(float dt);

@@ -39,6 +39,8 @@ public:
     bool isScheduled(ScheduleFn fn, Ref* target) const;
     bool isUpdateScheduled(Ref* target) const;
     int timerCount() const;
+    // Targets with a per-frame update.
+    int updateCount() const;
 
     // The director's frame: begin (step 1) fixes what may advance in it; update (step 4) runs the
     // updates, then the timers in first-scheduled order. Entries made during a frame first

@@ -26,6 +26,18 @@ public:
     // Closes the listeners and every connection; safe to call twice.
     void stop();
 
+    // Before start(): wait steps count the clock's seconds instead of wall time, so a client on a
+    // clock of its own (a hand-driven one) keeps the scenario's pace. The clock is read on the
+    // server thread.
+    void setWaitClock(std::function<double()> seconds);
+    // Before start(): a game connection that has played its script reads nothing more until
+    // replayGame starts it again.
+    void setHoldAtScriptEnd(bool hold);
+    // Every game connection held at the end of its script plays on from the step; false when none.
+    bool replayGame(size_t fromStep);
+    // Closes every open game connection as a lost network would; how many.
+    int dropGameConnections();
+
     uint16_t gamePort() const;
     uint16_t httpPort() const;
 
@@ -37,6 +49,9 @@ public:
     // What every expect step's wait is multiplied by: DEVSERVER_WAIT_SCALE (1 to 20), else 1.
     static double waitScale();
     static constexpr size_t kMaxKeptEventBytes = 16u << 20;
+    // Keeps at most count events (up to kMaxKeptEvents), still always the last one; a long run
+    // that reads the sink keeps one.
+    void setKeptEvents(size_t count);
     // Events no longer kept.
     uint64_t droppedEvents() const;
     // Waits up to timeoutSeconds of real time for a kept event that satisfies pred.

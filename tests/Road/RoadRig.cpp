@@ -182,12 +182,22 @@ void RoadRig::onStep() {
     for (size_t i = from; i <= to && i < playing_.size(); ++i) {
         const host::InputCommand& c = playing_[i];
         reached_.push_back(c.line);
+        if (c.verb == "tap") noteMapTap(c);
         const std::string key = keyOf(c);
         if (!targetReached_ && !key.empty() && key == target_) {
             targetReached_ = true;
             hold_ = true;
         }
     }
+}
+
+// Where on the map a tap lands, found as the map layer finds it, before the view moves.
+void RoadRig::noteMapTap(const host::InputCommand& c) {
+    MapLayer* map = WyMsgRecive::getMapLayer();
+    if (!map || !map->isMapLoaded() || !map->isRunning()) return;
+    const scene2d::Point gl = scene2d::Director::getInstance()->viewToGL(scene2d::Point(c.x, c.y));
+    lastMapTap_ = map->nodeToMap(map->toNodeSpace(gl));
+    hasMapTap_ = true;
 }
 
 std::string RoadRig::where() const {
@@ -204,6 +214,8 @@ bool RoadRig::atRest() const {
     if (WyBackgroundWork::inFlight() != 0 && !r.httpPaced) return false;
     const WyDataTransThread::Traffic t = WyDataTransThread::getInstance()->trafficForTest();
     if (t.connecting) return false;
+    // A connection the server has closed is one the client is about to lose.
+    if (!r.gameOpen && t.connected) return false;
     // What the client wrote is read unless the server is in a pause; what the server wrote is read.
     if (r.gameOpen && t.connected && ((!r.gamePaced && r.gameRead != t.handed) || r.gameWritten != t.read))
         return false;

@@ -70,6 +70,11 @@ public:
     void usePlayer(std::vector<host::InputCommand> commands);
     // A screenshot's name, "wait window TAG" for a wait, else empty.
     static std::string keyOf(const host::InputCommand& c);
+    // The map point under the last tap that fell on the map layer (none before one).
+    bool lastMapTap(scene2d::Point& mapPoint) const {
+        mapPoint = lastMapTap_;
+        return hasMapTap_;
+    }
     // Input lines dispatched so far, in order (by line number).
     const std::vector<int>& reachedLines() const { return reached_; }
 
@@ -78,6 +83,7 @@ private:
     bool runFrame();
     bool atRest() const;
     void onStep();
+    void noteMapTap(const host::InputCommand& c);
 
     std::unique_ptr<Parts> parts_;
     std::string inputName_;
@@ -87,6 +93,8 @@ private:
     std::vector<int> reached_;
     std::map<int, size_t> lineIndex_;
     bool hold_ = false;
+    scene2d::Point lastMapTap_;
+    bool hasMapTap_ = false;
     std::string target_;
     bool targetReached_ = false;
     int lastLine_ = 0;

@@ -339,16 +339,19 @@ private:
         timer_.cancel();
     }
 
+    // A closed connection is at rest, whatever handler of it still runs.
     void setBusy(bool busy, bool paced = false) {
+        busy = busy && !closed_;
         srv_.updateGame(conn_, [busy, paced](ServerCore::GameRest& r) {
             r.busy = busy;
             r.paced = paced;
         });
     }
     void countRead(size_t n) {
-        srv_.updateGame(conn_, [n](ServerCore::GameRest& r) {
+        const bool busy = !closed_;
+        srv_.updateGame(conn_, [n, busy](ServerCore::GameRest& r) {
             r.read += n;
-            r.busy = true;
+            r.busy = busy;
             r.paced = false;
         });
     }

@@ -9,6 +9,8 @@
 #include "CopySystem/CopySystem.h"
 #include "Game/business/Business.h"
 #include "Game/src/LanguageTextParser.h"
+#include "Game/src/WindowNotices.h"
+#include "Game/src/WyBaseScene.h"
 #include "Items/EquipCultivationSystem.h"
 #include "Items/ItemCtrl.h"
 #include "Items/SetEquipmentCtrl.h"
@@ -16,8 +18,6 @@
 #include "Pets/PetSystem.h"
 #include "Quests/EscortMessageProcessor.h"
 #include "RoadChecks.h"
-#include "Game/src/WindowNotices.h"
-#include "Game/src/WyBaseScene.h"
 #include "RoadRig.h"
 #include "Scenes/GameScene.h"
 #include "Scenes/MapLayer.h"
@@ -37,11 +37,21 @@ using road::RoadRig;
 
 // The systems of one login, which the loss lets go and the next login makes again.
 std::vector<scene2d::Ref*> loginSystems() {
-    return {StoreCtrl::_singleton,     FriendSystem::_singleton,           WyMsgRecive::_singleton,
-            TeamSystem::_singleton,    MailSystem::_singleton,             Business::_singleton,
-            CopySystem::_singleton,    NoticeUpdate::_singleton,           ItemCtrl::_singleton,
-            SetEquipmentCtrl::_singleton, SkillSystem::_singleton,         AutoFindRoad::_singleton,
-            PetSystem::_singleton,     EquipCultivationSystem::_singleton, EscortMessageProcessor::_singleton};
+    return {StoreCtrl::_singleton,
+            FriendSystem::_singleton,
+            WyMsgRecive::_singleton,
+            TeamSystem::_singleton,
+            MailSystem::_singleton,
+            Business::_singleton,
+            CopySystem::_singleton,
+            NoticeUpdate::_singleton,
+            ItemCtrl::_singleton,
+            SetEquipmentCtrl::_singleton,
+            SkillSystem::_singleton,
+            AutoFindRoad::_singleton,
+            PetSystem::_singleton,
+            EquipCultivationSystem::_singleton,
+            EscortMessageProcessor::_singleton};
 }
 
 // Map layers anywhere in the node's tree.

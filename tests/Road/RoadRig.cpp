@@ -63,7 +63,8 @@ RoadRig::~RoadRig() {
     scene2d::Director::getInstance()->setHostInputHook(nullptr);
     WyDataTransThread::getInstance()->stop();
     server.stop();
-    if (!previousDir_.empty() && chdir(previousDir_.c_str()) != 0) std::printf("road: cannot go back to %s\n", previousDir_.c_str());
+    if (!previousDir_.empty() && chdir(previousDir_.c_str()) != 0)
+        std::printf("road: cannot go back to %s\n", previousDir_.c_str());
     parts_.reset();
 }
 
@@ -100,7 +101,8 @@ bool RoadRig::start() {
     // The update folder's server table names the ports in use, as scripts/run writes it.
     const std::string ports = std::to_string(server.httpPort());
     std::string table = readAll(std::string(ZERITHOL_SOURCE_DIR) + "/resources/srv.txt");
-    table = std::regex_replace(table, std::regex("\"OrvUpdateIP\" = \"[0-9]*\""), "\"OrvUpdateIP\" = \"" + ports + "\"");
+    table =
+        std::regex_replace(table, std::regex("\"OrvUpdateIP\" = \"[0-9]*\""), "\"OrvUpdateIP\" = \"" + ports + "\"");
     table = std::regex_replace(table, std::regex("\"OrvanePort\" = \"[0-9]*\""), "\"OrvanePort\" = \"" + ports + "\"");
     WorldFixture::writeFile(update + "srv.txt", table);
 

@@ -9,9 +9,9 @@
 #include <sstream>
 
 #include "Battle/BattleMessageProcessor.h"
+#include "Game/src/WyNavigationController.h"
 #include "Items/BagNode.h"
 #include "Items/HeroBagController.h"
-#include "Game/src/WyNavigationController.h"
 #include "Pets/PetListController.h"
 #include "Pets/PetSystem.h"
 #include "RoadChecks.h"
@@ -33,18 +33,16 @@ using road::RoadRig;
 using StateCheck = std::function<std::string(const RoadRig&)>;
 
 struct RoadStep {
-    const char* key;     // the input's screenshot name or "wait window TAG"
-    const char* scene;   // class of the running scene
-    int top;             // tag of its top window controller (-1: none)
-    int lastHeard;       // the id of the last message the server matched by then
-    size_t heardCount;   // how many it matched
-    StateCheck state;    // may be empty
+    const char* key;                   // the input's screenshot name or "wait window TAG"
+    const char* scene;                 // class of the running scene
+    int top;                           // tag of its top window controller (-1: none)
+    int lastHeard;                     // the id of the last message the server matched by then
+    size_t heardCount;                 // how many it matched
+    StateCheck state;                  // may be empty
     std::map<int, int> captured = {};  // window tags announced by then, and how often
 };
 
-GameScene* gameScene() {
-    return dynamic_cast<GameScene*>(scene2d::Director::getInstance()->getRunningScene());
-}
+GameScene* gameScene() { return dynamic_cast<GameScene*>(scene2d::Director::getInstance()->getRunningScene()); }
 
 std::string heroOnTappedCell(const RoadRig& rig) {
     scene2d::Point tapped;

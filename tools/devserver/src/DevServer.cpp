@@ -4,8 +4,8 @@
 #include <asio.hpp>
 #include <cctype>
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
+#include <condition_variable>
 #include <deque>
 #include <fstream>
 #include <future>

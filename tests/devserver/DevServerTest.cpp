@@ -436,7 +436,9 @@ TEST(DevServer_Http, RulesWithFieldsAnswerOnlyMatchingRequests) {
 
 TEST(DevServer_Http, DemoOffersOnePackageToVersionOneOnly) {
     DevServer s;
-    ASSERT_TRUE(s.load(json::parse(DevServer::demoScenario())));
+    std::string error;
+    ASSERT_TRUE(s.loadFile(DevServer::demoScenarioPath(), &error)) << error;
+    EXPECT_EQ(json::parse(DevServer::demoScenario()), json::parse(std::ifstream(DevServer::demoScenarioPath())));
     ASSERT_TRUE(s.start());
     auto offer = devtest::httpRequest(s.httpPort(), "POST", "/",
                                       frame("05e0"

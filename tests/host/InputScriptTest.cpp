@@ -93,7 +93,8 @@ TEST(HostInputScript, Host_RefusesAMalformedLineNamingItsNumber) {
 TEST(HostInputScript, Host_ReadsTheDemoInput) {
     std::vector<host::InputCommand> c;
     std::string error;
-    ASSERT_TRUE(host::readInputScript(ZERITHOL_SOURCE_DIR "/scripts/demo.input", c, error)) << error;
+    ASSERT_TRUE(host::readInputScript(ZERITHOL_SOURCE_DIR "/tools/devserver/scenarios/demo-input.txt", c, error))
+        << error;
     EXPECT_GT(c.size(), 20u);
     EXPECT_FALSE(host::readInputScript(ZERITHOL_SOURCE_DIR "/scripts/no-such.input", c, error));
     EXPECT_NE(error.find("cannot read"), std::string::npos);

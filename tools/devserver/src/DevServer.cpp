@@ -4,8 +4,8 @@
 #include <asio.hpp>
 #include <cctype>
 #include <chrono>
-#include <cstdlib>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <future>
@@ -93,6 +93,13 @@ double DevServer::waitScale() {
         return v && end != v && *end == '\0' && d >= 1.0 && d <= 20.0 ? d : 1.0;
     }();
     return scale;
+}
+
+std::string DevServer::demoScenarioPath() { return std::string(DEVSERVER_SCENARIO_DIR) + "/demo.json"; }
+
+std::string DevServer::demoScenario() {
+    std::ifstream in(demoScenarioPath(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class Session {

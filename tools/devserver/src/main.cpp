@@ -15,7 +15,9 @@ namespace {
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: zerithol-devserver [--game-port N] [--http-port N] [--files DIR] (--demo | scenario.json)\n");
+                 "usage: zerithol-devserver [--game-port N] [--http-port N] [--files DIR] (--demo | scenario.json)\n"
+                 "  --demo plays %s\n",
+                 devserver::DevServer::demoScenarioPath().c_str());
 }
 
 bool readPort(const char* text, uint16_t& port) {
@@ -53,22 +55,19 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (demo) scenarioPath = devserver::DevServer::demoScenarioPath();
+
     devserver::DevServer server;
     std::string error;
-    nlohmann::json scenario;
     std::string baseDir = ".";
-    if (demo) {
-        scenario = nlohmann::json::parse(devserver::DevServer::demoScenario());
-    } else {
-        std::ifstream in(scenarioPath);
-        scenario = nlohmann::json::parse(in, nullptr, false);
-        if (!in || scenario.is_discarded()) {
-            std::fprintf(stderr, "zerithol-devserver: %s is not readable JSON\n", scenarioPath.c_str());
-            return 1;
-        }
-        size_t cut = scenarioPath.find_last_of('/');
-        if (cut != std::string::npos) baseDir = scenarioPath.substr(0, cut);
+    std::ifstream in(scenarioPath);
+    nlohmann::json scenario = nlohmann::json::parse(in, nullptr, false);
+    if (!in || scenario.is_discarded()) {
+        std::fprintf(stderr, "zerithol-devserver: %s is not readable JSON\n", scenarioPath.c_str());
+        return 1;
     }
+    size_t cut = scenarioPath.find_last_of('/');
+    if (cut != std::string::npos) baseDir = scenarioPath.substr(0, cut);
     // --files replaces the scenario's file directory (relative to the working directory).
     if (!filesDir.empty()) scenario["files"] = filesDir;
     bool loaded = server.load(scenario, filesDir.empty() ? baseDir : ".", &error);

@@ -66,8 +66,10 @@ public:
     // Closes every open game connection now, as a lost network would.
     void dropGameConnections();
 
-    // The built-in scenario of --demo.
-    static const char* demoScenario();
+    // The demo scenario of --demo: scenarios/demo.json in the source tree, and its text (empty when
+    // the file cannot be read).
+    static std::string demoScenarioPath();
+    static std::string demoScenario();
 
     // The event as the program prints it: the payload and fields of a request that carries a password
     // (the log-in and registration requests 1055, 1067, 1090, 1091) are left out, its length kept.

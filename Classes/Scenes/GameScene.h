@@ -114,6 +114,7 @@ public:
     WyEngine::WyButton* getChatButton() const { return m_pChat.get(); }
     void onVipInterFaceClicked(scene2d::Node* node);
     void onAssistantInterFaceClicked(scene2d::Node* node);
+    WyEngine::WyButton* getAssistantButton() const { return m_pAssistant.get(); }
     void onHangUpInterFaceClicked(scene2d::Node* node);
     void onTeamShortCutClick(scene2d::Node* node);
     void onCopyMapBtnClick(scene2d::Node* node);

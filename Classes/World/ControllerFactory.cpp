@@ -118,6 +118,8 @@ const std::map<int, Maker>& table() {
 
 }  // namespace
 
+bool ControllerFactory::hasClassFor(int tag) { return table().count(tag) != 0; }
+
 bool ControllerFactory::isControllerExists(int tag) { return getCurentSceneWindowController(tag) != nullptr; }
 
 WyEngine::WyWindowController* ControllerFactory::generateControllerByTag(int tag) {

@@ -12,6 +12,8 @@ class ControllerFactory : public GameSingleton<ControllerFactory> {
 public:
     // True when the running scene's window stack holds a controller with the tag.
     bool isControllerExists(int tag);
+    // True when the table has a class for the tag.
+    static bool hasClassFor(int tag);
     // Null while the tag is on the stack, for a tag without a class, and when the class's init
     // fails; otherwise the tag's controller (autoreleased), which the caller pushes or adds.
     WyEngine::WyWindowController* generateControllerByTag(int tag);

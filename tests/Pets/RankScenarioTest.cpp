@@ -4,6 +4,7 @@
 
 #include "AppDelegate.h"
 #include "RankTestSupport.h"
+#include "Scenes/GameScene.h"
 #include "Script/LuaData.h"
 #include "Script/LuaReCall.h"
 #include "Social/TeamSystem.h"
@@ -124,6 +125,32 @@ TEST_F(RankScenario, Rank_ScenarioPagesTheListsAndRunsTheViewScripts) {
     tapNode(tabButton(ui, 0));
     ASSERT_TRUE(heard(5));
     EXPECT_FALSE(serverHas(m_server, "closed"));
+}
+
+// The game scene's assistant button runs the start-up script's showAssistant, which makes the
+// ranking system on its first use and opens the ranking window; its level tab's page comes over
+// loopback. Without the script the button opens nothing.
+TEST_F(RankScenario, Rank_AssistantButtonOpensTheWindowThroughTheStartupScript) {
+    RankSystem::purgeSingleton();
+    auto* game = dynamic_cast<GameScene*>(WyEngine::WyBaseScene::getRunningScene());
+    ASSERT_NE(game, nullptr);
+    ASSERT_NE(game->getAssistantButton(), nullptr);
+    tapNode(game->getAssistantButton());
+    settle();
+    EXPECT_EQ(rankWindow(), nullptr) << "no showAssistant yet";
+
+    ASSERT_EQ(m_lua->runFile(ZERITHOL_SOURCE_DIR "/resources/lua/startup.lua"), 1);
+    ASSERT_TRUE(play("rankings"));
+    tapNode(game->getAssistantButton());
+    settle();
+    RankUI* ui = rankWindow();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_EQ(requestsHeard(m_server), 0) << "the window asks once a tab is chosen";
+    tapNode(tabButton(ui, 0));
+    ASSERT_TRUE(heard(1));
+    ASSERT_TRUE(scene2d::test::pumpUntil([&] { return ui->getListBox(0) && ui->getListBox(0)->itemCount() == 12; }));
+    EXPECT_EQ(rowText(ui->getListBox(0), 0, RankUI::kRowName), "青龙");
+    EXPECT_EQ(ownPlace(ui), RankUI::ownPlaceText(14));
 }
 
 TEST_F(RankScenario, Rank_MalformedScenarioChangesNothingAndKeepsTheConnection) {

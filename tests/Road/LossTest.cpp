@@ -123,5 +123,5 @@ TEST_P(RoadLoss, Road_LossGoesBackToLoginAndTheNextLoginReachesTheMap) {
 INSTANTIATE_TEST_SUITE_P(Steps, RoadLoss,
                          ::testing::Values("create_role", "choose_role", "map_loaded", "npc_dialogue", "window_211",
                                            "battle_fighters", "bag_window", "battle_playback", "chat_window",
-                                           "copy_boxes", "pet_window"),
+                                           "copy_boxes", "pet_window", "ranking_window"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });

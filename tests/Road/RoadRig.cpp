@@ -41,7 +41,7 @@ std::string readAll(const std::string& path) {
 }  // namespace
 
 std::string scenarioFile() { return std::string(ZERITHOL_SOURCE_DIR) + "/tools/devserver/scenarios/demo.json"; }
-std::string inputFile() { return std::string(ZERITHOL_SOURCE_DIR) + "/scripts/demo.input"; }
+std::string inputFile() { return std::string(ZERITHOL_SOURCE_DIR) + "/tools/devserver/scenarios/demo-input.txt"; }
 
 struct RoadRig::Parts {
     WorldFixture world{frame(640, 960)};
@@ -77,7 +77,11 @@ bool RoadRig::start() {
 
     // The scenario as scripts/run serves it, its files from the build.
     std::string error;
-    nlohmann::json scenario = nlohmann::json::parse(devserver::DevServer::demoScenario());
+    nlohmann::json scenario = nlohmann::json::parse(readAll(scenarioFile()), nullptr, false);
+    if (scenario.is_discarded() || !scenario.is_object()) {
+        ADD_FAILURE() << scenarioFile() << " is not a JSON object";
+        return false;
+    }
     scenario["files"] = ROAD_FILES_DIR;
     if (!server.load(scenario, "", &error)) {
         ADD_FAILURE() << "scenario: " << error;

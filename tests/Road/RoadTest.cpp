@@ -14,6 +14,7 @@
 #include "Items/HeroBagController.h"
 #include "Pets/PetListController.h"
 #include "Pets/PetSystem.h"
+#include "Pets/RankUI.h"
 #include "RoadChecks.h"
 #include "RoadRig.h"
 #include "Scenes/GameScene.h"
@@ -123,6 +124,19 @@ std::string petsListed(const RoadRig&) {
     return "";
 }
 
+// The ranking window's level list with the server's twelve rows.
+std::string rankingRows(const RoadRig&) {
+    auto* ui = dynamic_cast<RankUI*>(
+        WyEngine::WyBaseScene::getRunningScene()->getNavigationController()->getWindowControllerByTag(4026));
+    if (!ui) return "no ranking window";
+    WyEngine::WyListBox* rows = ui->getListBox(0);
+    if (!rows) return "no level list";
+    if (rows->itemCount() != 12 || ui->getPlayerRows().size() != 12)
+        return "rows: " + std::to_string(rows->itemCount()) + " shown, " + std::to_string(ui->getPlayerRows().size()) +
+               " kept";
+    return "";
+}
+
 // The road as the demo's input walks it.
 const std::vector<RoadStep>& roadSteps() {
     static const std::vector<RoadStep> steps = {
@@ -132,34 +146,36 @@ const std::vector<RoadStep>& roadSteps() {
         {"create_role", "LoginSystemScene", 3800, 1052, 4, {}, {{3800, 1}}},
         {"choose_role", "LoginSystemScene", 3700, 1001, 5, {}, {{3700, 1}}},
         {"map_loaded", "GameScene", -1, 1010, 8, {}},
-        {"map", "GameScene", -1, 1010, 8, heroOnTappedCell},
-        {"npc_dialogue", "GameScene", -1, 2405, 9, dialogueLinks},
-        {"route_second_map", "GameScene", -1, 2405, 13, {}},
-        {"world_map", "GameScene", -1, 1010, 14, {}, {{1003, 1}}},
-        {"window_211", "GameScene", 211, 1608, 15, {}, {{211, 1}}},
-        {"battle_fighters", "GameScene", -1, 1608, 16, inBattle},
-        {"map_after_battle", "GameScene", -1, 1608, 16, mapTouchesBack},
-        {"bag_window", "GameScene", 3000, 1608, 16, bagIcons, {{3000, 1}}},
-        {"chat_overlay", "GameScene", -1, 1023, 17, {}},
-        {"story_window", "GameScene", 2006, 1023, 17, {}, {{2006, 1}}},
-        {"battle_command_ring", "GameScene", -1, 1403, 18, inBattle},
-        {"battle_playback", "GameScene", -1, 1041, 19, inBattle},
-        {"skill_study_window", "GameScene", 4022, 2405, 22, mapTouchesBack, {{4022, 1}}},
-        {"title_window", "GameScene", 4411, 2405, 23, {}, {{4411, 1}}},
-        {"mail_window", "GameScene", -1, 1500, 24, {}},
-        {"settings_window", "GameScene", 3230, 1500, 24, {}, {{3230, 1}}},
-        {"team_window", "GameScene", 2001, 1500, 24, {}, {{2001, 1}}},
-        {"friend_window", "GameScene", 2004, 1500, 24, {}, {{2004, 1}}},
-        {"activity_window", "GameScene", 2800, 2402, 25, {}, {{2800, 1}}},
-        {"bounty_board", "GameScene", 4025, 2402, 26, {}, {{4025, 1}}},
-        {"quest_window", "GameScene", 2700, 1403, 28, {}, {{2700, 1}}},
-        {"chat_window", "GameScene", 9000, 1004, 29, chatLineInOverlay, {{9000, 1}}},
-        {"copy_boxes", "GameScene", 3560, 1170, 30, {}, {{3560, 1}}},
-        {"escort_window", "GameScene", 4400, 1170, 30, {}, {{4400, 1}}},
-        {"cultivation_remodel", "GameScene", 4027, 1130, 34, {}, {{4027, 1}}},
-        {"batch_remodel_window", "GameScene", 1015, 1130, 34, {}, {{1015, 1}}},
-        {"evolution_window", "GameScene", 1016, 1130, 34, {}, {{4027, 2}, {1016, 1}}},
-        {"pet_window", "GameScene", 3910, 1130, 35, petsListed, {{3000, 2}, {3910, 1}}},
+        {"map", "GameScene", -1, 1005, 9, heroOnTappedCell},
+        {"npc_dialogue", "GameScene", -1, 2405, 10, dialogueLinks},
+        {"route_second_map", "GameScene", -1, 2405, 14, {}},
+        {"wait window 1003", "GameScene", -1, 1010, 15, {}, {{1003, 1}}},
+        {"window_211", "GameScene", 211, 1608, 16, {}, {{211, 1}}},
+        {"battle_fighters", "GameScene", -1, 1608, 17, inBattle},
+        {"map_after_battle", "GameScene", -1, 1608, 17, mapTouchesBack},
+        {"bag_window", "GameScene", 3000, 1608, 17, bagIcons, {{3000, 1}}},
+        {"chat_overlay", "GameScene", -1, 1023, 18, {}},
+        {"story_window", "GameScene", 2006, 1023, 18, {}, {{2006, 1}}},
+        {"battle_command_ring", "GameScene", -1, 1403, 19, inBattle},
+        {"battle_playback", "GameScene", -1, 1041, 20, inBattle},
+        {"skill_study_window", "GameScene", 4022, 2405, 23, mapTouchesBack, {{4022, 1}}},
+        {"title_window", "GameScene", 4411, 2405, 24, {}, {{4411, 1}}},
+        {"mail_window", "GameScene", -1, 1500, 25, {}},
+        {"settings_window", "GameScene", 3230, 1500, 25, {}, {{3230, 1}}},
+        {"team_window", "GameScene", 2001, 1500, 25, {}, {{2001, 1}}},
+        {"friend_window", "GameScene", 2004, 1500, 25, {}, {{2004, 1}}},
+        {"activity_window", "GameScene", 2800, 2402, 26, {}, {{2800, 1}}},
+        {"bounty_board", "GameScene", 4025, 2402, 27, {}, {{4025, 1}}},
+        {"quest_window", "GameScene", 2700, 1403, 29, {}, {{2700, 1}}},
+        {"chat_window", "GameScene", 9000, 1004, 30, chatLineInOverlay, {{9000, 1}}},
+        {"copy_boxes", "GameScene", 3560, 1170, 31, {}, {{3560, 1}}},
+        {"escort_window", "GameScene", 4400, 1170, 31, {}, {{4400, 1}}},
+        {"cultivation_remodel", "GameScene", 4027, 1130, 35, {}, {{4027, 1}}},
+        {"batch_remodel_window", "GameScene", 1015, 1130, 35, {}, {{1015, 1}}},
+        {"evolution_window", "GameScene", 1016, 1130, 35, {}, {{4027, 2}, {1016, 1}}},
+        {"pet_window", "GameScene", 3910, 1130, 36, petsListed, {{3000, 2}, {3910, 1}}},
+        {"wait window 4026", "GameScene", 4026, 1130, 36, {}, {{4026, 1}}},
+        {"ranking_window", "GameScene", 4026, 1151, 37, rankingRows},
     };
     return steps;
 }

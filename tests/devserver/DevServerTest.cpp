@@ -320,35 +320,6 @@ TEST(DevServer_Game, WaitPausesBeforeTheNextStepAndKeepsFramesForTheNextExpect) 
     for (const auto& e : s.events()) EXPECT_NE(e["event"], "mismatch");
 }
 
-// A wait step on a given clock lasts until that clock has moved on, however long or short the wall
-// time it takes.
-TEST(DevServer_Game, AWaitOnAGivenClockEndsWhenThatClockHasAdvanced) {
-    DevServer s;
-    ASSERT_TRUE(s.load(json::parse(R"({"game": [{"send": 1}, {"wait_ms": 60000}, {"send": 2}]})")));
-    std::atomic<double> clock{100.0};
-    std::atomic<int> reads{0};
-    s.setWaitClock([&clock, &reads] {
-        ++reads;
-        return clock.load();
-    });
-    ASSERT_TRUE(s.start());
-    RawClient c;
-    ASSERT_TRUE(c.connect(s.gamePort()));
-    std::vector<uint8_t> got;
-    ASSERT_TRUE(c.readExactly(6, got));
-    EXPECT_EQ(got, frame("0001"));
-    // The wait has begun once the server has read the clock.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (reads.load() == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
-    ASSERT_GT(reads.load(), 0);
-    clock = 159.0;
-    EXPECT_FALSE(hasEvent(
-        s, "sent", [](const json& e) { return e["id"] == 2; }, 0.3));
-    clock = 160.0;
-    ASSERT_TRUE(c.readExactly(6, got));
-    EXPECT_EQ(got, frame("0002"));
-}
-
 // Held at the end of its script, a connection reads nothing; a replay plays the steps from the one
 // named, and what the client sent meanwhile is read by the replayed expect.
 TEST(DevServer_Game, AHeldConnectionReplaysFromAStepAndADropClosesIt) {

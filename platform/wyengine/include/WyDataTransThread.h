@@ -51,6 +51,14 @@ public:
     void interruptForTest();
     // Stops the connection and clears the three selectors, when the instance exists; makes none.
     static void resetForTest();
+    // The current connection's traffic: whether a connect is under way or done, the bytes the engine
+    // has handed in and the bytes read whose frames are queued for the engine, both from 0 at each
+    // connection.
+    struct Traffic {
+        bool connecting = false, connected = false;
+        uint64_t handed = 0, read = 0;
+    };
+    Traffic trafficForTest() const;
 
 private:
     friend class WySocketConnection;
@@ -72,6 +80,7 @@ private:
     uint16_t port_ = 0;
     bool running_ = false;
     bool connected_ = false;
+    uint64_t handed_ = 0;  // bytes queued on the current connection
     Selector onSuccess_, onFailed_, onInterrupt_;
     WySocketConnection socket_;
     std::unique_ptr<Io> io_;

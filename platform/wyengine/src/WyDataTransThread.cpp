@@ -27,6 +27,7 @@ public:
     explicit Io(WyDataTransThread* owner) : owner_(owner), thread_([this] { ctx_.run(); }) {}
 
     std::atomic<uint64_t> gen{0};
+    std::atomic<uint64_t> readBytes{0};  // of the current connection, counted once its frames are queued
 
     template <typename F>
     void post(F f) {
@@ -51,6 +52,7 @@ public:
                     socket_.set_option(tcp::no_delay(true), ignored);
                     // A peer that vanished without a word is noticed by the system, not left "connected".
                     socket_.set_option(asio::socket_base::keep_alive(true), ignored);
+                    readBytes = 0;
                     toEngine(g, [](WyDataTransThread* t, uint64_t g) { t->onConnected(g); });
                     startRead(g, std::make_shared<std::vector<uint8_t>>(kReadChunk));
                 });
@@ -114,6 +116,7 @@ private:
                 });
                 frame = WyFrame();
             }
+            readBytes += n;
             if (splitter_.failed()) return lost(g, "framing error");
             startRead(g, buf);
         });
@@ -267,6 +270,7 @@ WySocketConnection* WyDataTransThread::getSocketConnection() { return connected_
 
 void WyDataTransThread::queueBytes(std::vector<uint8_t> bytes) {
     const uint64_t g = io_->gen.load();
+    handed_ += bytes.size();
     auto shared = std::make_shared<std::vector<uint8_t>>(std::move(bytes));
     io_->post([io = io_.get(), g, shared] { io->write(g, shared); });
 }
@@ -277,6 +281,7 @@ void WyDataTransThread::fire(const Selector& s) {
 
 void WyDataTransThread::onConnected(uint64_t) {
     connected_ = true;
+    handed_ = 0;
     fire(onSuccess_);
 }
 
@@ -290,6 +295,15 @@ void WyDataTransThread::onInterrupted(uint64_t) {
     running_ = false;
     connected_ = false;
     fire(onInterrupt_);
+}
+
+WyDataTransThread::Traffic WyDataTransThread::trafficForTest() const {
+    Traffic t;
+    t.connecting = running_ && !connected_;
+    t.connected = connected_;
+    t.handed = handed_;
+    t.read = io_->readBytes.load();
+    return t;
 }
 
 void WyDataTransThread::completeConnectForTest(bool ok) {

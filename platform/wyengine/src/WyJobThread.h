@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "WyBackgroundWork.h"
 #include "scene2d/EngineQueue.h"
 
 template <typename Derived, typename Owner, typename Delegate, typename Job>
@@ -34,6 +35,9 @@ public:
         }
         wake_.notify_all();
         if (worker_.joinable()) worker_.join();
+        std::lock_guard<std::mutex> lock(mutex_);
+        WyBackgroundWork::end(int(jobs_.size()));
+        jobs_.clear();
     }
 
     void enqueue(Job job) {
@@ -41,11 +45,13 @@ public:
             std::lock_guard<std::mutex> lock(mutex_);
             jobs_.push_back(std::move(job));
         }
+        WyBackgroundWork::begin();
         wake_.notify_all();
     }
 
     void cancel() {
         std::lock_guard<std::mutex> lock(mutex_);
+        WyBackgroundWork::end(int(jobs_.size()));
         jobs_.clear();
         ++generation;
     }
@@ -81,6 +87,7 @@ private:
             if (!stale(job.generation)) self->work(self, job);
             std::lock_guard<std::mutex> lock(mutex_);
             busy_ = false;
+            WyBackgroundWork::end();
         }
     }
 

@@ -1,5 +1,6 @@
 #include "WyProcessThread.h"
 
+#include "WyBackgroundWork.h"
 #include "scene2d/EngineQueue.h"
 #include "scene2d/Log.h"
 
@@ -19,6 +20,7 @@ void WyProcessThread::run() {
     scene2d::ObjectFn fn = selector_;
     if (target) target->retain();
     std::function<void()> job = job_;
+    WyBackgroundWork::begin();
     worker_ = std::thread([this, job, target, fn] {
         if (job) job();
         scene2d::EngineQueue::post([this, target, fn] {
@@ -27,5 +29,6 @@ void WyProcessThread::run() {
             if (target) target->release();
             release();
         });
+        WyBackgroundWork::end();
     });
 }

@@ -1,5 +1,7 @@
 #include "WyWorkerPool.h"
 
+#include "WyBackgroundWork.h"
+
 WyWorkerPool::WyWorkerPool(int threads) {
     for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { run(); });
 }
@@ -19,6 +21,7 @@ void WyWorkerPool::submit(std::function<void()> job) {
         std::lock_guard<std::mutex> lock(mutex_);
         jobs_.push_back(std::move(job));
     }
+    WyBackgroundWork::begin();
     wake_.notify_one();
 }
 
@@ -33,6 +36,7 @@ void WyWorkerPool::run() {
             jobs_.pop_front();
         }
         job();
+        WyBackgroundWork::end();
     }
 }
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -135,9 +136,43 @@ public:
     uint64_t dropped = 0;
     size_t keptBytes = 0;
     std::function<void(const json&)> sink;
-    std::function<double()> waitClock;  // seconds; null: wait steps count wall time
     bool holdAtScriptEnd = false;
     size_t maxKept = DevServer::kMaxKeptEvents;
+
+    // The rest state (guarded by the mutex): the newest game connection, the HTTP requests in hand
+    // and the manual clock's requests handled so far.
+    struct GameRest {
+        int conn = 0;
+        bool open = false, busy = false, paced = false;
+        uint64_t read = 0, written = 0;
+    } gameRest;
+    int httpBusy = 0;
+    int httpPaused = 0;  // files paced by the manual clock
+    uint64_t clockRequested = 0, clockApplied = 0;
+
+    // The manual clock (io thread): its time and the pauses waiting on it, by due time.
+    bool manualClock = false;
+    double clockMs = 0;
+    std::multimap<double, std::function<void()>> pauses;
+
+    // Runs `fn` on the io thread after `ms`: on the manual clock when it is used, else on `timer`.
+    void pause(asio::steady_timer& timer, int ms, std::function<void()> fn) {
+        if (manualClock) {
+            pauses.emplace(clockMs + ms, std::move(fn));
+            return;
+        }
+        timer.expires_after(std::chrono::milliseconds(ms));
+        timer.async_wait([fn = std::move(fn)](std::error_code ec) {
+            if (!ec) fn();
+        });
+    }
+
+    // Changes the newest game connection's rest state; older connections are left out.
+    template <typename F>
+    void updateGame(int conn, F f) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (conn == gameRest.conn) f(gameRest);
+    }
 
     void emit(json ev) {
         std::function<void(const json&)> s;
@@ -228,6 +263,10 @@ public:
         : srv_(srv), sock_(std::move(sock)), timer_(srv.io), pause_(srv.io), conn_(conn) {}
 
     void start() {
+        {
+            std::lock_guard<std::mutex> lock(srv_.mutex);
+            srv_.gameRest = {conn_, true, true, false, 0, 0};
+        }
         srv_.emit(base("connected"));
         next();
     }
@@ -297,28 +336,16 @@ private:
             case GameStep::Kind::Close:
                 closeConn("scenario");
                 break;
-            case GameStep::Kind::Wait:
-                if (srv_.waitClock)
-                    waitOnClock(srv_.waitClock() + s.waitMs / 1000.0);
-                else
-                    waitFor(std::chrono::milliseconds(s.waitMs), [this] { next(); });
+            case GameStep::Kind::Wait: {
+                auto self = shared_from_this();
+                setBusy(false, srv_.manualClock);
+                srv_.pause(pause_, s.waitMs, [this, self] {
+                    setBusy(true);
+                    next();
+                });
                 break;
+            }
         }
-    }
-
-    template <typename Then>
-    void waitFor(std::chrono::steady_clock::duration d, Then then) {
-        pause_.expires_after(d);
-        auto self = shared_from_this();
-        pause_.async_wait([self, then](std::error_code ec) {
-            if (!ec) then();
-        });
-    }
-
-    // The given clock is looked at every millisecond of wall time.
-    void waitOnClock(double until) {
-        if (srv_.waitClock() >= until) return next();
-        waitFor(std::chrono::milliseconds(1), [this, until] { waitOnClock(until); });
     }
 
     void arm() {
@@ -338,6 +365,23 @@ private:
     void disarm() {
         waiting_ = false;
         timer_.cancel();
+    }
+
+    // A closed connection is at rest, whatever handler of it still runs.
+    void setBusy(bool busy, bool paced = false) {
+        busy = busy && !closed_;
+        srv_.updateGame(conn_, [busy, paced](ServerCore::GameRest& r) {
+            r.busy = busy;
+            r.paced = paced;
+        });
+    }
+    void countRead(size_t n) {
+        const bool busy = !closed_;
+        srv_.updateGame(conn_, [n, busy](ServerCore::GameRest& r) {
+            r.read += n;
+            r.busy = busy;
+            r.paced = false;
+        });
     }
 
     void waitFailed(size_t index, std::error_code ec) {
@@ -369,7 +413,9 @@ private:
         buf_.assign(s.bytes.size(), 0);
         arm();
         auto self = shared_from_this();
-        asio::async_read(sock_, asio::buffer(buf_), [this, self, index](std::error_code ec, size_t) {
+        setBusy(false);
+        asio::async_read(sock_, asio::buffer(buf_), [this, self, index](std::error_code ec, size_t n) {
+            countRead(n);
             disarm();
             if (ec) return waitFailed(index, ec);
             const GameStep& s = srv_.scenario.game[index];
@@ -387,7 +433,9 @@ private:
     void readFrame(size_t index, bool timed, Done done) {
         if (timed) arm();
         auto self = shared_from_this();
-        asio::async_read(sock_, asio::buffer(header_), [this, self, index, timed, done](std::error_code ec, size_t) {
+        setBusy(false);
+        asio::async_read(sock_, asio::buffer(header_), [this, self, index, timed, done](std::error_code ec, size_t n) {
+            countRead(n);
             if (ec) {
                 if (timed) disarm();
                 if (!timed) return closeConn(ec == asio::error::eof ? "peer closed" : ec.message());
@@ -399,7 +447,8 @@ private:
                 return mismatch(index, "framing error: length " + std::to_string(len));
             }
             buf_.assign(len, 0);
-            asio::async_read(sock_, asio::buffer(buf_), [this, self, index, timed, done](std::error_code ec, size_t) {
+            asio::async_read(sock_, asio::buffer(buf_), [this, self, index, timed, done](std::error_code ec, size_t n) {
+                countRead(n);
                 if (timed) disarm();
                 if (ec) {
                     if (!timed) return closeConn("peer closed mid-frame");
@@ -457,7 +506,8 @@ private:
 
     void write(std::shared_ptr<std::vector<uint8_t>> bytes, json ev) {
         auto self = shared_from_this();
-        asio::async_write(sock_, asio::buffer(*bytes), [this, self, bytes, ev](std::error_code ec, size_t) {
+        asio::async_write(sock_, asio::buffer(*bytes), [this, self, bytes, ev](std::error_code ec, size_t n) {
+            srv_.updateGame(conn_, [n](ServerCore::GameRest& r) { r.written += n; });
             if (ec) return closeConn(ec.message());
             srv_.emit(ev);
             next();
@@ -471,6 +521,11 @@ private:
         waiting_ = false;
         timer_.cancel();
         pause_.cancel();
+        srv_.updateGame(conn_, [](ServerCore::GameRest& r) {
+            r.open = false;
+            r.busy = false;
+            r.paced = false;
+        });
         std::error_code ignored;
         sock_.shutdown(tcp::socket::shutdown_both, ignored);
         sock_.close(ignored);
@@ -510,11 +565,28 @@ public:
 private:
     json base(const char* ev) const { return {{"event", ev}, {"channel", "http"}, {"conn", conn_}}; }
 
+    // Counted among the requests in hand while busy.
+    void setBusy(bool busy) {
+        if (busy == busy_) return;
+        busy_ = busy;
+        std::lock_guard<std::mutex> lock(srv_.mutex);
+        srv_.httpBusy += busy ? 1 : -1;
+    }
+    // A file paced by the manual clock, so the client waits on that clock too.
+    void setPaused(bool paused) {
+        if (paused == paused_ || !srv_.manualClock) return;
+        paused_ = paused;
+        std::lock_guard<std::mutex> lock(srv_.mutex);
+        srv_.httpPaused += paused ? 1 : -1;
+    }
+
     void readRequest() {
         if (closed_) return;
         auto self = shared_from_this();
+        setBusy(!in_.empty());
         asio::async_read_until(sock_, asio::dynamic_buffer(in_, kMaxHeaderBytes), "\r\n\r\n",
                                [this, self](std::error_code ec, size_t n) {
+                                   setBusy(true);
                                    if (ec) return close();
                                    std::string head = in_.substr(0, n);
                                    in_.erase(0, n);
@@ -720,9 +792,12 @@ private:
             }
             fileSent_ += n;
             if (srv_.scenario.throttleBps > 0) {
-                timer_.expires_after(std::chrono::milliseconds(100));
-                timer_.async_wait([this, self](std::error_code ec) {
-                    if (!ec) pumpFile();
+                setBusy(false);
+                setPaused(true);
+                srv_.pause(timer_, 100, [this, self] {
+                    setBusy(true);
+                    setPaused(false);
+                    pumpFile();
                 });
                 return;
             }
@@ -767,6 +842,7 @@ private:
 
     void drainUntilClose() {
         auto self = shared_from_this();
+        setBusy(false);
         sock_.async_read_some(asio::buffer(drain_), [this, self](std::error_code ec, size_t) {
             if (ec) return close();
             drainUntilClose();
@@ -776,6 +852,8 @@ private:
     void close() {
         if (closed_) return;
         closed_ = true;
+        setBusy(false);
+        setPaused(false);
         timer_.cancel();
         std::error_code ignored;
         sock_.shutdown(tcp::socket::shutdown_both, ignored);
@@ -787,6 +865,8 @@ private:
     asio::steady_timer timer_;
     int conn_;
     bool closed_ = false;
+    bool busy_ = false;
+    bool paused_ = false;
     bool keepAlive_ = true;
     std::string in_;
     std::string method_, target_;
@@ -887,7 +967,6 @@ bool DevServer::start(uint16_t gamePort, uint16_t httpPort, std::string* error) 
     return true;
 }
 
-void DevServer::setWaitClock(std::function<double()> seconds) { impl_->waitClock = std::move(seconds); }
 
 void DevServer::setHoldAtScriptEnd(bool hold) { impl_->holdAtScriptEnd = hold; }
 
@@ -938,6 +1017,45 @@ void DevServer::stop() {
     });
     asio::post(d.io, [&d] { d.io.stop(); });
     if (d.thread.joinable()) d.thread.join();
+}
+
+void DevServer::useManualClock() {
+    if (!impl_->started) impl_->manualClock = true;
+}
+
+void DevServer::advanceClock(double seconds) {
+    Impl& d = *impl_;
+    if (!d.started || !d.thread.joinable()) return;  // not running, or stopped
+    {
+        std::lock_guard<std::mutex> lock(d.mutex);
+        ++d.clockRequested;
+    }
+    const double ms = seconds * 1000.0;
+    asio::post(d.io, [&d, ms] {
+        d.clockMs = std::max(d.clockMs, ms);
+        // A pause that ends may start another one, due at once when it is 0 ms long.
+        while (!d.pauses.empty() && d.pauses.begin()->first <= d.clockMs) {
+            std::function<void()> fn = std::move(d.pauses.begin()->second);
+            d.pauses.erase(d.pauses.begin());
+            fn();
+        }
+        std::lock_guard<std::mutex> lock(d.mutex);
+        ++d.clockApplied;
+    });
+}
+
+DevServer::Rest DevServer::rest() const {
+    const Impl& d = *impl_;
+    std::lock_guard<std::mutex> lock(d.mutex);
+    Rest r;
+    r.clockApplied = d.clockApplied == d.clockRequested;
+    r.busy = d.httpBusy > 0 || d.gameRest.busy;
+    r.httpPaced = d.httpPaused > 0;
+    r.gameOpen = d.gameRest.open;
+    r.gamePaced = d.gameRest.paced;
+    r.gameRead = d.gameRest.read;
+    r.gameWritten = d.gameRest.written;
+    return r;
 }
 
 uint16_t DevServer::gamePort() const { return impl_->gamePort; }

@@ -215,7 +215,7 @@ private:
         fs::create_directories(update);
         fs::create_directories(data);
 
-        server_.setWaitClock([this] { return clock_.load(); });
+        server_.useManualClock();  // the scenario's pauses follow the game's clock
         server_.setHoldAtScriptEnd(true);
         server_.setKeptEvents(0);  // the sink hears them; kept ones would grow the heap for ten loops
         server_.setEventSink([this](const json& e) {
@@ -298,7 +298,7 @@ private:
     void frame() {
         scene2d::Director::getInstance()->tick(kFrame);
         now_ = scene2d::Director::getInstance()->getTotalTime();
-        clock_ = now_;
+        server_.advanceClock(now_);
         scene2d::Scene* scene = scene2d::Director::getInstance()->getRunningScene();
         const bool login = scene && scene->getTag() == kLoginSceneTag;
         if (login && !onLogin_) loginShownAt_ = now_;
@@ -468,7 +468,6 @@ private:
 
     const Options o_;
     devserver::DevServer server_;
-    std::atomic<double> clock_{0};
     std::mutex eventsMutex_;
     std::vector<json> events_;
     std::vector<host::InputCommand> commands_;

@@ -26,10 +26,6 @@ public:
     // Closes the listeners and every connection; safe to call twice.
     void stop();
 
-    // Before start(): wait steps count the clock's seconds instead of wall time, so a client on a
-    // clock of its own (a hand-driven one) keeps the scenario's pace. The clock is read on the
-    // server thread.
-    void setWaitClock(std::function<double()> seconds);
     // Before start(): a game connection that has played its script reads nothing more until
     // replayGame starts it again.
     void setHoldAtScriptEnd(bool hold);
@@ -58,6 +54,25 @@ public:
     bool waitForEvent(const std::function<bool(const nlohmann::json&)>& pred, double timeoutSeconds = 5.0) const;
     // Called on the server thread for each event as it happens (the program prints them).
     void setEventSink(std::function<void(const nlohmann::json&)> sink);
+
+    // Before start(): the scenario's pauses (wait_ms steps and a throttled file's pace) follow a clock
+    // moved by advanceClock() instead of the wall clock, so a client on a manual clock sees them at
+    // its own times. Expect time-outs stay on the wall clock.
+    void useManualClock();
+    // Moves the manual clock to `seconds` from its start (never back); the pauses now due go on.
+    void advanceClock(double seconds);
+
+    // What the server is doing now, for a client that steps in lock with it.
+    struct Rest {
+        bool clockApplied = true;  // the last advanceClock has been handled
+        bool busy = false;         // a step or a request in hand (not waiting on a peer or the clock)
+        bool httpPaced = false;    // a file's next part waits on the manual clock
+        bool gameOpen = false;     // the newest game connection is open
+        bool gamePaced = false;    // it waits on the manual clock, reading nothing meanwhile
+        uint64_t gameRead = 0;     // its bytes read and written so far
+        uint64_t gameWritten = 0;
+    };
+    Rest rest() const;
 
     // The demo scenario of --demo: scenarios/demo.json in the source tree, and its text (empty when
     // the file cannot be read).

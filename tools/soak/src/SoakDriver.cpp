@@ -200,8 +200,6 @@ private:
             return false;
         }
         lastStep_ = scenario["game"].size() - 1;
-        // The package's slow pace is the show of a watched run; here it would only cost wall time.
-        scenario.erase("throttle_bps");
         scenario["files"] = o_.files;
         if (!host::readInputScript(o_.input, commands_, error)) return false;
         // The run's own end would end the game; the soak ends where it likes.
@@ -288,6 +286,9 @@ private:
 
     // The commands from index `from` on, the first of them due at game time `start`.
     void startPlayer(std::size_t from, double start) {
+        // A replay begins where the first road had its window up already: a wait for it would wait
+        // for a notice that has come before.
+        while (from < commands_.size() && commands_[from].verb == "wait" && from > 0) ++from;
         std::vector<host::InputCommand> part(commands_.begin() + long(from), commands_.end());
         const double origin = part.empty() ? 0 : part.front().at;
         for (host::InputCommand& c : part) c.at = c.at - origin + start;

@@ -15,6 +15,7 @@
 #include "Game/src/WyImage.h"
 #include "Game/src/WyLabel.h"
 #include "Game/src/WyListBox.h"
+#include "Game/src/WyNavigationController.h"
 #include "Game/src/WyPageScrollBox.h"
 #include "Game/src/WyRadioGroup.h"
 #include "Game/src/WyRoleNode.h"
@@ -572,8 +573,12 @@ bool ScriptDataParser::processCommonMethod(WyNode* node, int type, int method, c
         case 106: {
             WyNode* ui = uiNode();
             if (!ui) return true;
-            holdUntilFrameEnd(ui->getChildByTag(parseNumber(text)));
-            ui->removeChildByTag(parseNumber(text), true);
+            const int tag = parseNumber(text);
+            holdUntilFrameEnd(ui->getChildByTag(tag));
+            ui->removeChildByTag(tag, true);
+            // A window the stack holds leaves it too, or its controller would stay on top.
+            if (WyNavigationController* stack = WyBaseScene::getRunningScene()->getNavigationController())
+                stack->removeWindowControllerByTag(tag);
             return true;
         }
         case 107: {

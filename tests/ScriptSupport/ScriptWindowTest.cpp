@@ -349,6 +349,18 @@ TEST_F(ScriptWindowTest, Events_ScriptClosingItsOwnWindowStillSends) {
     scene2d::test::tick(0);
 }
 
+TEST_F(ScriptWindowTest, NodeCommands_ClosingAStackedWindowTakesItsControllerOffTheStack) {
+    open2100();
+    WyEngine::WyNavigationController* nav = scene()->getNavigationController();
+    ASSERT_NE(nav->getWindowControllerByTag(2100), nullptr);
+    commands({{"2100", 0, 106, "2100"}});
+    EXPECT_EQ(node("2100"), nullptr);
+    EXPECT_EQ(nav->getWindowControllerByTag(2100), nullptr);
+    WyEngine::WyWindowController* top = nav->topWindowController();
+    EXPECT_TRUE(top == nullptr || top->getTag() != 2100);
+    scene2d::test::tick(0);
+}
+
 TEST_F(ScriptWindowTest, Events_PasswordOnlyLeavesTheServersOwnWindows) {
     open2100();
     auto* edit = static_cast<WyEngine::WyEdit*>(node("2100-8"));

@@ -967,7 +967,6 @@ bool DevServer::start(uint16_t gamePort, uint16_t httpPort, std::string* error) 
     return true;
 }
 
-
 void DevServer::setHoldAtScriptEnd(bool hold) { impl_->holdAtScriptEnd = hold; }
 
 void DevServer::setKeptEvents(size_t count) {

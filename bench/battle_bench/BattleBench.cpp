@@ -27,6 +27,8 @@
 #include "scene2d/RefPtr.h"
 #include "scene2d/Testing.h"
 
+#include "../common/DrawingMain.h"
+
 namespace {
 
 constexpr float kFrame = 1.0f / 24;
@@ -153,12 +155,4 @@ BENCHMARK(BM_EmptySceneFrameDrawn)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // llvmpipe draws on the calling thread only.
-    setenv("LP_NUM_THREADS", "0", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runDrawingBenchmarks(argc, argv); }

@@ -39,6 +39,8 @@
 #include "scene2d/RefPtr.h"
 #include "scene2d/Testing.h"
 
+#include "../common/DrawingMain.h"
+
 namespace {
 
 constexpr int kPlayers = 200;
@@ -352,12 +354,4 @@ BENCHMARK(BM_RoadSceneFrameDrawn)->Arg(kPlayers)->Unit(benchmark::kMillisecond)-
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // llvmpipe draws on the calling thread only.
-    setenv("LP_NUM_THREADS", "0", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runDrawingBenchmarks(argc, argv); }

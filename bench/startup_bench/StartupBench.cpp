@@ -46,6 +46,8 @@
 #include "scene2d/Scene.h"
 #include "scene2d/Testing.h"
 
+#include "../common/DrawingMain.h"
+
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
@@ -283,12 +285,4 @@ BENCHMARK(BM_LaunchToLoginWindow)->Unit(benchmark::kMillisecond)->UseManualTime(
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // llvmpipe draws on the calling thread only.
-    setenv("LP_NUM_THREADS", "0", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runDrawingBenchmarks(argc, argv); }

@@ -249,6 +249,8 @@ std::unique_ptr<UIBaseType> readElement(FieldReader& r, int type) {
         default:
             break;
     }
+    // The header repeats the type; the record's own decides what it is built as.
+    if (slot) slot->type = static_cast<uint8_t>(type);
     return slot;
 }
 

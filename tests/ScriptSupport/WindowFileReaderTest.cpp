@@ -157,10 +157,10 @@ std::vector<uint8_t> everyTypeFile(const TempTree& t) {
 struct RawFile {
     ByteWriter w;
     explicit RawFile(int count = 1) { w.u8(static_cast<uint8_t>(count)); }
-    void header(int type, const std::string& ax = "0.5", const std::string& ay = "0.5") {
+    void header(int type, const std::string& ax = "0.5", const std::string& ay = "0.5", int headerType = -1) {
         w.u8(static_cast<uint8_t>(type));
         w.i32(5);
-        w.u8(static_cast<uint8_t>(type));
+        w.u8(static_cast<uint8_t>(headerType < 0 ? type : headerType));
         w.str(ax);
         w.str(ay);
         for (int i = 0; i < 4; ++i) w.i16(10);
@@ -316,6 +316,21 @@ TEST(WindowFile_Reader, TypesWithoutRecordReadNothingMore) {
     std::vector<uint8_t> bytes = {3, 1, 99};
     bytes.insert(bytes.end(), label.begin() + 1, label.end());
     std::unique_ptr<UIWindowFile> file = read(bytes);
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(file->elements.size(), 1u);
+    EXPECT_EQ(file->elements[0]->type, kUILabel);
+    EXPECT_EQ(as<UILabelType>(*file->elements[0]).text, "x");
+}
+
+TEST(WindowFile_Reader, TheRecordsTypeHoldsOverTheTypeItsHeaderRepeats) {
+    // A label record whose header names a page scroll box is a label: built as the other, its
+    // fields would be read past the record's end.
+    RawFile f;
+    f.header(kUILabel, "0", "0", kUIPageScrollBox);
+    f.w.str("Arial");
+    f.w.i16(12);
+    f.w.str("x");
+    std::unique_ptr<UIWindowFile> file = read(f.bytes());
     ASSERT_NE(file, nullptr);
     ASSERT_EQ(file->elements.size(), 1u);
     EXPECT_EQ(file->elements[0]->type, kUILabel);

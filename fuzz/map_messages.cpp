@@ -4,6 +4,7 @@
 
 #include "Scenes/MapLayer.h"
 #include "WyDataTransStream.h"
+#include "scene2d/AutoreleasePool.h"
 
 namespace {
 
@@ -49,5 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (layer()->*entry.reader)(stream);
     stream->release();
     layer()->removeAllElements();
+    // What the roles made and autoreleased goes now, not at a drain that never comes.
+    scene2d::AutoreleasePool::drain();
     return 0;
 }

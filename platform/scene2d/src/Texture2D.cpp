@@ -23,9 +23,10 @@ float contentScale() {
     return s > 0 ? s : 1.0f;
 }
 
+// Never destroyed: a texture may go in another static's destructor at exit, after this one's.
 std::vector<Texture2D*>& registry() {
-    static std::vector<Texture2D*> all;
-    return all;
+    static auto* all = new std::vector<Texture2D*>;
+    return *all;
 }
 
 }  // namespace

@@ -31,14 +31,9 @@ namespace {
 
 using golden::Function;
 
-std::string classTable(const std::string& cls) { return cls == "WyScrollTip" ? "WyEngine.WyScrollTip" : cls; }
-
-std::string callee(const Function& f) {
-    if (f.cls.empty()) return "rawget(_G, '" + f.name + "')";
-    return "rawget(" + classTable(f.cls) + ", '" + f.name + "')";
-}
-
-bool isConstructor(const Function& f) { return f.name == "new" || f.name == "new_local" || f.name == ".call"; }
+using golden::callee;
+using golden::classTable;
+using golden::isConstructor;
 
 // Script expressions that make a live object of each class (made afresh for every call, since a
 // call may free what it was given). Classes missing here have no instance a script can reach.

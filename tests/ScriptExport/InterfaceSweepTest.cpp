@@ -24,14 +24,9 @@ namespace {
 using golden::Function;
 using golden::Variable;
 
-std::string classTable(const std::string& cls) { return cls == "WyScrollTip" ? "WyEngine.WyScrollTip" : cls; }
-
-std::string callee(const Function& f) {
-    if (f.cls.empty()) return "rawget(_G, '" + f.name + "')";
-    return "rawget(" + classTable(f.cls) + ", '" + f.name + "')";
-}
-
-bool isConstructor(const Function& f) { return f.name == "new" || f.name == "new_local" || f.name == ".call"; }
+using golden::callee;
+using golden::classTable;
+using golden::isConstructor;
 
 // The name in the function's error text: the constructors share new's body.
 std::string reported(const Function& f) { return f.name == "new_local" || f.name == ".call" ? "new" : f.name; }

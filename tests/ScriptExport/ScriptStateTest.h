@@ -89,6 +89,14 @@ inline Interface read() {
     return out;
 }
 
+// The expression a script calls the function by, read raw so no metamethod answers for it.
+inline std::string classTable(const std::string& cls) { return cls == "WyScrollTip" ? "WyEngine.WyScrollTip" : cls; }
+inline std::string callee(const Function& f) {
+    if (f.cls.empty()) return "rawget(_G, '" + f.name + "')";
+    return "rawget(" + classTable(f.cls) + ", '" + f.name + "')";
+}
+inline bool isConstructor(const Function& f) { return f.name == "new" || f.name == "new_local" || f.name == ".call"; }
+
 }  // namespace golden
 
 class ScriptStateTest : public ::testing::Test {

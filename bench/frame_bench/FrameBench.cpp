@@ -1,13 +1,15 @@
 // One frame of the game scene (the director's tick, drawn off-screen) on map 1001 with the hero and
 // 200 players in view: shadows, names, faction titles, titles and marks, a pet behind every fourth
-// player, half of them walking. The drawing runs on the calling thread only (LP_NUM_THREADS=0).
+// player, half of them walking. llvmpipe rasterises on four threads of its own, standing in for the
+// GPU: the CPU column is the game thread's share (the engine's work and GL's front end), the time
+// column the wall time per frame, set by how fast the four threads fill.
 //
 // The road's scene: the village map 2001 as the map message brings it, with the face bar filled from
 // the hero's record, the menu strip and the map bar; the village's NPCs and twelve more with quest
 // marks and talk texts along the hero's walk, so their bubbles come and go; the same 200 players and
 // pets around the hero; chat lines arriving in the overlay every three seconds. The hero walks
-// across the village and back. Each frame is timed in thread CPU: the mean and the worst are counters
-// in milliseconds, beside the visible bubbles and overlay lines on average.
+// across the village and back. Each frame is timed in the game thread's CPU: the mean and the worst
+// are counters in milliseconds, beside the visible bubbles, overlay lines and draw calls on average.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -37,6 +39,7 @@
 #include "WyRole.h"
 #include "scene2d/Director.h"
 #include "scene2d/RefPtr.h"
+#include "scene2d/RenderContext.h"
 #include "scene2d/Testing.h"
 
 #include "../common/DrawingMain.h"
@@ -328,6 +331,7 @@ void BM_RoadSceneFrameDrawn(benchmark::State& state) {
     for (int i = 0; i < 24 * 12; ++i) step();
     double worst = 0, total = 0;
     long count = 0, bubbles = 0, lines = 0;
+    const unsigned long callsBefore = scene2d::render::drawCallCount();
     for (auto _ : state) {
         const double begin = threadMs();
         step();
@@ -346,6 +350,7 @@ void BM_RoadSceneFrameDrawn(benchmark::State& state) {
     state.counters["npcs"] = double(c.npcs.size());
     state.counters["bubbles"] = double(bubbles) / n;
     state.counters["chat_lines"] = double(lines) / n;
+    state.counters["draw_calls"] = double(scene2d::render::drawCallCount() - callsBefore) / n;
     c.npcs.clear();
     ChatProcessor::purgeSingleton();
     Hero::replaceSingleton(nullptr);
@@ -354,4 +359,4 @@ BENCHMARK(BM_RoadSceneFrameDrawn)->Arg(kPlayers)->Unit(benchmark::kMillisecond)-
 
 }  // namespace
 
-int main(int argc, char** argv) { return runDrawingBenchmarks(argc, argv); }
+int main(int argc, char** argv) { return runDrawingBenchmarks(argc, argv, 4); }

@@ -331,7 +331,9 @@ TEST_F(SceneRenderImage, SceneRender_ReloadAllTexturesAfterContextLoss) {
     EXPECT_NE(fromFile->getName(), 0u);
     EXPECT_NE(fromPixels->getName(), 0u);
     EXPECT_NE(label->getName(), 0u);
-    EXPECT_NE(fromFile->getName(), fromPixels->getName());
+    // Both small: each has its own place on a shared page.
+    EXPECT_EQ(fromFile->getName(), fromPixels->getName());
+    EXPECT_NE(fromFile->getNameOffset(), fromPixels->getNameOffset());
     Image after = drawAll();
     EXPECT_EQ(glPixel(after, 5, 5), Color4B(255, 0, 0, 255));
     EXPECT_EQ(glPixel(after, 25, 5), Color4B(0, 255, 0, 255));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Batch.h"
+#include "TexturePages.h"
 #include "scene2d/GLView.h"
 #include "scene2d/RenderContext.h"
 #include "scene2d/Texture2D.h"
@@ -22,8 +23,10 @@ bool glReady() { return GLView::shared()->hasContext() && GLView::shared()->make
 // The batch and the GL state it leaves behind, for one context generation.
 struct State {
     std::vector<batch::Vertex> vertices;
+    std::vector<GLushort> indices;  // 0 1 2 2 1 3 for each quad
     GLuint pendingTexture = 0;
     bool pendingBlend = true;
+    batch::Filter pendingFilter = batch::Filter::Own;
     unsigned generation = 0;
     bool known = false;  // the fields below match GL
     bool texturing = false;
@@ -31,6 +34,7 @@ struct State {
     bool blending = true;
     GLuint bound = 0;
     bool boundKnown = false;
+    unsigned long drawCalls = 0;
 };
 
 State& state() {
@@ -84,11 +88,27 @@ void drawPending(State& s) {
         s.bound = s.pendingTexture;
         s.boundKnown = true;
     }
-    const batch::Vertex* v = s.vertices.data();
-    glVertexPointer(3, GL_FLOAT, sizeof(batch::Vertex), &v[0].x);
-    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(batch::Vertex), &v[0].r);
-    if (textured) glTexCoordPointer(2, GL_FLOAT, sizeof(batch::Vertex), &v[0].u);
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(s.vertices.size()));
+    if (textured && s.pendingFilter != batch::Filter::Own)
+        pages::applyFilter(s.pendingTexture, s.pendingFilter == batch::Filter::Linear);
+    // Two triangles a quad through shared indices; 16-bit indices reach 16384 quads a call.
+    constexpr std::size_t kQuadsPerCall = 16384;
+    const std::size_t quads = s.vertices.size() / 4;
+    if (s.indices.size() < std::min(quads, kQuadsPerCall) * 6) {
+        const std::size_t have = s.indices.size() / 6, want = std::min(std::max(quads, have * 2), kQuadsPerCall);
+        for (std::size_t q = have; q < want; ++q) {
+            const GLushort b = GLushort(q * 4);
+            for (GLushort i : {0, 1, 2, 2, 1, 3}) s.indices.push_back(GLushort(b + i));
+        }
+    }
+    for (std::size_t first = 0; first < quads; first += kQuadsPerCall) {
+        const batch::Vertex* v = s.vertices.data() + first * 4;
+        glVertexPointer(3, GL_FLOAT, sizeof(batch::Vertex), &v[0].x);
+        glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(batch::Vertex), &v[0].r);
+        if (textured) glTexCoordPointer(2, GL_FLOAT, sizeof(batch::Vertex), &v[0].u);
+        const std::size_t n = std::min(quads - first, kQuadsPerCall);
+        glDrawElements(GL_TRIANGLES, GLsizei(n * 6), GL_UNSIGNED_SHORT, s.indices.data());
+        ++s.drawCalls;
+    }
     s.vertices.clear();
 }
 
@@ -96,13 +116,17 @@ void drawPending(State& s) {
 
 namespace batch {
 
-Vertex* reserve(GLuint texture, int count, bool blend) {
+Vertex* reserveQuads(GLuint texture, int quads, bool blend, Filter filter) {
     State& s = state();
-    if (!s.vertices.empty() && (s.pendingTexture != texture || s.pendingBlend != blend)) flush();
+    // An opaque quad joins a blended run: blending leaves its fragments as they are.
+    if (!blend && s.pendingBlend && !s.vertices.empty()) blend = true;
+    if (!s.vertices.empty() && (s.pendingTexture != texture || s.pendingBlend != blend || s.pendingFilter != filter))
+        flush();
     s.pendingTexture = texture;
     s.pendingBlend = blend;
+    s.pendingFilter = filter;
     std::size_t at = s.vertices.size();
-    s.vertices.resize(at + std::size_t(count));
+    s.vertices.resize(at + std::size_t(quads) * 4);
     return s.vertices.data() + at;
 }
 
@@ -128,6 +152,11 @@ void forgetState() {
 
 void textureBoundElsewhere() { state().boundKnown = false; }
 
+Filter filterOf(const Texture2D& texture) {
+    if (!texture.isOnPage()) return Filter::Own;
+    return texture.isSmoothFiltering() ? Filter::Linear : Filter::Nearest;
+}
+
 }  // namespace batch
 
 namespace {
@@ -138,14 +167,12 @@ struct Corner {
     float u, v;
 };
 
-// A quad in node space: bottom-left, bottom-right, top-left, top-right, as the two triangles a strip
-// of those corners makes, transformed into world points.
-void emitQuad(const Corner (&k)[4], GLuint texture, bool blend = true) {
+// A quad in node space: bottom-left, bottom-right, top-left, top-right, transformed into world points.
+void emitQuad(const Corner (&k)[4], GLuint texture, bool blend = true, batch::Filter filter = batch::Filter::Own) {
     const AffineTransform t = render::currentTransform();
-    batch::Vertex* out = batch::reserve(texture, 6, blend);
-    static const int order[6] = {0, 1, 2, 2, 1, 3};
-    for (int i = 0; i < 6; ++i) {
-        const Corner& c = k[order[i]];
+    batch::Vertex* out = batch::reserveQuads(texture, 1, blend, filter);
+    for (int i = 0; i < 4; ++i) {
+        const Corner& c = k[i];
         Point p = t.apply(Point(c.x, c.y));
         out[i] = batch::Vertex{p.x, p.y, 0, c.c->r, c.c->g, c.c->b, c.c->a, c.u, c.v};
     }
@@ -158,6 +185,12 @@ void solidQuad(float x0, float y0, float x1, float y1, const Color4B& c) {
 }
 
 }  // namespace
+
+namespace render {
+
+unsigned long drawCallCount() { return state().drawCalls; }
+
+}  // namespace render
 
 namespace draw {
 
@@ -214,14 +247,60 @@ void texturedQuad(Texture2D* texture, const Rect& srcRectPx, const Rect& dstRect
             src = part;
         }
     }
-    float u0 = src.getMinX() / tw, u1 = src.getMaxX() / tw;
-    float vTop = src.getMinY() / th, vBottom = src.getMaxY() / th;
-    if (flipX) std::swap(u0, u1);
-    const Corner k[4] = {{x0, y0, &colour, u0, vBottom},
-                         {x1, y0, &colour, u1, vBottom},
-                         {x0, y1, &colour, u0, vTop},
-                         {x1, y1, &colour, u1, vTop}};
-    emitQuad(k, name, blend);
+    if (flipX) std::swap(x0, x1);  // the source's left edge lands on the right
+    const Point at = texture->getNameOffset();
+    const Size whole = texture->getNameSize();
+    const batch::Filter filter = batch::filterOf(*texture);
+    const float a = src.getMinX(), b = src.getMaxX(), top = src.getMinY(), bottom = src.getMaxY();
+    // A texture of its own clamps to its edges; on a page the border covers half a texel beyond them.
+    // A source reaching further is cut where it leaves the picture, the outer pieces drawn with the
+    // edge texels' centres, as clamping would show them.
+    constexpr float kSlack = 0.5f;
+    const bool inside = a >= -kSlack && top >= -kSlack && b <= tw + kSlack && bottom <= th + kSlack;
+    if (!texture->isOnPage() || inside || b <= a || bottom <= top) {
+        // (An empty source on a page is held to the border.)
+        const bool hold = texture->isOnPage() && !inside;
+        auto texel = [hold](float v, float size) { return hold ? std::clamp(v, -kSlack, size + kSlack) : v; };
+        const float u0 = (at.x + texel(a, tw)) / whole.width, u1 = (at.x + texel(b, tw)) / whole.width;
+        const float vTop = (at.y + texel(top, th)) / whole.height;
+        const float vBottom = (at.y + texel(bottom, th)) / whole.height;
+        const Corner k[4] = {{x0, y0, &colour, u0, vBottom},
+                             {x1, y0, &colour, u1, vBottom},
+                             {x0, y1, &colour, u0, vTop},
+                             {x1, y1, &colour, u1, vTop}};
+        emitQuad(k, name, blend, filter);
+        return;
+    }
+    struct Piece {
+        float from, to;      // source pixels
+        float texFrom, texTo;
+    };
+    auto pieces = [](float lo, float hi, float size, Piece (&out)[3]) {
+        int n = 0;
+        if (lo < 0) out[n++] = Piece{lo, std::min(hi, 0.0f), 0.5f, 0.5f};
+        if (hi > 0 && lo < size) {
+            const float f = std::max(lo, 0.0f), t = std::min(hi, size);
+            out[n++] = Piece{f, t, f, t};
+        }
+        if (hi > size) out[n++] = Piece{std::max(lo, size), hi, size - 0.5f, size - 0.5f};
+        return n;
+    };
+    Piece across[3], down[3];
+    const int nx = pieces(a, b, tw, across), ny = pieces(top, bottom, th, down);
+    const float kx = (x1 - x0) / (b - a), ky = (y0 - y1) / (bottom - top);  // rows run downwards
+    for (int j = 0; j < ny; ++j) {
+        const float ya = y1 + (down[j].from - top) * ky, yb = y1 + (down[j].to - top) * ky;
+        const float va = (at.y + down[j].texFrom) / whole.height, vb = (at.y + down[j].texTo) / whole.height;
+        for (int i = 0; i < nx; ++i) {
+            const float xa = x0 + (across[i].from - a) * kx, xb = x0 + (across[i].to - a) * kx;
+            const float ua = (at.x + across[i].texFrom) / whole.width, ub = (at.x + across[i].texTo) / whole.width;
+            const Corner k[4] = {{xa, yb, &colour, ua, vb},
+                                 {xb, yb, &colour, ub, vb},
+                                 {xa, ya, &colour, ua, va},
+                                 {xb, ya, &colour, ub, va}};
+            emitQuad(k, name, blend, filter);
+        }
+    }
 }
 
 }  // namespace draw

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "Batch.h"
+#include "TexturePages.h"
 #include "scene2d/Director.h"
 #include "scene2d/Draw.h"
 #include "scene2d/GLView.h"
@@ -41,13 +42,29 @@ Texture2D::~Texture2D() {
 
 std::vector<Texture2D*> Texture2D::liveTextures() { return registry(); }
 
+int Texture2D::pageCount() { return pages::pageCount(); }
+
 unsigned Texture2D::getName() const {
+    if (place_.valid()) return pages::name(place_);
     GLView* view = GLView::shared();
     if (!name_ || !view->hasContext() || generation_ != view->getContextGeneration()) return 0;
     return name_;
 }
 
+Point Texture2D::getNameOffset() const {
+    return place_.valid() ? Point(float(place_.x), float(place_.y)) : Point(0, 0);
+}
+
+Size Texture2D::getNameSize() const {
+    if (place_.valid()) return Size(float(pages::kPageSize), float(pages::kPageSize));
+    return getContentSizeInPixels();
+}
+
 void Texture2D::deleteName() {
+    if (place_.valid()) {
+        pages::release(place_);
+        return;
+    }
     GLuint name = getName();
     if (name && GLView::shared()->makeCurrent()) {
         batch::flush();
@@ -62,6 +79,12 @@ bool Texture2D::upload(const Image& image) {
     GLView* view = GLView::shared();
     if (!view->makeCurrent()) return false;
     deleteName();
+    if (pages::fits(image.getWidth(), image.getHeight())) {
+        if (!pages::put(image.getData(), image.getWidth(), image.getHeight(), place_)) return false;
+        generation_ = view->getContextGeneration();
+        noteUpload(image);
+        return true;
+    }
     GLuint name = 0;
     glGenTextures(1, &name);
     if (!name) {
@@ -81,6 +104,11 @@ bool Texture2D::upload(const Image& image) {
                  image.getData());
     name_ = name;
     generation_ = view->getContextGeneration();
+    noteUpload(image);
+    return true;
+}
+
+void Texture2D::noteUpload(const Image& image) {
     pixelWidth_ = image.getWidth();
     pixelHeight_ = image.getHeight();
     opaque_ = true;
@@ -88,7 +116,6 @@ bool Texture2D::upload(const Image& image) {
     const std::size_t count = std::size_t(pixelWidth_) * pixelHeight_;
     for (std::size_t i = 0; i < count && opaque_; ++i) opaque_ = px[i * 4 + 3] == 255;
     noteVisibleBlocks(px);
-    return true;
 }
 
 void Texture2D::noteVisibleBlocks(const unsigned char* rgba) {
@@ -192,6 +219,7 @@ Size Texture2D::getContentSize() const {
 
 void Texture2D::setSmoothFiltering(bool smooth) {
     smooth_ = smooth;
+    if (place_.valid()) return;  // a page takes each draw's filtering
     GLuint name = getName();
     if (!name || !GLView::shared()->makeCurrent()) return;
     GLint filter = smooth ? GL_LINEAR : GL_NEAREST;

@@ -48,13 +48,18 @@ void TextureAtlas::draw() {
     GLView* view = GLView::shared();
     GLuint name = texture_->getName();
     if (quads_.empty() || !name || !view->hasContext() || !view->makeCurrent()) return;
-    // Two triangles per quad, as GL ES has no quads.
     const AffineTransform t = render::currentTransform();
-    batch::Vertex* out = batch::reserve(name, int(quads_.size() * 6));
+    // Coordinates of the picture, moved to where it lies in the GL texture.
+    const Point at = texture_->getNameOffset();
+    const Size whole = texture_->getNameSize();
+    const float su = float(texture_->getPixelWidth()) / whole.width, sv = float(texture_->getPixelHeight()) / whole.height;
+    const float ou = at.x / whole.width, ov = at.y / whole.height;
+    batch::Vertex* out = batch::reserveQuads(name, int(quads_.size()), true, batch::filterOf(*texture_));
     for (const Quad& q : quads_) {
-        for (const QuadVertex* c : {&q.tl, &q.bl, &q.tr, &q.tr, &q.bl, &q.br}) {
+        for (const QuadVertex* c : {&q.bl, &q.br, &q.tl, &q.tr}) {
             Point p = t.apply(Point(c->x, c->y));
-            *out++ = batch::Vertex{p.x, p.y, c->z, c->color.r, c->color.g, c->color.b, c->color.a, c->u, c->v};
+            *out++ = batch::Vertex{p.x, p.y, c->z, c->color.r, c->color.g, c->color.b, c->color.a,
+                                   ou + c->u * su, ov + c->v * sv};
         }
     }
     batch::done();

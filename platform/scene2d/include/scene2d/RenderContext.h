@@ -40,6 +40,9 @@ inline void popTransform() {
     if (detail::top != detail::bottom) --detail::top;
 }
 
+// Draw calls issued to GL since the process started (a run of quads on one texture is one).
+unsigned long drawCallCount();
+
 // The current model-view transform (node space to world points).
 inline AffineTransform currentTransform() { return detail::top ? *detail::top : AffineTransform::identity(); }
 

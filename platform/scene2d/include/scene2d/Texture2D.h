@@ -12,6 +12,16 @@ namespace scene2d {
 
 class Image;
 
+// Where a small picture lies on a shared GL texture: the page, the picture's top-left pixel on it
+// and its size, the context it was made in and the span reserved for it.
+struct TexturePlace {
+    int page = -1;
+    int x = 0, y = 0, width = 0, height = 0;
+    unsigned generation = 0;
+    int shelf = -1, spanX = 0, spanWidth = 0;
+    bool valid() const { return page >= 0; }
+};
+
 class Texture2D : public Ref {
 public:
     Texture2D();
@@ -41,8 +51,13 @@ public:
     void drawAtPoint(const Point& p);
     void drawInRect(const Rect& r);
 
-    // The GL name, 0 when there is none (not loaded, or lost with the context).
+    // The GL name, 0 when there is none (not loaded, or lost with the context). A small picture
+    // shares its GL texture with others: it lies at getNameOffset() (pixels, rows from the top) in a
+    // texture of getNameSize() pixels.
     unsigned getName() const;
+    bool isOnPage() const { return place_.valid(); }
+    Point getNameOffset() const;
+    Size getNameSize() const;
     const std::string& getSourcePath() const { return sourcePath_; }
     // The text of a label texture, empty for any other.
     const std::string& getSourceText() const { return text_; }
@@ -51,15 +66,19 @@ public:
 
     // Every live texture, for reloading after a context loss.
     static std::vector<Texture2D*> liveTextures();
+    // The GL textures the small pictures of the current context share.
+    static int pageCount();
 
 private:
     enum class Source { None, File, Pixels, Text };
     bool upload(const Image& image);
+    void noteUpload(const Image& image);
     void deleteName();
     void noteVisibleBlocks(const unsigned char* rgba);
 
     unsigned name_ = 0;
     unsigned generation_ = 0;
+    TexturePlace place_;
     int pixelWidth_ = 0, pixelHeight_ = 0;
     bool smooth_ = true;
     bool opaque_ = false;

@@ -13,7 +13,7 @@ class Texture2D;
 struct QuadVertex {
     float x = 0, y = 0, z = 0;
     Color4B color;
-    float u = 0, v = 0;  // texture coordinates, 0..1, v = 0 at the top of the picture
+    float u = 0, v = 0;  // texture coordinates within 0..1 (a small picture has neighbours beyond), v = 0 at the top
 };
 
 struct Quad {

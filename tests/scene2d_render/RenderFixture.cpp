@@ -46,4 +46,19 @@ bool sameColour(const Color4B& a, const Color4B& b, int tolerance) {
     return near(a.r, b.r) && near(a.g, b.g) && near(a.b, b.b) && near(a.a, b.a);
 }
 
+int wrongPixels(const Image& img, const Rect& src, const Rect& dst, bool flip,
+                const std::function<Color4B(float u, float v)>& want, int tolerance, std::string& first) {
+    int wrong = 0;
+    for (int y = int(dst.getMinY()); y < int(dst.getMaxY()); ++y) {
+        for (int x = int(dst.getMinX()); x < int(dst.getMaxX()); ++x) {
+            const float fx = (x + 0.5f - dst.getMinX()) / dst.size.width * src.size.width;
+            const float fy = (dst.getMaxY() - (y + 0.5f)) / dst.size.height * src.size.height;
+            const float u = flip ? src.getMaxX() - fx : src.getMinX() + fx;
+            if (!sameColour(img.getPixel(x, img.getHeight() - 1 - y), want(u, src.getMinY() + fy), tolerance) && !wrong++)
+                first = std::to_string(x) + "," + std::to_string(y);
+        }
+    }
+    return wrong;
+}
+
 }  // namespace render_test

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "scene2d/Image.h"
@@ -26,5 +27,11 @@ protected:
 };
 
 bool sameColour(const scene2d::Color4B& a, const scene2d::Color4B& b, int tolerance = 2);
+
+// The pixels of a quad drawn from `src` (texels, rows from the top) onto `dst` (GL pixels, whole)
+// whose colour differs by more than `tolerance` from want(u, v), the texel coordinates the pixel's
+// centre maps to; "x,y" of the first such pixel in `first`.
+int wrongPixels(const scene2d::Image& img, const scene2d::Rect& src, const scene2d::Rect& dst, bool flip,
+                const std::function<scene2d::Color4B(float u, float v)>& want, int tolerance, std::string& first);
 
 }  // namespace render_test

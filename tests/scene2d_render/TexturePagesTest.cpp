@@ -156,19 +156,9 @@ TEST_F(SceneRenderPages, SceneRender_APictureOnAPageDrawsAsATextureOfItsOwn) {
     for (std::size_t i = 0; i < textures.size(); ++i) {
         const Case& c = cases[i];
         ASSERT_TRUE(textures[i]->isOnPage()) << c.name;
-        int wrong = 0;
+        auto want = [&](float u, float v) { return sample(*c.picture, u, v, c.smooth); };
         std::string first;
-        for (int y = int(c.dst.getMinY()); y < int(c.dst.getMaxY()); ++y) {
-            for (int x = int(c.dst.getMinX()); x < int(c.dst.getMaxX()); ++x) {
-                const float fx = (x + 0.5f - c.dst.getMinX()) / c.dst.size.width * c.src.size.width;
-                const float fy = (c.dst.getMaxY() - (y + 0.5f)) / c.dst.size.height * c.src.size.height;
-                const float u = c.flip ? c.src.getMaxX() - fx : c.src.getMinX() + fx;
-                const Color4B want = sample(*c.picture, u, c.src.getMinY() + fy, c.smooth);
-                const Color4B got = glPixel(img, x, y);
-                if (!sameColour(got, want, 3) && !wrong++) first = std::to_string(x) + "," + std::to_string(y);
-            }
-        }
-        EXPECT_EQ(wrong, 0) << c.name << ": first at " << first;
+        EXPECT_EQ(wrongPixels(img, c.src, c.dst, c.flip, want, 3, first), 0) << c.name << ": first at " << first;
     }
 }
 

@@ -114,23 +114,10 @@ TEST_F(SceneRenderVisiblePart, SceneRender_TrimmedQuadsBlendAsTheWholeQuadWould)
     const Image img = frame();
 
     for (const Case& c : cases) {
-        int wrong = 0;
+        // The texel the pixel's centre samples in the whole quad.
+        auto want = [&](float u, float v) { return over(texel(px, int(u), int(v)), kGreen); };
         std::string first;
-        for (int y = int(c.dst.getMinY()); y < int(c.dst.getMaxY()); ++y) {
-            for (int x = int(c.dst.getMinX()); x < int(c.dst.getMaxX()); ++x) {
-                // The texel the pixel's centre samples in the whole quad.
-                const float fx = (x + 0.5f - c.dst.getMinX()) / c.dst.size.width * c.src.size.width;
-                const float fy = (c.dst.getMaxY() - (y + 0.5f)) / c.dst.size.height * c.src.size.height;
-                const int tx = int(c.flip ? c.src.getMaxX() - fx : c.src.getMinX() + fx);
-                const int ty = int(c.src.getMinY() + fy);
-                const Color4B want = over(texel(px, tx, ty), kGreen);
-                const Color4B got = glPixel(img, x, y);
-                if (!sameColour(got, want)) {
-                    if (!wrong++) first = std::to_string(x) + "," + std::to_string(y);
-                }
-            }
-        }
-        EXPECT_EQ(wrong, 0) << c.name << ": first at " << first;
+        EXPECT_EQ(wrongPixels(img, c.src, c.dst, c.flip, want, 2, first), 0) << c.name << ": first at " << first;
     }
     // Around the quads only the background.
     EXPECT_TRUE(sameColour(glPixel(img, 5, 5), kGreen));

@@ -32,6 +32,8 @@ void done();
 void flush();
 // The cached state is unknown (a new context, a frame's own state setup).
 void forgetState();
+// A new GL texture, bound, clamped to its edges and filtered smoothly or not; 0 when GL gives no name.
+GLuint newTexture(bool smooth);
 // The filtering a run drawing `texture` asks for.
 Filter filterOf(const Texture2D& texture);
 // GL bound `name` itself, or deleted it (then pass 0 and the binding is unknown).

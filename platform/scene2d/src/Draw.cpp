@@ -152,6 +152,21 @@ void forgetState() {
 
 void textureBoundElsewhere() { state().boundKnown = false; }
 
+GLuint newTexture(bool smooth) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    if (!name) return 0;
+    flush();
+    glBindTexture(GL_TEXTURE_2D, name);
+    textureBoundElsewhere();
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    return name;
+}
+
 Filter filterOf(const Texture2D& texture) {
     if (!texture.isOnPage()) return Filter::Own;
     return texture.isSmoothFiltering() ? Filter::Linear : Filter::Nearest;

@@ -85,20 +85,11 @@ bool Texture2D::upload(const Image& image) {
         noteUpload(image);
         return true;
     }
-    GLuint name = 0;
-    glGenTextures(1, &name);
+    const GLuint name = batch::newTexture(smooth_);
     if (!name) {
         log("Texture2D: no GL texture name");
         return false;
     }
-    batch::flush();
-    glBindTexture(GL_TEXTURE_2D, name);
-    batch::textureBoundElsewhere();
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    GLint filter = smooth_ ? GL_LINEAR : GL_NEAREST;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.getWidth(), image.getHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  image.getData());

@@ -121,19 +121,13 @@ bool reserveOn(Page& page, int width, int height, int& shelfIndex, int& x) {
 }
 
 bool newPage(Page& page) {
-    GLuint name = 0;
-    glGenTextures(1, &name);
+    const GLuint name = batch::newTexture(true);
     if (!name) {
         log("texture pages: no GL texture name");
         return false;
     }
-    batch::flush();
-    glBindTexture(GL_TEXTURE_2D, name);
-    batch::textureBoundElsewhere();
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    while (glGetError() != GL_NO_ERROR) {
+    }
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kPageSize, kPageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     if (glGetError() != GL_NO_ERROR) {
         glDeleteTextures(1, &name);

@@ -148,6 +148,31 @@ TEST_F(SceneRenderDraw, SceneRender_TransformsStackAndPop) {
                            {125, 100, kBlack}});
 }
 
+// Quads wholly beside the window are left out; one reaching in by a pixel, or crossing it, is drawn.
+TEST_F(SceneRenderDraw, SceneRender_QuadsBesideTheWindowAreLeftOut) {
+    Texture2D* tex = quadrantTexture();
+    ASSERT_TRUE(render::beginFrame());
+    const unsigned long before = render::drawCallCount();
+    const Rect beside[] = {Rect(-40, 10, 40, 40), Rect(320, 10, 30, 30), Rect(10, -50, 50, 50),
+                           Rect(10, 480, 20, 20), Rect(-100, -100, 50, 50)};
+    for (const Rect& r : beside) {
+        draw::fillRect(r, kRed);
+        draw::texturedQuad(tex, Rect(0, 0, 2, 2), r, kWhite, false);
+    }
+    render::endFrame();
+    EXPECT_EQ(render::drawCallCount(), before);
+
+    ASSERT_TRUE(render::beginFrame());
+    draw::fillRect(Rect(-39, 100, 40, 10), kGreen);  // its last column is on screen
+    draw::fillRect(Rect(-20, 200, 400, 10), kBlue);  // crosses the whole window
+    render::pushTransform(AffineTransform::translation(400, 0));
+    draw::fillRect(Rect(-81, 300, 2, 2), kRed);  // moved back onto the window's last column
+    render::popTransform();
+    render::endFrame();
+    expectPixels(frame(), {{0, 105, kGreen}, {1, 105, kBlack}, {0, 205, kBlue}, {319, 205, kBlue}, {319, 300, kRed}});
+    tex->release();
+}
+
 TEST_F(SceneRenderDraw, SceneRender_LinesOutlinesAndBlending) {
     ASSERT_TRUE(render::beginFrame());
     draw::line(Point(10, 100), Point(60, 100), kRed, 4);

@@ -185,11 +185,13 @@ struct Corner {
 // A quad in node space: bottom-left, bottom-right, top-left, top-right, transformed into world points.
 void emitQuad(const Corner (&k)[4], GLuint texture, bool blend = true, batch::Filter filter = batch::Filter::Own) {
     const AffineTransform t = render::currentTransform();
+    Point p[4];
+    for (int i = 0; i < 4; ++i) p[i] = t.apply(Point(k[i].x, k[i].y));
+    if (render::offScreen(p)) return;
     batch::Vertex* out = batch::reserveQuads(texture, 1, blend, filter);
     for (int i = 0; i < 4; ++i) {
         const Corner& c = k[i];
-        Point p = t.apply(Point(c.x, c.y));
-        out[i] = batch::Vertex{p.x, p.y, 0, c.c->r, c.c->g, c.c->b, c.c->a, c.u, c.v};
+        out[i] = batch::Vertex{p[i].x, p[i].y, 0, c.c->r, c.c->g, c.c->b, c.c->a, c.u, c.v};
     }
     batch::done();
 }

@@ -15,6 +15,7 @@ Pass detail::currentPass = Pass::Walk;
 AffineTransform* detail::bottom = nullptr;
 AffineTransform* detail::top = nullptr;
 AffineTransform* detail::last = nullptr;
+Size detail::view;
 
 namespace {
 
@@ -68,6 +69,7 @@ bool beginFrame() {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(0, window.width / scale, 0, window.height / scale, -1024, 1024);
+    detail::view = Size(window.width / scale, window.height / scale);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     batch::forgetState();
@@ -87,6 +89,7 @@ void endFrame() {
         glFlush();
     }
     detail::currentPass = Pass::Walk;
+    detail::view = Size();
     resetStack();
 }
 

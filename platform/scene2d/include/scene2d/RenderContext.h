@@ -15,6 +15,7 @@ extern Pass currentPass;
 extern AffineTransform* bottom;  // the stack's first entry (identity); null before first use
 extern AffineTransform* top;     // the current transform
 extern AffineTransform* last;    // the last entry the storage holds
+extern Size view;                // the drawn frame's window in points; zero outside a drawn frame
 void grow();
 }  // namespace detail
 
@@ -38,6 +39,16 @@ inline void pushTransform(const AffineTransform& t) {
 }
 inline void popTransform() {
     if (detail::top != detail::bottom) --detail::top;
+}
+
+// Whether a quad with these corners (world points) lies wholly beside the drawn frame's window, so
+// drawing it would change no pixel. Outside a drawn frame nothing is known to be off screen.
+inline bool offScreen(const Point (&p)[4]) {
+    const Size& v = detail::view;
+    if (v.width <= 0 || v.height <= 0) return false;
+    auto all = [&](auto beside) { return beside(p[0]) && beside(p[1]) && beside(p[2]) && beside(p[3]); };
+    return all([](const Point& q) { return q.x <= 0; }) || all([&](const Point& q) { return q.x >= v.width; }) ||
+           all([](const Point& q) { return q.y <= 0; }) || all([&](const Point& q) { return q.y >= v.height; });
 }
 
 // Draw calls issued to GL since the process started (a run of quads on one texture is one).

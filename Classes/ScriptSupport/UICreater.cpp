@@ -116,8 +116,10 @@ void UICreater::parseUIDataAndCreate() {
 void UICreater::bulid(UIBaseType* e) {
     WyNode* node = createUI(e);
     if (!node) return;
-    m_widgets[e->id] = scene2d::RefPtr<WyNode>(node);
+    // The parent is found before the new widget takes its id, so a record naming its own id as its
+    // parent joins the widget built earlier under that id, never itself.
     WyNode* parent = widgetOf(e->parentId);
+    m_widgets[e->id] = scene2d::RefPtr<WyNode>(node);
     auto record = m_records.find(e->parentId);
     if (parent && record != m_records.end()) {
         addNodeToParent(parent, *record->second, node);

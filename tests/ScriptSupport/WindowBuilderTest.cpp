@@ -33,6 +33,10 @@
 #include "WindowFileTestSupport.h"
 #include "World/ShellHelpers.h"
 #include "World/TextParser.h"
+#include "WyInputStream.h"
+#include "scene2d/AutoreleasePool.h"
+#include "scene2d/Ref.h"
+#include "scene2d/RefPtr.h"
 
 namespace fs = std::filesystem;
 using namespace WyEngine;
@@ -538,6 +542,98 @@ TEST_F(WindowBuilderTest, WindowBuilder_ChildrenOfListsAndTabbedPagesJoinThemAsI
     ASSERT_NE(pages->getPageWithTag(6), nullptr) << "added as a page";
     EXPECT_EQ(pages->getPageWithTag(6)->getPosition(), scene2d::Point(0, 0));
     EXPECT_EQ(pages->getPageWithTag(6)->getAnchorPoint(), scene2d::Point(0, 0));
+}
+
+TEST_F(WindowBuilderTest, WindowBuilder_ARecordNamingItselfAsParentJoinsTheEarlierWidgetAndNothingLeaks) {
+    install({{"ui/70/70.json",
+              source({R"({"id": 50, "type": "window", "width": 300, "height": 200})",
+                      R"({"id": 2, "type": "list", "parent": 50, "width": 200, "height": 100, "items": [71]})",
+                      R"({"id": 3, "type": "label", "parent": 2, "font": "Arial", "text": "row"})"})},
+             {"ui/70/71.json", source({R"({"id": 1, "type": "node", "width": 20, "height": 10})"})}});
+    // The tree of records given as (id, parent): a node first, lists after it.
+    const auto records = [](std::initializer_list<std::pair<int, int>> nodeThenList) {
+        auto file = std::make_unique<UIWindowFile>();
+        bool list = false;
+        for (auto [id, parent] : nodeThenList) {
+            std::unique_ptr<UIBaseType> r;
+            if (list) {
+                auto l = std::make_unique<UIListType>();
+                l->width = l->height = 50;
+                r = std::move(l);
+            } else {
+                r = std::make_unique<UINodeType>();
+            }
+            r->type = list ? kUIList : kUINode;
+            r->id = id;
+            r->parentId = parent;
+            file->elements.push_back(std::move(r));
+            list = true;
+        }
+        UICreater creater;
+        return creater.createUI(std::move(file), 70);
+    };
+    const struct {
+        const char* name;
+        std::function<WyNode*()> build;
+        std::function<void(WyNode*)> check;
+    } cases[] = {
+        {"the list of the hostile file joins the node that had its id first",
+         [] {
+             const std::string path = ZERITHOL_SOURCE_DIR "/tests/fixtures/fuzz/window_file/self_parent_list.ui";
+             scene2d::RefPtr<WyInputStream> in(new WyInputStream(path.c_str()));
+             in->release();
+             UICreater creater;
+             return creater.createUI(*in, 70);
+         },
+         [](WyNode* root) {
+             EXPECT_EQ(root->getTag(), 3000);
+             auto* node = dynamic_cast<WyDragNode*>(root->getChildByTag(12));
+             ASSERT_NE(node, nullptr);
+             auto* list = dynamic_cast<WyListBox*>(node->getChildByTag(12));
+             ASSERT_NE(list, nullptr);
+             EXPECT_EQ(list->itemCount(), 0u) << "not its own item";
+         }},
+        {"a list naming its own id as parent joins the node",
+         [&] {
+             return records({{5, 0}, {5, 5}});
+         },
+         [](WyNode* root) {
+             ASSERT_NE(dynamic_cast<WyDragNode*>(root), nullptr);
+             auto* list = dynamic_cast<WyListBox*>(root->getChildByTag(5));
+             ASSERT_NE(list, nullptr);
+             EXPECT_EQ(list->itemCount(), 0u);
+         }},
+        {"a top list with the id 0 is the result",
+         [&] {
+             return records({{1, 0}, {0, 0}});
+         },
+         [](WyNode* root) {
+             auto* list = dynamic_cast<WyListBox*>(root);
+             ASSERT_NE(list, nullptr);
+             EXPECT_EQ(list->itemCount(), 0u);
+             EXPECT_EQ(list->getParent(), nullptr);
+         }},
+        {"a well-formed window with a list of items", [&] { return build(70, 70); },
+         [](WyNode* root) {
+             auto* list = dynamic_cast<WyListBox*>(root->getChildByTag(2));
+             ASSERT_NE(list, nullptr);
+             EXPECT_EQ(list->itemCount(), 2u);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A first build fills the caches (textures, fonts) that outlive a tree.
+        c.build();
+        scene2d::AutoreleasePool::drain();
+        const size_t before = scene2d::Ref::liveCount();
+        {
+            scene2d::RefPtr<WyNode> root(c.build());
+            ASSERT_NE(root, nullptr);
+            c.check(root.get());
+        }
+        scene2d::AutoreleasePool::drain();
+        EXPECT_EQ(scene2d::Ref::liveCount(), before) << "the released tree leaves no object alive";
+    }
 }
 
 TEST_F(WindowBuilderTest, WindowBuilder_ButtonSizeOnlyWithoutTitleAndImages) {

@@ -10,6 +10,7 @@
 #include "Game/src/WyListBox.h"
 #include "WidgetsTestSupport.h"
 #include "lua.hpp"
+#include "scene2d/AutoreleasePool.h"
 #include "scene2d/Log.h"
 #include "scene2d/LuaEngine.h"
 #include "scene2d/Scheduler.h"
@@ -135,6 +136,35 @@ TEST_F(ListBoxTest, Widgets_ListBoxStacksRowsFromTheTopAndKeepsTagsEqualToIndexe
     EXPECT_EQ(list->itemCount(), 0u);
     EXPECT_EQ(list->getChildren()->count(), 0);
     EXPECT_EQ(list->getContentSize(), Size(200, 100));
+}
+
+// The box itself, its ancestors and rows of another tree are refused as rows: kept as a row without
+// becoming a child, the box held itself and was never freed.
+TEST_F(ListBoxTest, Widgets_ListBoxRefusesItselfItsAncestorsAndRowsOfAnotherTree) {
+    WyListBox::boxWithWidthHeight(200, 100);  // the bars' images cached before the count
+    run(0.1f);
+    scene2d::AutoreleasePool::drain();
+    const std::size_t objects = scene2d::Ref::liveCount();
+    {
+        WyNode* holder = WyNode::node();
+        holder->retain();
+        WyListBox* list = WyListBox::boxWithWidthHeight(200, 100);
+        holder->addChild(list);
+        list->addItem(row(40));
+        WyNode* elsewhere = row(30);
+        holder->addChild(elsewhere);
+        list->addItem(list);
+        list->addItem(holder);
+        list->insertItemAtIndex(elsewhere, 0);
+        list->addItem(list->itemAt(0));
+        EXPECT_EQ(list->itemCount(), 1u);
+        EXPECT_EQ(elsewhere->getParent(), holder);
+        EXPECT_EQ(list->getContentSize(), Size(200, 100));
+        holder->removeAllChildrenWithCleanup(true);
+        holder->release();
+    }
+    scene2d::AutoreleasePool::drain();
+    EXPECT_EQ(scene2d::Ref::liveCount(), objects);
 }
 
 TEST_F(ListBoxTest, Widgets_ListBoxTapsUpToTenPointsSelectLongerDragsScroll) {

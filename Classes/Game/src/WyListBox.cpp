@@ -41,7 +41,11 @@ WyNode* WyListBox::itemAt(unsigned index) const {
 void WyListBox::addItem(WyNode* item) { insertItemAtIndex(item, itemCount()); }
 
 void WyListBox::insertItemAtIndex(WyNode* item, unsigned index) {
-    if (!item || index > itemCount()) return;
+    // A row another tree holds stays there; one the box cannot hold (itself, an ancestor) is not
+    // kept as a row either, or the box would hold itself.
+    if (!item || index > itemCount() || item->getParent()) return;
+    addChild(item);
+    if (!item->getParent()) return;
     item->setAnchorPoint(Point(0, 1));
     if (index == 0) {
         item->setPosition(Point(0, float(getHeight())));
@@ -50,7 +54,6 @@ void WyListBox::insertItemAtIndex(WyNode* item, unsigned index) {
         item->setPosition(Point(0, before->getPosition().y - before->getContentSize().height));
     }
     item->setTag(int(index));
-    addChild(item);
     m_pItems->insert(item, int(index));
     const float height = item->getContentSize().height;
     for (unsigned i = index + 1; i < itemCount(); ++i) {

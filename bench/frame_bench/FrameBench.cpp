@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "../../tests/World/GameTestSupport.h"
+#include "../common/DrawingMain.h"
 #include "Game/src/LanguageTextParser.h"
 #include "Scenes/GameScene.h"
 #include "Scenes/MapLayer.h"
@@ -41,8 +42,6 @@
 #include "scene2d/RefPtr.h"
 #include "scene2d/RenderContext.h"
 #include "scene2d/Testing.h"
-
-#include "../common/DrawingMain.h"
 
 namespace {
 

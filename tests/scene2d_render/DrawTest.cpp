@@ -153,8 +153,8 @@ TEST_F(SceneRenderDraw, SceneRender_QuadsBesideTheWindowAreLeftOut) {
     Texture2D* tex = quadrantTexture();
     ASSERT_TRUE(render::beginFrame());
     const unsigned long before = render::drawCallCount();
-    const Rect beside[] = {Rect(-40, 10, 40, 40), Rect(320, 10, 30, 30), Rect(10, -50, 50, 50),
-                           Rect(10, 480, 20, 20), Rect(-100, -100, 50, 50)};
+    const Rect beside[] = {Rect(-40, 10, 40, 40), Rect(320, 10, 30, 30), Rect(10, -50, 50, 50), Rect(10, 480, 20, 20),
+                           Rect(-100, -100, 50, 50)};
     for (const Rect& r : beside) {
         draw::fillRect(r, kRed);
         draw::texturedQuad(tex, Rect(0, 0, 2, 2), r, kWhite, false);

@@ -54,7 +54,8 @@ int wrongPixels(const Image& img, const Rect& src, const Rect& dst, bool flip,
             const float fx = (x + 0.5f - dst.getMinX()) / dst.size.width * src.size.width;
             const float fy = (dst.getMaxY() - (y + 0.5f)) / dst.size.height * src.size.height;
             const float u = flip ? src.getMaxX() - fx : src.getMinX() + fx;
-            if (!sameColour(img.getPixel(x, img.getHeight() - 1 - y), want(u, src.getMinY() + fy), tolerance) && !wrong++)
+            if (!sameColour(img.getPixel(x, img.getHeight() - 1 - y), want(u, src.getMinY() + fy), tolerance) &&
+                !wrong++)
                 first = std::to_string(x) + "," + std::to_string(y);
         }
     }

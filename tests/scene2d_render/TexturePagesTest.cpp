@@ -89,7 +89,8 @@ TEST_F(SceneRenderPages, SceneRender_SmallPicturesShareAPageAndDrawInOneCall) {
     std::vector<Picture> pictures;
     std::vector<RefPtr<Texture2D>> textures;
     for (int i = 0; i < 40; ++i) {
-        pictures.push_back(filled(3 + i % 7, 2 + i % 5, Color4B((unsigned char)(i * 6), 200, (unsigned char)(255 - i * 6), 255)));
+        pictures.push_back(
+            filled(3 + i % 7, 2 + i % 5, Color4B((unsigned char)(i * 6), 200, (unsigned char)(255 - i * 6), 255)));
         textures.push_back(upload(pictures.back()));
     }
     Picture wide = filled(1500, 4, Color4B(250, 250, 250, 255));

@@ -289,10 +289,10 @@ void texturedQuad(Texture2D* texture, const Rect& srcRectPx, const Rect& dstRect
         return;
     }
     struct Piece {
-        float from, to;      // source pixels
+        float from, to;  // source pixels
         float texFrom, texTo;
     };
-    auto pieces = [](float lo, float hi, float size, Piece (&out)[3]) {
+    auto pieces = [](float lo, float hi, float size, Piece(&out)[3]) {
         int n = 0;
         if (lo < 0) out[n++] = Piece{lo, std::min(hi, 0.0f), 0.5f, 0.5f};
         if (hi > 0 && lo < size) {

@@ -52,14 +52,15 @@ void TextureAtlas::draw() {
     // Coordinates of the picture, moved to where it lies in the GL texture.
     const Point at = texture_->getNameOffset();
     const Size whole = texture_->getNameSize();
-    const float su = float(texture_->getPixelWidth()) / whole.width, sv = float(texture_->getPixelHeight()) / whole.height;
+    const float su = float(texture_->getPixelWidth()) / whole.width,
+                sv = float(texture_->getPixelHeight()) / whole.height;
     const float ou = at.x / whole.width, ov = at.y / whole.height;
     batch::Vertex* out = batch::reserveQuads(name, int(quads_.size()), true, batch::filterOf(*texture_));
     for (const Quad& q : quads_) {
         for (const QuadVertex* c : {&q.bl, &q.br, &q.tl, &q.tr}) {
             Point p = t.apply(Point(c->x, c->y));
-            *out++ = batch::Vertex{p.x, p.y, c->z, c->color.r, c->color.g, c->color.b, c->color.a,
-                                   ou + c->u * su, ov + c->v * sv};
+            *out++ = batch::Vertex{p.x,        p.y,        c->z,           c->color.r,    c->color.g,
+                                   c->color.b, c->color.a, ou + c->u * su, ov + c->v * sv};
         }
     }
     batch::done();

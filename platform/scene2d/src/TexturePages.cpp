@@ -23,7 +23,7 @@ struct Span {
 
 struct Shelf {
     int y = 0, height = 0;
-    int used = 0;             // places on it
+    int used = 0;            // places on it
     std::vector<Span> free;  // by x, never touching
 };
 
@@ -83,8 +83,8 @@ bool takeSpan(Shelf& shelf, int width, int& x) {
 }
 
 void giveSpan(Shelf& shelf, int x, int width) {
-    auto at = std::lower_bound(shelf.free.begin(), shelf.free.end(), x,
-                               [](const Span& s, int value) { return s.x < value; });
+    auto at =
+        std::lower_bound(shelf.free.begin(), shelf.free.end(), x, [](const Span& s, int value) { return s.x < value; });
     at = shelf.free.insert(at, Span{x, width});
     auto next = at + 1;
     if (next != shelf.free.end() && at->x + at->width == next->x) {
@@ -157,8 +157,7 @@ void bordered(const unsigned char* rgba, int width, int height, std::vector<unsi
 }  // namespace
 
 bool fits(int width, int height) {
-    return width > 0 && height > 0 && width + 2 * kBorder <= kMaxSpanWidth &&
-           height + 2 * kBorder <= kMaxShelfHeight;
+    return width > 0 && height > 0 && width + 2 * kBorder <= kMaxSpanWidth && height + 2 * kBorder <= kMaxShelfHeight;
 }
 
 bool put(const unsigned char* rgba, int width, int height, Place& out) {

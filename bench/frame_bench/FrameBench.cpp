@@ -279,12 +279,17 @@ int visibleBubbles(const Crowd& c) {
     return n;
 }
 
-void frames(benchmark::State& state, bool drawing) {
+// A 640 x 960 frame, drawn or only walked.
+scene2d::test::Harness::Options screen(bool drawing) {
     scene2d::test::Harness::Options o;
     o.frameWidth = 640;
     o.frameHeight = 960;
     o.drawing = drawing;
-    scene2d::test::Harness harness(o);
+    return o;
+}
+
+void frames(benchmark::State& state, bool drawing) {
+    scene2d::test::Harness harness(screen(drawing));
     Crowd c = build(static_cast<int>(state.range(0)));
     if (!c.layer || !c.layer->isMapLoaded()) {
         state.SkipWithError("map 1001 did not load");
@@ -308,11 +313,7 @@ BENCHMARK(BM_GameSceneFrameWithoutDrawing)->Arg(kPlayers)->Unit(benchmark::kMill
 
 // Arg: the players around the hero.
 void BM_RoadSceneFrameDrawn(benchmark::State& state) {
-    scene2d::test::Harness::Options o;
-    o.frameWidth = 640;
-    o.frameHeight = 960;
-    o.drawing = true;
-    scene2d::test::Harness harness(o);
+    scene2d::test::Harness harness(screen(true));
     Crowd c = buildRoad(static_cast<int>(state.range(0)));
     if (!c.layer || !c.layer->isMapLoaded() || c.npcs.size() != 17) {
         state.SkipWithError("the village did not load with its NPCs");
